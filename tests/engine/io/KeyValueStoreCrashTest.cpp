@@ -1,0 +1,112 @@
+#include "engine/io/KeyValueStore.h"
+
+#include "engine/io/StoreTestDirectory.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace {
+
+using engine::KeyValueLoadSource;
+using engine::KeyValueStore;
+
+// Each generation rewrites the whole store with a different set of keys and value sizes, so a
+// torn or mixed file cannot pass for a whole one.
+int KeyCount(long generation) { return 1 + static_cast<int>(generation % 5); }
+
+std::string ValueFor(long generation, int index) {
+  const std::size_t filler = static_cast<std::size_t>((generation * 37 + index * 11) % 700);
+  return std::to_string(generation) + ":" + std::string(filler, static_cast<char>('a' + index));
+}
+
+// Tells the parent through `ready` once the store is open, then saves until it is killed.
+[[noreturn]] void SaveForever(const std::filesystem::path& directory, int ready) {
+  KeyValueStore store(directory);
+  long generation = std::stol(store.GetString("generation", "0"));
+  const char byte = 1;
+  if (::write(ready, &byte, 1) != 1) ::_exit(4);
+  for (;;) {
+    ++generation;
+    store.DeleteAll();
+    store.SetString("generation", std::to_string(generation));
+    for (int i = 0; i < KeyCount(generation); ++i) store.SetString("k" + std::to_string(i), ValueFor(generation, i));
+    if (!store.Save()) ::_exit(3);
+  }
+}
+
+// Returns the generation the store holds (0 when nothing was ever saved) after checking that
+// every key belongs to that one generation.
+long CheckWhole(const std::filesystem::path& directory) {
+  KeyValueStore store(directory);
+  if (!store.HasKey("generation")) {
+    EXPECT_EQ(store.LoadedFrom(), KeyValueLoadSource::Fresh);
+    EXPECT_TRUE(store.Keys().empty());
+    return 0;
+  }
+  EXPECT_EQ(store.LoadedFrom(), KeyValueLoadSource::Main);
+  const long generation = std::stol(store.GetString("generation"));
+  EXPECT_EQ(store.Keys().size(), static_cast<std::size_t>(KeyCount(generation) + 1));
+  for (int i = 0; i < KeyCount(generation); ++i) {
+    EXPECT_EQ(store.GetString("k" + std::to_string(i)), ValueFor(generation, i))
+        << "generation " << generation << " key " << i;
+  }
+  return generation;
+}
+
+TEST(KeyValueStoreCrashTest, KilledWhileSavingLeavesTheOldOrTheNewContents) {
+  constexpr int KILLS = 250;
+  testing_support::StoreTestDirectory dir;
+  testing_support::LogCapture log;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 5000);
+
+  long last = 0;
+  int advanced = 0;
+  for (int kill = 0; kill < KILLS; ++kill) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeEnds[0]);
+      SaveForever(dir.Path(), pipeEnds[1]);
+    }
+    ::close(pipeEnds[1]);
+    // Start the clock once the child is saving, so the kills land inside its saves rather than
+    // in its start-up.
+    char byte = 0;
+    const bool started = ::read(pipeEnds[0], &byte, 1) == 1;
+    ::close(pipeEnds[0]);
+
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself, status " << status;
+
+    const long now = CheckWhole(dir.Path());
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "after kill " << kill;
+    ASSERT_GE(now, last) << "the store went back in time after kill " << kill;
+    if (now > last) ++advanced;
+    last = now;
+  }
+  // Most kills must have struck a process that had been saving for a while.
+  EXPECT_GT(advanced, KILLS / 5);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "store:"), 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "store:"), 0);
+  std::printf("crash test: %d kills, %d advanced the store, last generation %ld\n", KILLS, advanced, last);
+}
+
+}  // namespace
