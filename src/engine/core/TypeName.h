@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <typeinfo>
+
+namespace engine {
+
+/// The full name of a type with its namespaces joined by dots
+/// ("Velmo.Manager"), as players and logs see it.
+std::string DottedTypeName(const std::type_info& type);
+
+template <class T>
+const std::string& DottedTypeName() {
+  static const std::string name = DottedTypeName(typeid(T));
+  return name;
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scheduler;
+
+/// Owns every game object and runs the component lifecycle. One world per
+/// engine; reach it through `Engine::Current().world()` or the free functions
+/// below. Main thread only.
+class World {
+ public:
+  /// Scene handle of objects that survive scene changes.
+  static constexpr int PERSISTENT_SCENE = -1;
+
+  explicit World(Scheduler& scheduler);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+
+  GameObject* CreateObject(std::string name, Transform* parent, bool ui);
+
+  /// Marks an object or component for destruction at the end of the current
+  /// frame phase. Destroying an object destroys its children.
+  void Destroy(Object* object);
+  /// Destroys now: OnDisable then OnDestroy, then the memory is freed. Use
+  /// only outside callbacks of the object itself.
+  void DestroyImmediate(Object* object);
+  /// Runs pending destructions; called by the frame loop after each phase.
+  void FlushDestroyed();
+  /// Destroys every object of one scene (or all of them), immediately.
+  void DestroyScene(int sceneHandle);
+  void DestroyAll();
+
+  /// Moves an object's root to the persistent set.
+  void DontDestroyOnLoad(GameObject* object);
+
+  /// While a build scope is open, new objects and components are not
+  /// awakened; closing the outermost scope awakens them in creation order,
+  /// so builders can wire references before any Awake runs.
+  void BeginBuild();
+  void EndBuild();
+  bool building() const { return _buildDepth > 0; }
+
+  /// Objects are created in this scene.
+  int activeScene() const { return _activeScene; }
+  void SetActiveScene(int handle) { _activeScene = handle; }
+
+  /// Components of type T on objects active in the hierarchy, in creation order.
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : _components) {
+      if (!c) continue;
+      if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : _components) {
+      if (!c) continue;
+      if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+  }
+  /// Root objects in creation order.
+  std::vector<GameObject*> RootObjects(int sceneHandle) const;
+  /// The first object with this name (active in the hierarchy); null if none.
+  GameObject* Find(const std::string& name) const;
+  size_t objectCount() const;
+
+  // Frame phases (driven by the engine).
+  void RunFixedUpdate();
+  void RunStartAndUpdate();
+  void RunLateUpdate();
+  void RunApplicationQuit();
+
+  // Lifecycle plumbing used by GameObject, Transform and Behaviour.
+  void OnComponentAdded(GameObject* object, Component* component);
+  void RefreshActive(GameObject* object);
+  void OnBehaviourEnabledChanged(Behaviour* behaviour);
+  void OnParentChanged(GameObject* object);
+
+ private:
+  void Activate(GameObject* object, bool cascadeChildren);
+  void ActivateComponent(Component* c);
+  void DeactivateComponent(Component* c);
+  void Propagate(GameObject* object);
+  void DestroyObjectNow(GameObject* object, bool detach);
+  void DestroyComponentNow(Component* component);
+  void Unregister(Component* component);
+  void Compact();
+  static void Kill(Object* object);
+
+  Scheduler& _scheduler;
+  std::vector<std::unique_ptr<GameObject>> _objects;
+  std::vector<Component*> _components;
+  std::vector<Behaviour*> _behaviours;
+  std::vector<Behaviour*> _startQueue;
+  std::vector<Ref<Object>> _destroyQueue;
+  std::vector<Ref<Object>> _destroyScratch;
+  std::vector<Component*> _pendingAwake;
+  int _buildDepth = 0;
+  int _iterating = 0;
+  int _activeScene = 0;
+  bool _needsCompact = false;
+  bool _flushing = false;
+};
+
+/// Deferred destruction of an object or component (see World::Destroy).
+void Destroy(Object* object);
+template <class T>
+void Destroy(const Ref<T>& ref) {
+  Destroy(static_cast<Object*>(ref.get()));
+}
+void DestroyImmediate(Object* object);
+void DontDestroyOnLoad(GameObject* object);
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return World::Current().FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return World::Current().FindObjectOfType<T>(includeInactive);
+}
+
+/// Builds a new object tree with `builder` under `parent` (or as a root),
+/// then runs the lifecycle as for any new object: Awake and OnEnable for
+/// everything active, after the builder has wired its references.
+GameObject* Instantiate(const std::function<GameObject*(Transform* parent)>& builder,
+                        Transform* parent = nullptr);
+
+/// RAII form of World::BeginBuild/EndBuild.
+class BuildScope {
+ public:
+  BuildScope() { World::Current().BeginBuild(); }
+  ~BuildScope() { World::Current().EndBuild(); }
+  BuildScope(const BuildScope&) = delete;
+  BuildScope& operator=(const BuildScope&) = delete;
+};
+
+}  // namespace engine
