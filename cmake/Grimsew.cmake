@@ -21,7 +21,7 @@ function(grimsew_test name)
   add_executable(${name} ${T_SOURCES})
   grimsew_defaults(${name})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-  target_link_libraries(${name} PRIVATE ${T_DEPS} grimsew_test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} grimsew_test_support GTest::gtest_main GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE GRIMSEW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
   set_tests_properties(${name} PROPERTIES

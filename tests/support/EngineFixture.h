@@ -19,6 +19,10 @@ class EngineFixture : public ::testing::Test {
   EngineFixture();
   ~EngineFixture() override;
 
+  /// Quits the engine before the derived fixture's members go away, so
+  /// components may safely point at them until the end of the test.
+  void TearDown() override;
+
   engine::Engine& Engine() { return *_engine; }
   engine::World& World() { return _engine->world(); }
 
