@@ -66,7 +66,8 @@ int main() {
   const Bytes padded(ourCipher.size(), 0);
   constexpr int RUNS = 30;
 
-  const double oursEnc = BestSeconds(RUNS, [&] { g_sink = cipher.EncryptCbc(iv, plain).Value()[0]; });
+  const double oursEnc =
+      BestSeconds(RUNS, [&] { g_sink = cipher.EncryptCbc(iv, plain).Value()[0]; });
   const double theirsEnc = BestSeconds(RUNS, [&] { runMcrypt(true, padded); });
   const double oursDec =
       BestSeconds(RUNS, [&] { g_sink = cipher.DecryptCbc(iv, ourCipher).Value()[0]; });
@@ -96,9 +97,8 @@ int main() {
     all.insert(all.end(), body.begin(), body.end());
     stored = engine::crypto::Base64::Encode(all);
   });
-  const double derive = BestSeconds(200, [&] {
-    g_sink = engine::crypto::Pbkdf2::HmacSha1({}, iv, 1000, 32).Value()[0];
-  });
+  const double derive = BestSeconds(
+      200, [&] { g_sink = engine::crypto::Pbkdf2::HmacSha1({}, iv, 1000, 32).Value()[0]; });
   std::printf("Table encipherment, 1 KiB JSON (best of 200)\n");
   std::printf("  %-44s %8.1f us\n", "PBKDF2-HMAC-SHA1, 1000 iterations, alone", derive * 1e6);
   std::printf("  %-44s %8.1f us\n", "whole table (salt, IV, key, cipher, Base64)", encipher * 1e6);

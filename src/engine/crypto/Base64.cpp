@@ -28,8 +28,8 @@ std::string Base64::Encode(ByteView bytes) {
   out.reserve((bytes.size() + 2) / 3 * 4);
   std::size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
-    const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
-                                (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+    const std::uint32_t group =
+        (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
     out.push_back(ALPHABET[(group >> 18) & 63]);
     out.push_back(ALPHABET[(group >> 12) & 63]);
     out.push_back(ALPHABET[(group >> 6) & 63]);
@@ -42,7 +42,8 @@ std::string Base64::Encode(ByteView bytes) {
     out.push_back(ALPHABET[(group >> 12) & 63]);
     out.append("==");
   } else if (rest == 2) {
-    const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8);
+    const std::uint32_t group =
+        (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8);
     out.push_back(ALPHABET[(group >> 18) & 63]);
     out.push_back(ALPHABET[(group >> 12) & 63]);
     out.push_back(ALPHABET[(group >> 6) & 63]);

@@ -35,7 +35,9 @@ constexpr std::uint8_t Rotl8(std::uint8_t x, int s) {
   return static_cast<std::uint8_t>((x << s) | (x >> (8 - s)));
 }
 
-constexpr std::uint32_t Ror32(std::uint32_t x, int s) { return (x >> s) | (x << (32 - s)); }
+constexpr std::uint32_t Ror32(std::uint32_t x, int s) {
+  return (x >> s) | (x << (32 - s));
+}
 
 constexpr std::uint32_t Pack(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
   return (std::uint32_t{b0} << 24) | (std::uint32_t{b1} << 16) | (std::uint32_t{b2} << 8) |
@@ -214,11 +216,10 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t, KEY_SIZE> key) noexcept {
   for (int r = 0; r <= ROUNDS; ++r) {
     for (std::size_t j = 0; j < WORDS; ++j) {
       const std::uint32_t w = _encryptKeys[NB * (ROUNDS - r) + j];
-      _decryptKeys[NB * r + j] =
-          (r == 0 || r == ROUNDS)
-              ? w
-              : TD0[SBOX[w >> 24]] ^ TD1[SBOX[(w >> 16) & 0xff]] ^
-                    TD2[SBOX[(w >> 8) & 0xff]] ^ TD3[SBOX[w & 0xff]];
+      _decryptKeys[NB * r + j] = (r == 0 || r == ROUNDS)
+                                     ? w
+                                     : TD0[SBOX[w >> 24]] ^ TD1[SBOX[(w >> 16) & 0xff]] ^
+                                           TD2[SBOX[(w >> 8) & 0xff]] ^ TD3[SBOX[w & 0xff]];
     }
   }
 }

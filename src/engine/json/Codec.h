@@ -129,17 +129,12 @@ inline constexpr bool IS_INTEGER =
 
 template <class T>
 constexpr const char* IntegerName() {
-  if constexpr (std::is_signed_v<T>) {
-    if constexpr (sizeof(T) == 8) return "a 64-bit integer";
-    else if constexpr (sizeof(T) == 4) return "a 32-bit integer";
-    else if constexpr (sizeof(T) == 2) return "a 16-bit integer";
-    else return "an 8-bit integer";
-  } else {
-    if constexpr (sizeof(T) == 8) return "an unsigned 64-bit integer";
-    else if constexpr (sizeof(T) == 4) return "an unsigned 32-bit integer";
-    else if constexpr (sizeof(T) == 2) return "an unsigned 16-bit integer";
-    else return "an unsigned 8-bit integer";
-  }
+  constexpr const char* SIGNED[] = {"an 8-bit integer", "a 16-bit integer", "a 32-bit integer",
+                                    "a 64-bit integer"};
+  constexpr const char* UNSIGNED[] = {"an unsigned 8-bit integer", "an unsigned 16-bit integer",
+                                      "an unsigned 32-bit integer", "an unsigned 64-bit integer"};
+  constexpr int index = sizeof(T) == 1 ? 0 : sizeof(T) == 2 ? 1 : sizeof(T) == 4 ? 2 : 3;
+  return std::is_signed_v<T> ? SIGNED[index] : UNSIGNED[index];
 }
 
 template <class T>
@@ -167,13 +162,13 @@ bool IntegerFromDouble(double d, T& out) {
 ///     static Value Write(const T&, const WriteOptions&);
 ///     static bool Read(const Value&, T& out, detail::ReadContext&);
 ///
-/// Read leaves `out` untouched and reports through the context when the
-/// value does not fit; it returns whether `out` was set.
+/// Read returns whether `out` was set; when the value does not fit it reports
+/// through the context and leaves `out` untouched.
 template <class T>
 struct Codec {
   static_assert(detail::ALWAYS_FALSE<T>,
-                "this type has no JSON mapping: declare it with GRIMSEW_RECORD, or specialise "
-                "engine::json::Codec for it");
+                "this type has no JSON mapping: declare it with GRIMSEW_RECORD in the type's own "
+                "namespace, or specialise engine::json::Codec for it");
 };
 
 template <>
@@ -205,7 +200,7 @@ struct Codec<bool> {
 };
 
 template <class T>
-  requires detail::IS_INTEGER<T>
+requires detail::IS_INTEGER<T>
 struct Codec<T> {
   static Value Write(T value, const WriteOptions&) {
     if constexpr (std::is_signed_v<T>) {
@@ -261,7 +256,8 @@ struct Codec<T> {
             return true;
           }
         }
-        if (auto d = detail::ParseDouble(text); d && detail::IntegerFromDouble(std::nearbyint(*d), out)) {
+        if (auto d = detail::ParseDouble(text);
+            d && detail::IntegerFromDouble(std::nearbyint(*d), out)) {
           return true;
         }
       }
@@ -271,7 +267,7 @@ struct Codec<T> {
 };
 
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct Codec<T> {
   using Underlying = std::underlying_type_t<T>;
   static Value Write(T value, const WriteOptions& options) {
@@ -288,7 +284,7 @@ struct Codec<T> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct Codec<T> {
   static Value Write(T value, const WriteOptions&) {
     if constexpr (std::is_same_v<T, float>) {
@@ -447,7 +443,7 @@ struct MapKey<std::string> {
 };
 
 template <class Key>
-  requires IS_INTEGER<Key>
+requires IS_INTEGER<Key>
 struct MapKey<Key> {
   static std::string Write(Key key) { return std::to_string(key); }
   static std::optional<Key> Read(const std::string& text) {
@@ -461,10 +457,12 @@ struct MapKey<Key> {
 };
 
 template <class Key>
-  requires std::is_enum_v<Key>
+requires std::is_enum_v<Key>
 struct MapKey<Key> {
   using Underlying = std::underlying_type_t<Key>;
-  static std::string Write(Key key) { return MapKey<Underlying>::Write(static_cast<Underlying>(key)); }
+  static std::string Write(Key key) {
+    return MapKey<Underlying>::Write(static_cast<Underlying>(key));
+  }
   static std::optional<Key> Read(const std::string& text) {
     auto raw = MapKey<Underlying>::Read(text);
     if (!raw) return std::nullopt;

@@ -172,8 +172,9 @@ void AppendValue(const Value& value, std::string& out) {
     case Value::value_t::binary:
       // Binary values never come from records or parsed text; write them as
       // JSON can carry them, an array of byte values.
-      AppendValue(Value(std::vector<std::uint8_t>(value.get_binary().begin(), value.get_binary().end())),
-                  out);
+      AppendValue(
+          Value(std::vector<std::uint8_t>(value.get_binary().begin(), value.get_binary().end())),
+          out);
       break;
     case Value::value_t::discarded:
       out += "null";

@@ -138,8 +138,8 @@ enum class SetFieldResult {
 /// Reads value into record's field called name, by the given conversion
 /// rules. The field keeps its old value unless the result is Set.
 template <Record T>
-SetFieldResult SetField(T& record, std::string_view name, const Value& value,
-                        Conversion conversion, FieldErrors& errors) {
+SetFieldResult SetField(T& record, std::string_view name, const Value& value, Conversion conversion,
+                        FieldErrors& errors) {
   detail::ReadContext context(errors, conversion);
   SetFieldResult result = SetFieldResult::UnknownField;
   auto visit = [&](const auto& field) {

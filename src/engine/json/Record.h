@@ -29,7 +29,9 @@ namespace engine::json {
 
 /// A type declared with GRIMSEW_RECORD or GRIMSEW_RECORD_DERIVED.
 template <class T>
-concept Record = requires { GrimsewRecordFields(detail::RecordTag<T>{}); };
+concept Record = requires {
+  GrimsewRecordFields(detail::RecordTag<T>{});
+};
 
 namespace detail {
 
@@ -48,15 +50,18 @@ const auto& FieldsOf() {
 // which bounds a record at 256 fields.
 #define GRIMSEW_JSON_PARENS ()
 #define GRIMSEW_JSON_EXPAND(...) \
-  GRIMSEW_JSON_EXPAND3(GRIMSEW_JSON_EXPAND3(GRIMSEW_JSON_EXPAND3(GRIMSEW_JSON_EXPAND3(__VA_ARGS__))))
+  GRIMSEW_JSON_EXPAND3(          \
+      GRIMSEW_JSON_EXPAND3(GRIMSEW_JSON_EXPAND3(GRIMSEW_JSON_EXPAND3(__VA_ARGS__))))
 #define GRIMSEW_JSON_EXPAND3(...) \
-  GRIMSEW_JSON_EXPAND2(GRIMSEW_JSON_EXPAND2(GRIMSEW_JSON_EXPAND2(GRIMSEW_JSON_EXPAND2(__VA_ARGS__))))
+  GRIMSEW_JSON_EXPAND2(           \
+      GRIMSEW_JSON_EXPAND2(GRIMSEW_JSON_EXPAND2(GRIMSEW_JSON_EXPAND2(__VA_ARGS__))))
 #define GRIMSEW_JSON_EXPAND2(...) \
-  GRIMSEW_JSON_EXPAND1(GRIMSEW_JSON_EXPAND1(GRIMSEW_JSON_EXPAND1(GRIMSEW_JSON_EXPAND1(__VA_ARGS__))))
+  GRIMSEW_JSON_EXPAND1(           \
+      GRIMSEW_JSON_EXPAND1(GRIMSEW_JSON_EXPAND1(GRIMSEW_JSON_EXPAND1(__VA_ARGS__))))
 #define GRIMSEW_JSON_EXPAND1(...) __VA_ARGS__
 #define GRIMSEW_JSON_FIELDS(Type, ...) \
   __VA_OPT__(GRIMSEW_JSON_EXPAND(GRIMSEW_JSON_FIELDS_STEP(Type, __VA_ARGS__)))
-#define GRIMSEW_JSON_FIELDS_STEP(Type, field, ...)           \
+#define GRIMSEW_JSON_FIELDS_STEP(Type, field, ...)        \
   ::engine::json::detail::MakeField(#field, &Type::field) \
       __VA_OPT__(, GRIMSEW_JSON_FIELDS_AGAIN GRIMSEW_JSON_PARENS(Type, __VA_ARGS__))
 #define GRIMSEW_JSON_FIELDS_AGAIN() GRIMSEW_JSON_FIELDS_STEP
@@ -71,10 +76,10 @@ const auto& FieldsOf() {
 /// A record with no fields is declared as GRIMSEW_RECORD(Type);. Every field
 /// type must have a mapping (see engine/json/Json.h) and the record must be
 /// default-constructible.
-#define GRIMSEW_RECORD(Type, ...)                                                  \
-  inline auto GrimsewRecordFields(::engine::json::detail::RecordTag<Type>) {       \
+#define GRIMSEW_RECORD(Type, ...)                                                   \
+  inline auto GrimsewRecordFields(::engine::json::detail::RecordTag<Type>) {        \
     return ::std::make_tuple(GRIMSEW_JSON_FIELDS(Type __VA_OPT__(, ) __VA_ARGS__)); \
-  }                                                                                \
+  }                                                                                 \
   static_assert(::std::is_class_v<Type>, #Type " must be a struct or class")
 
 /// As GRIMSEW_RECORD for a struct that derives from another record: the base
@@ -84,9 +89,10 @@ const auto& FieldsOf() {
 ///     GRIMSEW_RECORD(ReturnData, Error);
 ///     struct TokenReturnData : ReturnData { std::string token; };
 ///     GRIMSEW_RECORD_DERIVED(TokenReturnData, ReturnData, token);
-#define GRIMSEW_RECORD_DERIVED(Type, Base, ...)                                                 \
-  inline auto GrimsewRecordFields(::engine::json::detail::RecordTag<Type>) {                    \
-    return ::std::tuple_cat(GrimsewRecordFields(::engine::json::detail::RecordTag<Base>{}),     \
-                            ::std::make_tuple(GRIMSEW_JSON_FIELDS(Type __VA_OPT__(, ) __VA_ARGS__))); \
-  }                                                                                             \
+#define GRIMSEW_RECORD_DERIVED(Type, Base, ...)                                   \
+  inline auto GrimsewRecordFields(::engine::json::detail::RecordTag<Type>) {      \
+    return ::std::tuple_cat(                                                      \
+        GrimsewRecordFields(::engine::json::detail::RecordTag<Base>{}),           \
+        ::std::make_tuple(GRIMSEW_JSON_FIELDS(Type __VA_OPT__(, ) __VA_ARGS__))); \
+  }                                                                               \
   static_assert(::std::is_base_of_v<Base, Type>, #Type " must derive from " #Base)

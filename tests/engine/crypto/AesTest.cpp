@@ -1,7 +1,7 @@
 #include "engine/crypto/Aes.h"
 
-#include "engine/crypto/SecureRandom.h"
 #include "Hex.h"
+#include "engine/crypto/SecureRandom.h"
 
 #include <gtest/gtest.h>
 

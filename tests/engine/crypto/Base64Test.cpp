@@ -17,8 +17,12 @@ TEST(Base64Test, MatchesRfc4648Vectors) {
     const char* encoded;
   };
   // RFC 4648 section 10.
-  const Vector vectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                            {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+  const Vector vectors[] = {{"", ""},
+                            {"f", "Zg=="},
+                            {"fo", "Zm8="},
+                            {"foo", "Zm9v"},
+                            {"foob", "Zm9vYg=="},
+                            {"fooba", "Zm9vYmE="},
                             {"foobar", "Zm9vYmFy"}};
   for (const auto& v : vectors) {
     SCOPED_TRACE(v.plain);
@@ -46,20 +50,20 @@ TEST(Base64Test, RoundTripsRandomBytes) {
 
 TEST(Base64Test, RejectsMalformedText) {
   const char* cases[] = {
-      "Zg",          // length not a multiple of 4
-      "Zg=",         // same, with padding
-      "Zm9vY",       // same, longer
-      "Z===",        // too much padding
-      "====",        // padding only
-      "=Zg=",        // padding first
-      "Zg==Zg==",    // padding in the middle
-      "Zm9v====",    // a whole group of padding
-      "Zh==",        // unused bits set (would also read as "f")
-      "Zm9=",        // unused bits set in a two-byte group
-      "Zm9v\n",      // line break
-      "Zm 9v",       // space
+      "Zg",        // length not a multiple of 4
+      "Zg=",       // same, with padding
+      "Zm9vY",     // same, longer
+      "Z===",      // too much padding
+      "====",      // padding only
+      "=Zg=",      // padding first
+      "Zg==Zg==",  // padding in the middle
+      "Zm9v====",  // a whole group of padding
+      "Zh==",      // unused bits set (would also read as "f")
+      "Zm9=",      // unused bits set in a two-byte group
+      "Zm9v\n",    // line break
+      "Zm 9v",     // space
       "Zm9v\r\nYmFy",
-      "-_-_",        // the URL-safe alphabet is not standard Base64
+      "-_-_",  // the URL-safe alphabet is not standard Base64
       "Zm9v\xc3\xa9==",
   };
   for (const char* text : cases) {

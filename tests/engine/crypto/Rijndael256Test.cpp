@@ -38,8 +38,9 @@ class McryptRijndael256 {
                                   ivCopy.data()),
               0);
     if (!data.empty()) {
-      const int rc = encrypt ? mcrypt_generic(_module, data.data(), static_cast<int>(data.size()))
-                             : mdecrypt_generic(_module, data.data(), static_cast<int>(data.size()));
+      const int rc = encrypt
+                         ? mcrypt_generic(_module, data.data(), static_cast<int>(data.size()))
+                         : mdecrypt_generic(_module, data.data(), static_cast<int>(data.size()));
       EXPECT_EQ(rc, 0);
     }
     mcrypt_generic_deinit(_module);

@@ -148,15 +148,15 @@ TEST(JsonReadTest, NumbersAcrossKinds) {
   EXPECT_EQ(w->D, 1.0);
 
   errors.clear();
-  const auto bad = Read<Widths>(R"({"I8":128,"U8":-1,"U32":-5,"U64":-1,"F":1e39,"I64":1e19})", errors);
+  const auto bad =
+      Read<Widths>(R"({"I8":128,"U8":-1,"U32":-5,"U64":-1,"F":1e39,"I64":1e19})", errors);
   ASSERT_TRUE(bad);
   EXPECT_EQ(Fields(errors), (std::vector<std::string>{"I8", "U8", "U32", "I64", "U64", "F"}));
 }
 
 TEST(JsonReadTest, NullHandling) {
   FieldErrors errors;
-  const auto settings =
-      Read<Settings>(R"({"Music":1.0,"Token":null,"Consent":null})", errors);
+  const auto settings = Read<Settings>(R"({"Music":1.0,"Token":null,"Consent":null})", errors);
   ASSERT_TRUE(settings);
   EXPECT_TRUE(errors.empty());
   EXPECT_FALSE(settings->Token);
@@ -178,10 +178,10 @@ TEST(JsonReadTest, NullHandling) {
 
 TEST(JsonReadTest, NestedMismatchesNameTheirPath) {
   FieldErrors errors;
-  const auto shape = Read<Shape>(
-      R"({"Name":"n","Origin":{"X":"1","Y":2},"Corners":[{"X":1},{"X":[]}],)"
-      R"("Counts":{"1":2,"x":3},"Tags":{"a":"b"},"Pivot":{"Y":false}})",
-      errors);
+  const auto shape =
+      Read<Shape>(R"({"Name":"n","Origin":{"X":"1","Y":2},"Corners":[{"X":1},{"X":[]}],)"
+                  R"("Counts":{"1":2,"x":3},"Tags":{"a":"b"},"Pivot":{"Y":false}})",
+                  errors);
   ASSERT_TRUE(shape);
   EXPECT_EQ(Fields(errors), (std::vector<std::string>{"Origin.X", "Corners[1].X", "Pivot.Y",
                                                       "Tags[a]", "Counts[x]"}));
@@ -233,8 +233,8 @@ TEST(JsonReadTest, DeepNestingIsRejectedNotRecursedInto) {
   FieldErrors errors;
   EXPECT_FALSE(Read<Value>(deep, errors));
   ASSERT_EQ(errors.size(), 1u);
-  const std::string fine = std::string(engine::json::MAX_DEPTH, '[') +
-                           std::string(engine::json::MAX_DEPTH, ']');
+  const std::string fine =
+      std::string(engine::json::MAX_DEPTH, '[') + std::string(engine::json::MAX_DEPTH, ']');
   EXPECT_TRUE(Read<Value>(fine));
   // Brackets inside strings do not count.
   EXPECT_TRUE(Read<std::string>("\"" + std::string(1000, '[') + "\""));

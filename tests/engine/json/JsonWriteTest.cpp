@@ -25,7 +25,8 @@ TEST(JsonWriteTest, RecordIsCompactAndInDeclarationOrder) {
 
 TEST(JsonWriteTest, EmptyNullablesAreNullOrLeftOut) {
   const Settings settings;
-  EXPECT_EQ(Write(settings), R"({"Music":0.0,"Effects":0.0,"Language":0,"Token":null,"Consent":null})");
+  EXPECT_EQ(Write(settings),
+            R"({"Music":0.0,"Effects":0.0,"Language":0,"Token":null,"Consent":null})");
   EXPECT_EQ(Write(settings, {.OmitNulls = true}), R"({"Music":0.0,"Effects":0.0,"Language":0})");
   EXPECT_EQ(Write(std::optional<Settings>{}), "null");
   EXPECT_EQ(Write(Empty{}), "{}");
@@ -37,9 +38,8 @@ TEST(JsonWriteTest, FloatsAlwaysKeepAFractionDigit) {
     const char* text;
   };
   const Case cases[] = {
-      {1.0, "1.0"},      {0.0, "0.0"},         {-2.0, "-2.0"},      {0.5, "0.5"},
-      {1e20, "1.0e+20"}, {-3e-9, "-3.0e-09"},  {1.25e30, "1.25e+30"},
-      {123456789.0, "123456789.0"},
+      {1.0, "1.0"},      {0.0, "0.0"},        {-2.0, "-2.0"},        {0.5, "0.5"},
+      {1e20, "1.0e+20"}, {-3e-9, "-3.0e-09"}, {1.25e30, "1.25e+30"}, {123456789.0, "123456789.0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -69,8 +69,13 @@ TEST(JsonWriteTest, NonFiniteNumbersBecomeNull) {
 
 TEST(JsonWriteTest, NonAsciiTextIsWrittenAsUtf8) {
   // "Ça va? 人形 😱" with a control character and a quote.
-  const std::string text = "\xc3\x87" "a va? \xe4\xba\xba\xe5\xbd\xa2 \xf0\x9f\x98\xb1\t\"";
-  EXPECT_EQ(Write(text), "\"" "\xc3\x87" "a va? \xe4\xba\xba\xe5\xbd\xa2 \xf0\x9f\x98\xb1\\t\\\"\"");
+  const std::string text =
+      "\xc3\x87"
+      "a va? \xe4\xba\xba\xe5\xbd\xa2 \xf0\x9f\x98\xb1\t\"";
+  EXPECT_EQ(Write(text),
+            "\""
+            "\xc3\x87"
+            "a va? \xe4\xba\xba\xe5\xbd\xa2 \xf0\x9f\x98\xb1\\t\\\"\"");
   // Broken UTF-8 never throws; it is replaced.
   EXPECT_EQ(Write(std::string("a\xff")), "\"a\xef\xbf\xbd\"");
 }
@@ -85,10 +90,11 @@ TEST(JsonWriteTest, NestedRecordsListsAndMaps) {
   shape.Labels = {"x", ""};
   shape.ByStatus = {{Status::Done, {7}}};
   shape.Extra = Value::parse(R"({"k":[1,true,null]})");
-  EXPECT_EQ(Write(shape),
-            R"({"Name":"box","Origin":{"X":1.0,"Y":2.0},"Corners":[{"X":0.0,"Y":0.0},{"X":3.0,"Y":4.5}],)"
-            R"("Anchor":null,"Pivot":null,"Tags":{"a":1,"b":2},"Counts":{"-1":1,"2":4,"10":100},)"
-            R"("Labels":["x",""],"ByStatus":{"1":[7]},"Extra":{"k":[1,true,null]}})");
+  EXPECT_EQ(
+      Write(shape),
+      R"({"Name":"box","Origin":{"X":1.0,"Y":2.0},"Corners":[{"X":0.0,"Y":0.0},{"X":3.0,"Y":4.5}],)"
+      R"("Anchor":null,"Pivot":null,"Tags":{"a":1,"b":2},"Counts":{"-1":1,"2":4,"10":100},)"
+      R"("Labels":["x",""],"ByStatus":{"1":[7]},"Extra":{"k":[1,true,null]}})");
 }
 
 TEST(JsonWriteTest, DerivedRecordsWriteBaseFieldsFirst) {
@@ -112,9 +118,8 @@ TEST(JsonWriteTest, IntegerExtremes) {
   w.F = -1.5f;
   w.D = 0.1;
   const std::string text = Write(w);
-  EXPECT_EQ(text,
-            R"({"I8":-128,"U8":255,"I16":-32768,"U32":4294967295,"I64":-9223372036854775808,)"
-            R"("U64":18446744073709551615,"F":-1.5,"D":0.1})");
+  EXPECT_EQ(text, R"({"I8":-128,"U8":255,"I16":-32768,"U32":4294967295,"I64":-9223372036854775808,)"
+                  R"("U64":18446744073709551615,"F":-1.5,"D":0.1})");
   const auto back = engine::json::Read<Widths>(text);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->I64, w.I64);
