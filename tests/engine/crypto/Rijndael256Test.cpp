@@ -1,6 +1,9 @@
 #include "engine/crypto/Rijndael256.h"
 
+#include "engine/crypto/Base64.h"
+#include "engine/crypto/Pbkdf2.h"
 #include "engine/crypto/Pkcs7.h"
+#include "engine/crypto/SecureRandom.h"
 
 #include <gtest/gtest.h>
 #include <mcrypt.h>
@@ -115,6 +118,29 @@ TEST_F(Rijndael256Test, LongTextMatchesLibmcrypt) {
   ASSERT_TRUE(ours);
   EXPECT_EQ(ours.Value(), _mcrypt.Run(true, key, iv, Pkcs7::Pad(plain, 32).Value()));
   EXPECT_EQ(Rijndael256::DecryptCbc(key, iv, ours.Value()).Value(), plain);
+}
+
+TEST_F(Rijndael256Test, StoredTableLayoutReadsBackWithLibmcrypt) {
+  // The stored preference value: Base64 of salt, IV and the ciphertext of the
+  // JSON under PBKDF2-HMAC-SHA1 of the empty pass phrase (1000 iterations).
+  const std::string json =
+      R"({"BGM":1.0,"SFX":1.0,"Language":10,"ServerToken":"","IsConsentData":null})";
+  const Bytes salt = engine::crypto::SecureRandom::Generate(32).Value();
+  const Bytes iv = engine::crypto::SecureRandom::Generate(32).Value();
+  const Bytes key = engine::crypto::Pbkdf2::HmacSha1({}, salt, 1000, 32).Value();
+  Bytes stored = salt;
+  stored.insert(stored.end(), iv.begin(), iv.end());
+  const Bytes body = Rijndael256::EncryptCbc(key, iv, engine::crypto::AsBytes(json)).Value();
+  stored.insert(stored.end(), body.begin(), body.end());
+  const std::string text = engine::crypto::Base64::Encode(stored);
+
+  const Bytes decoded = engine::crypto::Base64::Decode(text).Value();
+  ASSERT_EQ((decoded.size() - 64) % 32, 0u);
+  const Bytes readSalt(decoded.begin(), decoded.begin() + 32);
+  const Bytes readIv(decoded.begin() + 32, decoded.begin() + 64);
+  const Bytes readKey = engine::crypto::Pbkdf2::HmacSha1({}, readSalt, 1000, 32).Value();
+  const Bytes raw = _mcrypt.Run(false, readKey, readIv, Bytes(decoded.begin() + 64, decoded.end()));
+  EXPECT_EQ(engine::crypto::AsText(Pkcs7::Unpad(raw, 32).Value()), json);
 }
 
 TEST_F(Rijndael256Test, WholeBlockTextGetsAFullPadBlock) {
