@@ -1,0 +1,57 @@
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "game/core/Const.h"
+#include "game/core/Enum.h"
+#include "game/scenes/Scenes.h"
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr double HEADLESS_FRAME = 1.0 / 60.0;
+
+void ApplySettings(const app::Options& options) {
+  auto& settings = engine::Settings::Get();
+  Velmo::Const::DefineSettings();
+  settings.Define("app.data_dir", "", "directory of the saved game");
+  settings.LoadFile(options.settingsFile.empty() ? engine::Settings::DefaultFilePath()
+                                                 : options.settingsFile);
+  settings.LoadEnvironment();
+  for (const auto& kv : options.overrides) settings.SetFromArgument(kv);
+  if (options.tv) settings.Set(Velmo::Const::KEY_TV, "true");
+  if (!options.dataDir.empty()) settings.Set("app.data_dir", options.dataDir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options options;
+  if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
+
+  engine::LogLevel level = engine::LogLevel::Info;
+  engine::Log::ParseLevel(options.logLevel, level);
+  engine::Log::SetLevel(level);
+  ApplySettings(options);
+
+  const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count()));
+  engine::Random::Seed(seed);
+
+  std::unique_ptr<engine::IClock> clock;
+  if (options.headless) clock = std::make_unique<engine::ManualClock>();
+  engine::Engine engine(std::move(clock));
+  if (!options.headless)
+    engine::Log::Warning("No window backend is available yet; running headless");
+
+  Velmo::RegisterScenes(engine.scenes());
+  engine.scenes().LoadScene(static_cast<int>(Velmo::Enum::Scene::Splash));
+
+  const int frames = engine.Run(options.frames, engine.manualClock() ? HEADLESS_FRAME : 0);
+  engine::Log::Info("Grimsew ran {} frames", frames);
+  engine.Quit();
+  return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace Velmo {
+
+/// Interstitial and rewarded advertisements.
+class AdsManager : public engine::Behaviour {};
+
+}  // namespace Velmo

@@ -1,0 +1,40 @@
+#include "game/core/Manager.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/Const.h"
+#include "game/core/SceneManager.h"
+#include "game/core/WorkerManager.h"
+#include "game/data/AddressableManager.h"
+#include "game/data/PlayerPrefManager.h"
+#include "game/net/LoginManager.h"
+#include "game/net/RequestManager.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/PopupManager.h"
+
+namespace Velmo {
+
+void Manager::OnAwake() {
+  // The order is part of start-up: each manager's own creation step runs as
+  // it is added, so later managers may rely on earlier ones existing.
+  engine::GameObject* self = gameObject();
+  Ads = self->AddComponent<AdsManager>();
+  Assets = self->AddComponent<AddressableManager>();
+  Scene = self->AddComponent<SceneManager>();
+  Popup = self->AddComponent<PopupManager>();
+  Request = self->AddComponent<RequestManager>();
+  PlayerPref = self->AddComponent<PlayerPrefManager>();
+  Login = self->AddComponent<LoginManager>();
+  Audio = self->AddComponent<AudioManager>();
+  Tutorial = self->AddComponent<TutorialManager>();
+  Worker = self->AddComponent<WorkerManager>();
+}
+
+void Manager::LoadAsset() {
+  if (Scene) Scene->LoadAsset(SceneLoading);
+  if (Popup) Popup->LoadAsset();
+  if (Request) Request->LoadAsset(FrontLoading);
+  if (Audio) Audio->LoadAsset();
+}
+
+}  // namespace Velmo

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace Velmo {
+
+/// The start-up login sequence.
+class LoginManager : public engine::Behaviour {};
+
+}  // namespace Velmo

@@ -1,0 +1,17 @@
+#include "game/scenes/Scenes.h"
+
+#include "engine/core/SceneManager.h"
+#include "game/core/Enum.h"
+
+#include <string>
+
+namespace Velmo {
+
+void RegisterScenes(engine::SceneManager& scenes) {
+  scenes.RegisterScene(static_cast<int>(Enum::Scene::Splash), std::string(Name(Enum::Scene::Splash)),
+                       [](const engine::Scene&) {});
+  scenes.RegisterScene(static_cast<int>(Enum::Scene::Game), std::string(Name(Enum::Scene::Game)),
+                       [](const engine::Scene&) {});
+}
+
+}  // namespace Velmo
