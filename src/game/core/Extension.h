@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/json/Json.h"
 
 namespace Velmo {
 
@@ -27,6 +28,19 @@ struct Extension {
   template <class Graphic>
   static void ModifyAlpha(Graphic* graphic, float alpha) {
     if (graphic) ModifyAlpha(*graphic, alpha);
+  }
+
+  /// A deep copy: `source` written as JSON and read back.
+  template <class T>
+  static T Clone(const T& source) {
+    return engine::json::Clone(source);
+  }
+
+  /// A new `U` from the like-named public fields of `source` (written as JSON
+  /// and read back as `U`); fields `source` lacks keep their parameterless values.
+  template <class T, class U>
+  static U Clone(const T& source) {
+    return engine::json::Convert<U>(source);
   }
 };
 

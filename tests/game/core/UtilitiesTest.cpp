@@ -59,6 +59,27 @@ TEST(ExtensionTest, AlphaIsClampedAndColourKept) {
   EXPECT_FLOAT_EQ(g.c.a, 1.0f);
 }
 
+struct AB {
+  int a = 0;
+  std::string b;
+};
+GRIMSEW_RECORD(AB, a, b);
+struct BC {
+  std::string b;
+  std::vector<int> c{7};
+};
+GRIMSEW_RECORD(BC, b, c);
+
+TEST(ExtensionTest, CloneCopiesDeeplyAndBetweenLikeNamedFields) {
+  AB source{3, "shared"};
+  AB copy = Extension::Clone(source);
+  EXPECT_EQ(copy.a, 3);
+  EXPECT_EQ(copy.b, "shared");
+  BC other = Extension::Clone<AB, BC>(source);
+  EXPECT_EQ(other.b, "shared");
+  EXPECT_EQ(other.c, std::vector<int>{7});
+}
+
 TEST(HelperTest, HexConversion) {
   EXPECT_EQ(Helper::FromHexString("0aFF"), (std::vector<uint8_t>{0x0A, 0xFF}));
   EXPECT_EQ(Helper::FromHexString("abc"), (std::vector<uint8_t>{0xAB}));

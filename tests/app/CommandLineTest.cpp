@@ -1,0 +1,62 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+int RunGame(const std::string& args) {
+  const std::string cmd = std::string(GRIMSEW_BINARY) + " " + args + " >/dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Case {
+  const char* args;
+  int status;
+};
+
+TEST(CommandLineTest, ExitStatusOfTheProgram) {
+  const auto dataDir = std::filesystem::temp_directory_path() / "grimsew-cli-test";
+  const Case cases[] = {
+      {"--headless --frames 600 --seed 1", 0},
+      {"--help", 0},
+      {"--bogus", 2},
+      {"--frames x", 2},
+      {"--frames -3", 2},
+      {"--seed abc", 2},
+      {"--log-level loud", 2},
+      {"--settings /nonexistent/settings.json", 2},
+      {"--set novalue", 2},
+  };
+  for (const Case& c : cases) {
+    std::string args = c.args;
+    if (c.status == 0 && args.find("--headless") != std::string::npos)
+      args += " --data-dir " + dataDir.string();
+    EXPECT_EQ(RunGame(args), c.status) << c.args;
+  }
+  std::filesystem::remove_all(dataDir);
+}
+
+TEST(CommandLineTest, ParsesEveryFlag) {
+  const char* argv[] = {"grimsew", "--headless", "--frames", "12", "--seed", "9", "--tv",
+                        "--data-dir", "/tmp/x", "--log-level", "debug", "--set", "a.b=c"};
+  app::Options o;
+  EXPECT_FALSE(app::ParseCommandLine(13, const_cast<char**>(argv), o).has_value());
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 12);
+  EXPECT_EQ(o.seed, 9u);
+  EXPECT_TRUE(o.tv);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.logLevel, "debug");
+  ASSERT_EQ(o.overrides.size(), 1u);
+  EXPECT_EQ(o.overrides[0], "a.b=c");
+}
+
+}  // namespace
