@@ -15,7 +15,8 @@ class DataDirectory {
   /// `overrideDirectory` when it is not empty (the `--data-dir` option; created when missing),
   /// else the platform's per-user data directory for ORGANIZATION/APPLICATION. None, with an
   /// error logged, when neither can be had.
-  static std::optional<std::filesystem::path> Resolve(const std::filesystem::path& overrideDirectory);
+  static std::optional<std::filesystem::path> Resolve(
+      const std::filesystem::path& overrideDirectory);
 };
 
 }  // namespace engine

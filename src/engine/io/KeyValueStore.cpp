@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* FORMAT_NAME = "grimsew-store";
 
-std::string ErrnoText(int error) { return std::generic_category().message(error); }
+std::string ErrnoText(int error) {
+  return std::generic_category().message(error);
+}
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. The file is JSON, and a
 // value that JSON cannot carry must be refused when it is set, not discovered at save time.
@@ -121,7 +123,8 @@ FileRead ReadStoreFile(const fs::path& path) {
     result.reason = "has no format version";
     return result;
   }
-  if (version->get<std::int64_t>() < 1 || version->get<std::int64_t>() > KeyValueStore::FORMAT_VERSION) {
+  if (version->get<std::int64_t>() < 1 ||
+      version->get<std::int64_t>() > KeyValueStore::FORMAT_VERSION) {
     result.reason = "has format version " + version->dump() + ", which this build cannot read";
     return result;
   }
@@ -220,7 +223,8 @@ KeyValueStore::KeyValueStore(std::filesystem::path directory, std::string fileNa
 void KeyValueStore::Load() {
   std::error_code ec;
   fs::create_directories(_directory, ec);
-  if (ec) Log::Error("store: cannot create the data directory {}: {}", _directory.string(), ec.message());
+  if (ec)
+    Log::Error("store: cannot create the data directory {}: {}", _directory.string(), ec.message());
 
   // Leftovers of a save that was interrupted; they were never the store's contents.
   RemoveQuietly(_tempPath);
@@ -274,7 +278,7 @@ void KeyValueStore::MoveAside(const std::filesystem::path& path, std::string_vie
   std::string error;
   if (RenameFile(path, target, error)) {
     Log::Warning("store: moved the unreadable file {} ({}) aside to {}", path.string(), reason,
-               target.string());
+                 target.string());
   } else {
     Log::Error("store: could not move the unreadable file {} aside: {}", path.string(), error);
   }
@@ -301,7 +305,9 @@ bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
   return true;
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return _entries.find(key) != _entries.end(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+  return _entries.find(key) != _entries.end();
+}
 
 bool KeyValueStore::DeleteKey(std::string_view key) {
   const auto it = _entries.find(key);
@@ -338,7 +344,8 @@ KeyValueStore::SaveResult KeyValueStore::Save() {
   try {
     nlohmann::json entries = nlohmann::json::object();
     for (const auto& [key, value] : _entries) entries[key] = value;
-    nlohmann::json root = {{"format", FORMAT_NAME}, {"version", FORMAT_VERSION}, {"entries", entries}};
+    nlohmann::json root = {
+        {"format", FORMAT_NAME}, {"version", FORMAT_VERSION}, {"entries", entries}};
     text = root.dump() + "\n";
   } catch (const std::exception& e) {
     return Fail(std::string("cannot encode the contents: ") + e.what());
@@ -359,7 +366,8 @@ KeyValueStore::SaveResult KeyValueStore::Save() {
       // Some file systems have no hard links; a flushed copy serves the same purpose.
       std::ifstream in(_mainPath, std::ios::binary);
       std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (!in.good() && !in.eof()) return Fail("cannot read " + _mainPath.string() + " for the backup");
+      if (!in.good() && !in.eof())
+        return Fail("cannot read " + _mainPath.string() + " for the backup");
       if (!WriteFileDurably(_backupTempPath, old, error)) return Fail(std::move(error));
       haveBackup = true;
     }

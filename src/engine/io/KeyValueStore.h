@@ -49,8 +49,7 @@ class KeyValueStore {
 
   /// Opens the store in `directory` (created when missing) and loads it. Never throws; a store
   /// that cannot be read starts empty (see `LoadedFrom()`).
-  explicit KeyValueStore(std::filesystem::path directory,
-                         std::string fileName = DEFAULT_FILE_NAME);
+  explicit KeyValueStore(std::filesystem::path directory, std::string fileName = DEFAULT_FILE_NAME);
 
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;

@@ -21,7 +21,9 @@ using engine::KeyValueStore;
 
 // Each generation rewrites the whole store with a different set of keys and value sizes, so a
 // torn or mixed file cannot pass for a whole one.
-int KeyCount(long generation) { return 1 + static_cast<int>(generation % 5); }
+int KeyCount(long generation) {
+  return 1 + static_cast<int>(generation % 5);
+}
 
 std::string ValueFor(long generation, int index) {
   const std::size_t filler = static_cast<std::size_t>((generation * 37 + index * 11) % 700);
@@ -38,7 +40,8 @@ std::string ValueFor(long generation, int index) {
     ++generation;
     store.DeleteAll();
     store.SetString("generation", std::to_string(generation));
-    for (int i = 0; i < KeyCount(generation); ++i) store.SetString("k" + std::to_string(i), ValueFor(generation, i));
+    for (int i = 0; i < KeyCount(generation); ++i)
+      store.SetString("k" + std::to_string(i), ValueFor(generation, i));
     if (!store.Save()) ::_exit(3);
   }
 }
@@ -106,7 +109,8 @@ TEST(KeyValueStoreCrashTest, KilledWhileSavingLeavesTheOldOrTheNewContents) {
   EXPECT_GT(advanced, KILLS / 5);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "store:"), 0);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "store:"), 0);
-  std::printf("crash test: %d kills, %d advanced the store, last generation %ld\n", KILLS, advanced, last);
+  std::printf("crash test: %d kills, %d advanced the store, last generation %ld\n", KILLS, advanced,
+              last);
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ class KeyValueStoreTest : public ::testing::Test {
   testing_support::LogCapture _log;
 
   fs::path Main() const { return _dir.Path() / KeyValueStore::DEFAULT_FILE_NAME; }
-  fs::path Backup() const { return _dir.Path() / (std::string(KeyValueStore::DEFAULT_FILE_NAME) + ".bak"); }
+  fs::path Backup() const {
+    return _dir.Path() / (std::string(KeyValueStore::DEFAULT_FILE_NAME) + ".bak");
+  }
 
   // Leaves generation 1 in the backup and generation 2 in the main file.
   void SaveTwoGenerations() {
@@ -78,7 +80,9 @@ TEST_F(KeyValueStoreTest, ValuesSurviveSaveAndReopen) {
   }
   KeyValueStore store(_dir.Path());
   EXPECT_TRUE(store.Keys().empty());
-  EXPECT_EQ(_log.Count(engine::LogLevel::Warning, "store:") + _log.Count(engine::LogLevel::Error, "store:"), 0);
+  EXPECT_EQ(_log.Count(engine::LogLevel::Warning, "store:") +
+                _log.Count(engine::LogLevel::Error, "store:"),
+            0);
 }
 
 TEST_F(KeyValueStoreTest, AnyUtf8TextRoundTripsInKeysAndValues) {
@@ -121,7 +125,8 @@ TEST_F(KeyValueStoreTest, TextThatIsNotUtf8IsRefused) {
     EXPECT_FALSE(store.SetString("key", text));
   }
   EXPECT_TRUE(store.Keys().empty());
-  EXPECT_EQ(_log.Count(engine::LogLevel::Warning, "not valid UTF-8"), static_cast<int>(2 * bad.size()));
+  EXPECT_EQ(_log.Count(engine::LogLevel::Warning, "not valid UTF-8"),
+            static_cast<int>(2 * bad.size()));
 }
 
 TEST_F(KeyValueStoreTest, MissingKeysGiveTheDefault) {
@@ -162,7 +167,9 @@ TEST_P(KeyValueStoreDamageTest, UnreadableMainFileFallsBackToTheBackup) {
   const Damage& damage = GetParam();
   std::string damaged;
   switch (damage.kind) {
-    case Damage::Kind::Remove: fs::remove(Main()); break;
+    case Damage::Kind::Remove:
+      fs::remove(Main());
+      break;
     case Damage::Kind::Truncate: {
       const std::string whole = ReadAll(Main());
       damaged = whole.substr(0, whole.size() / 2);
@@ -198,8 +205,8 @@ TEST_P(KeyValueStoreDamageTest, UnreadableMainFileFallsBackToTheBackup) {
 INSTANTIATE_TEST_SUITE_P(
     Damages, KeyValueStoreDamageTest,
     ::testing::Values(
-        Damage{"missing", Damage::Kind::Remove, ""}, Damage{"truncated", Damage::Kind::Truncate, ""},
-        Damage{"empty", Damage::Kind::Replace, ""},
+        Damage{"missing", Damage::Kind::Remove, ""},
+        Damage{"truncated", Damage::Kind::Truncate, ""}, Damage{"empty", Damage::Kind::Replace, ""},
         Damage{"garbage", Damage::Kind::Replace, std::string("\x00\xFF\x13garbage\x80", 12)},
         Damage{"not_a_store", Damage::Kind::Replace, "{\"User\":\"generation 9\"}"},
         Damage{"value_not_text", Damage::Kind::Replace,
@@ -235,8 +242,10 @@ TEST_F(KeyValueStoreTest, UnrecoverableStoreIsMovedAsideAndStartsEmpty) {
 
       // Never deleted: each unreadable file is kept, byte for byte, under a dated name.
       std::vector<std::string> kept;
-      for (const auto& path : MovedAside(dir.Path(), KeyValueStore::DEFAULT_FILE_NAME)) kept.push_back(ReadAll(path));
-      for (const auto& path : MovedAside(dir.Path(), std::string(KeyValueStore::DEFAULT_FILE_NAME) + ".bak"))
+      for (const auto& path : MovedAside(dir.Path(), KeyValueStore::DEFAULT_FILE_NAME))
+        kept.push_back(ReadAll(path));
+      for (const auto& path :
+           MovedAside(dir.Path(), std::string(KeyValueStore::DEFAULT_FILE_NAME) + ".bak"))
         kept.push_back(ReadAll(path));
       std::vector<std::string> expected;
       if (c.main) expected.push_back(c.main);
@@ -317,8 +326,10 @@ TEST(DataDirectoryTest, DefaultIsThePlatformUserDataDirectory) {
   const std::string saved = previous ? previous : "";
   ::setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
   const auto resolved = engine::DataDirectory::Resolve({});
-  if (previous) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
+  if (previous)
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
 
   ASSERT_TRUE(resolved.has_value());
   EXPECT_EQ(fs::canonical(*resolved), fs::canonical(dir.Path() / "Velmo" / "Grimsew"));

@@ -12,7 +12,8 @@ namespace testing_support {
 class StoreTestDirectory {
  public:
   StoreTestDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "grimsew-store-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "grimsew-store-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
   }
   ~StoreTestDirectory() {
