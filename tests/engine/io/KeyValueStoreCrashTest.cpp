@@ -30,12 +30,11 @@ std::string ValueFor(long generation, int index) {
   return std::to_string(generation) + ":" + std::string(filler, static_cast<char>('a' + index));
 }
 
-// Tells the parent through `ready` once the store is open, then saves until it is killed.
-[[noreturn]] void SaveForever(const std::filesystem::path& directory, int ready) {
+// Saves a new generation again and again until it is killed, reporting through `reports` each
+// generation whose Save() has returned.
+[[noreturn]] void SaveForever(const std::filesystem::path& directory, int reports) {
   KeyValueStore store(directory);
   long generation = std::stol(store.GetString("generation", "0"));
-  const char byte = 1;
-  if (::write(ready, &byte, 1) != 1) ::_exit(4);
   for (;;) {
     ++generation;
     store.DeleteAll();
@@ -43,7 +42,12 @@ std::string ValueFor(long generation, int index) {
     for (int i = 0; i < KeyCount(generation); ++i)
       store.SetString("k" + std::to_string(i), ValueFor(generation, i));
     if (!store.Save()) ::_exit(3);
+    if (::write(reports, &generation, sizeof generation) != sizeof generation) ::_exit(4);
   }
+}
+
+bool ReadReport(int fd, long& generation) {
+  return ::read(fd, &generation, sizeof generation) == static_cast<ssize_t>(sizeof generation);
 }
 
 // Returns the generation the store holds (0 when nothing was ever saved) after checking that
@@ -72,10 +76,12 @@ TEST(KeyValueStoreCrashTest, KilledWhileSavingLeavesTheOldOrTheNewContents) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delayMicroseconds(0, 5000);
+  // The kill falls after a random number of finished saves (none: during start-up or the first
+  // save) and then a random moment, which with saves of about a millisecond is mostly mid-save.
+  std::uniform_int_distribution<int> savesBeforeKill(0, 2);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 1500);
 
   long last = 0;
-  int advanced = 0;
   for (int kill = 0; kill < KILLS; ++kill) {
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
@@ -86,31 +92,32 @@ TEST(KeyValueStoreCrashTest, KilledWhileSavingLeavesTheOldOrTheNewContents) {
       SaveForever(dir.Path(), pipeEnds[1]);
     }
     ::close(pipeEnds[1]);
-    // Start the clock once the child is saving, so the kills land inside its saves rather than
-    // in its start-up.
-    char byte = 0;
-    const bool started = ::read(pipeEnds[0], &byte, 1) == 1;
-    ::close(pipeEnds[0]);
 
+    long saved = last;
+    long report = 0;
+    for (int n = savesBeforeKill(random); n > 0 && ReadReport(pipeEnds[0], report); --n)
+      saved = report;
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(started);
+    while (ReadReport(pipeEnds[0], report)) saved = report;
+    ::close(pipeEnds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself, status " << status;
 
+    // `saved` is the last generation whose Save() returned; the one after it may or may not have
+    // reached the disk when the process died. Nothing else is allowed.
     const long now = CheckWhole(dir.Path());
     ASSERT_FALSE(::testing::Test::HasFailure()) << "after kill " << kill;
-    ASSERT_GE(now, last) << "the store went back in time after kill " << kill;
-    if (now > last) ++advanced;
+    ASSERT_TRUE(now == saved || now == saved + 1)
+        << "after kill " << kill << " the store holds generation " << now << ", last saved "
+        << saved;
     last = now;
   }
-  // Most kills must have struck a process that had been saving for a while.
-  EXPECT_GT(advanced, KILLS / 5);
+  EXPECT_GT(last, KILLS / 2);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "store:"), 0);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "store:"), 0);
-  std::printf("crash test: %d kills, %d advanced the store, last generation %ld\n", KILLS, advanced,
-              last);
+  std::printf("crash test: %d kills, last generation %ld\n", KILLS, last);
 }
 
 }  // namespace
