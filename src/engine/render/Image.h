@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/render/Graphic.h"
+#include "engine/render/Sprite.h"
+
+#include <memory>
+
+namespace engine {
+
+/// A sprite (or, with none, a solid box) drawn in its rectangle.
+///
+/// - Simple: stretched over the rectangle (or fitted inside it, centred,
+///   with `preserveAspect`).
+/// - Sliced: the sprite's 9-slice borders keep their size, the middle
+///   stretches; a sprite without borders draws as Simple.
+/// - Filled: only a part is drawn, `fillAmount` of it (0 to 1), growing
+///   from `fillOrigin` — horizontally (origin Left 0 / Right 1), vertically
+///   (Bottom 0 / Top 1), or as a pie slice about the centre for Radial360
+///   (origin Bottom 0, Right 1, Top 2, Left 3; clockwise by default).
+class Image : public Graphic {
+ public:
+  enum class Type { Simple, Sliced, Filled };
+  enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+  enum OriginHorizontal { ORIGIN_LEFT = 0, ORIGIN_RIGHT = 1 };
+  enum OriginVertical { ORIGIN_BOTTOM = 0, ORIGIN_TOP = 1 };
+  enum Origin360 { ORIGIN360_BOTTOM = 0, ORIGIN360_RIGHT = 1, ORIGIN360_TOP = 2, ORIGIN360_LEFT = 3 };
+
+  const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
+  void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
+
+  Type type() const { return _type; }
+  void SetType(Type t) { _type = t; }
+  FillMethod fillMethod() const { return _fillMethod; }
+  void SetFillMethod(FillMethod m) { _fillMethod = m; }
+  float fillAmount() const { return _fillAmount; }
+  /// Clamped to 0..1.
+  void SetFillAmount(float amount) { _fillAmount = math::Clamp01(amount); }
+  int fillOrigin() const { return _fillOrigin; }
+  void SetFillOrigin(int origin) { _fillOrigin = origin; }
+  bool fillClockwise() const { return _fillClockwise; }
+  void SetFillClockwise(bool v) { _fillClockwise = v; }
+  bool preserveAspect() const { return _preserveAspect; }
+  void SetPreserveAspect(bool v) { _preserveAspect = v; }
+  bool fillCenter() const { return _fillCenter; }
+  void SetFillCenter(bool v) { _fillCenter = v; }
+
+  /// The sprite's native size (0 by 0 without a sprite).
+  Vec2 preferredSize() const override;
+
+  void Populate(DrawListBuilder& builder, const GraphicContext& context) const override;
+
+ private:
+  std::shared_ptr<Sprite> _sprite;
+  Type _type = Type::Simple;
+  FillMethod _fillMethod = FillMethod::Radial360;
+  float _fillAmount = 1.0f;
+  int _fillOrigin = 0;
+  bool _fillClockwise = true;
+  bool _preserveAspect = false;
+  bool _fillCenter = true;
+};
+
+}  // namespace engine

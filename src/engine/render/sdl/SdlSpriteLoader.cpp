@@ -1,0 +1,82 @@
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/sdl/SdlFileBytes.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::weak_ptr<Sprite>>& Cache() {
+  static std::map<std::string, std::weak_ptr<Sprite>> cache;
+  return cache;
+}
+
+bool EndsWithNoCase(const std::string& s, const char* suffix) {
+  const std::string suf(suffix);
+  if (s.size() < suf.size()) return false;
+  return std::equal(suf.rbegin(), suf.rend(), s.rbegin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// Decodes once to learn the art's size (an SVG rasterizes at its declared size).
+bool NativeSizeOf(const std::vector<uint8_t>& bytes, bool svg, Vec2& size) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return false;
+  SDL_Surface* surface = svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (!surface) return false;
+  size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  SDL_FreeSurface(surface);
+  return size.x > 0 && size.y > 0;
+}
+
+void ReadBorder(const std::string& path, Sprite& sprite) {
+  std::ifstream in(path + ".border");
+  if (!in) return;
+  SpriteBorder b;
+  if (in >> b.left >> b.bottom >> b.right >> b.top) {
+    const Vec2 n = sprite.nativeSize();
+    if (b.left >= 0 && b.right >= 0 && b.top >= 0 && b.bottom >= 0 && b.left + b.right <= n.x &&
+        b.bottom + b.top <= n.y)
+      sprite.SetBorder(b);
+    else
+      Log::Warning("Ignoring border of sprite '{}': it does not fit the sprite", path);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> LoadSprite(const std::string& filePath) {
+  auto& cache = Cache();
+  if (auto it = cache.find(filePath); it != cache.end())
+    if (auto alive = it->second.lock()) return alive;
+
+  const std::string name = detail::FileStem(filePath);
+  const bool svg = EndsWithNoCase(filePath, ".svg");
+  auto bytes = detail::ReadFileBytes(filePath);
+  if (!bytes) {
+    Log::Warning("Sprite file '{}' cannot be read; drawing a placeholder", filePath);
+    return Sprite::CreatePlaceholder(name);
+  }
+  Vec2 size;
+  if (!NativeSizeOf(*bytes, svg, size)) {
+    Log::Warning("Sprite file '{}' is not a valid {} image ({}); drawing a placeholder", filePath,
+                 svg ? "SVG" : "raster", IMG_GetError());
+    return Sprite::CreatePlaceholder(name);
+  }
+  auto sprite = Sprite::CreateFromData(name, filePath, svg ? Sprite::Kind::Svg : Sprite::Kind::Raster,
+                                       std::move(*bytes), size);
+  ReadBorder(filePath, *sprite);
+  cache[filePath] = sprite;
+  return sprite;
+}
+
+}  // namespace engine
