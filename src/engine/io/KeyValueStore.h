@@ -31,7 +31,8 @@ enum class KeyValueLoadSource {
 /// The previous good file is kept as a backup and read, with a warning, when the main file is
 /// missing or unreadable. Files that cannot be read at all are moved aside (never deleted).
 ///
-/// Keys and values must be valid UTF-8. Not thread-safe: use it from the main thread.
+/// Keys and values must be valid UTF-8. One store object owns its file; do not open the same
+/// file twice. Not thread-safe: use it from the main thread.
 class KeyValueStore {
  public:
   static constexpr const char* DEFAULT_FILE_NAME = "store.json";

@@ -34,11 +34,13 @@ struct HttpClientConfig {
 /// HTTP(S) client on libcurl's multi interface. It starts no thread of its own: the frame loop
 /// calls `Poll()` once per frame on the main thread, which moves every transfer along without
 /// blocking and runs the callbacks of those that finished. A callback may send or cancel
-/// requests; it must not destroy the client. Requests are never retried and redirects are not
-/// followed.
+/// requests, and may even destroy the client (the callbacks still due are then dropped). An
+/// exception thrown by a callback leaves `Poll()`; the requests still to be reported are reported
+/// by the next `Poll()`. Requests are never retried and redirects are not followed.
 ///
 /// Main thread only. Destroying the client aborts every pending request without running its
-/// callback.
+/// callback. (libcurl may resolve host names on a helper thread of its own; no callback ever runs
+/// there.)
 class HttpClient {
  public:
   explicit HttpClient(HttpClientConfig config = {});
