@@ -172,8 +172,8 @@ class HttpClient::Impl {
 
     std::string refusal = Prepare(*transfer, std::move(request));
     if (!refusal.empty()) {
-      Log::Debug("http: {} {} refused: {}", MethodName(transfer->method),
-                 LoggableUrl(transfer->url), refusal);
+      Log::Warning("http: {} {} refused: {}", MethodName(transfer->method),
+                   LoggableUrl(transfer->url), refusal);
       transfer->result.Error = HttpErrorKind::Other;
       transfer->result.Message = std::move(refusal);
       _ready.push_back(id);
