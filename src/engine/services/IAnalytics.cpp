@@ -4,10 +4,14 @@ namespace engine::services {
 
 const char* AnalyticsResultName(AnalyticsResult result) {
   switch (result) {
-    case AnalyticsResult::Recorded: return "Recorded";
-    case AnalyticsResult::NotInitialized: return "NotInitialized";
-    case AnalyticsResult::Disabled: return "Disabled";
-    case AnalyticsResult::Invalid: return "Invalid";
+    case AnalyticsResult::Recorded:
+      return "Recorded";
+    case AnalyticsResult::NotInitialized:
+      return "NotInitialized";
+    case AnalyticsResult::Disabled:
+      return "Disabled";
+    case AnalyticsResult::Invalid:
+      return "Invalid";
   }
   return "Invalid";
 }

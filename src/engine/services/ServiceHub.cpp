@@ -65,20 +65,23 @@ IGameServices& ServiceHub::GameServices() {
 }
 
 IReviewFlow& ServiceHub::Review() {
-  return GetOrCreate(&Installed::review, "review", [] { return std::make_shared<LocalReviewFlow>(); });
+  return GetOrCreate(&Installed::review, "review",
+                     [] { return std::make_shared<LocalReviewFlow>(); });
 }
 
 IAnalytics& ServiceHub::Analytics() {
-  return GetOrCreate(&Installed::analytics, "analytics", [] { return std::make_shared<LocalAnalytics>(); });
+  return GetOrCreate(&Installed::analytics, "analytics",
+                     [] { return std::make_shared<LocalAnalytics>(); });
 }
 
 ISystemServices& ServiceHub::SystemServices() {
-  return GetOrCreate(&Installed::systemServices, "system", [] {
-    return std::make_shared<LocalSystemServices>(nullptr, nullptr);
-  });
+  return GetOrCreate(&Installed::systemServices, "system",
+                     [] { return std::make_shared<LocalSystemServices>(nullptr, nullptr); });
 }
 
-void ServiceHub::SetAds(std::unique_ptr<IAds> ads) { Replace(&Installed::ads, std::move(ads)); }
+void ServiceHub::SetAds(std::unique_ptr<IAds> ads) {
+  Replace(&Installed::ads, std::move(ads));
+}
 void ServiceHub::SetGameServices(std::unique_ptr<IGameServices> gameServices) {
   Replace(&Installed::gameServices, std::move(gameServices));
 }
@@ -106,7 +109,8 @@ void ServiceHub::InstallLocal(const LocalServiceOptions& options) {
   SetGameServices(std::make_unique<LocalGameServices>(options.DataDirectory));
   SetReview(std::make_unique<LocalReviewFlow>());
   SetAnalytics(std::make_unique<LocalAnalytics>());
-  SetSystemServices(std::make_unique<LocalSystemServices>(std::move(screenSaver), std::move(urlOpener)));
+  SetSystemServices(
+      std::make_unique<LocalSystemServices>(std::move(screenSaver), std::move(urlOpener)));
 }
 
 void ServiceHub::Poll(double realSeconds) {

@@ -58,10 +58,20 @@ class ServiceHub {
 };
 
 /// Shorthands for the hub's accessors.
-inline IAds& Ads() { return ServiceHub::Ads(); }
-inline IGameServices& GameServices() { return ServiceHub::GameServices(); }
-inline IReviewFlow& Review() { return ServiceHub::Review(); }
-inline IAnalytics& Analytics() { return ServiceHub::Analytics(); }
-inline ISystemServices& SystemServices() { return ServiceHub::SystemServices(); }
+inline IAds& Ads() {
+  return ServiceHub::Ads();
+}
+inline IGameServices& GameServices() {
+  return ServiceHub::GameServices();
+}
+inline IReviewFlow& Review() {
+  return ServiceHub::Review();
+}
+inline IAnalytics& Analytics() {
+  return ServiceHub::Analytics();
+}
+inline ISystemServices& SystemServices() {
+  return ServiceHub::SystemServices();
+}
 
 }  // namespace engine::services

@@ -42,8 +42,10 @@ void ServiceSettings::Define() {
   s.Define(ANALYTICS_PERSONAL_DATA_URL, "", "address of the analytics personal-data page");
   s.Define(ANALYTICS_INITIALIZE_ON_STARTUP, "false",
            "analytics starts at start-up without waiting for consent");
-  s.Define(ANALYTICS_RECENT_EVENTS, "100", "how many recorded analytics events the local sink keeps");
-  s.Define(PLATFORM_TV, "false", "television mode: the remote's direction keys, OK and Back drive the game");
+  s.Define(ANALYTICS_RECENT_EVENTS, "100",
+           "how many recorded analytics events the local sink keeps");
+  s.Define(PLATFORM_TV, "false",
+           "television mode: the remote's direction keys, OK and Back drive the game");
   s.Define(PLATFORM_PLAY_SERVICES, "true", "platform game services are available");
 }
 
@@ -67,6 +69,8 @@ bool ServiceSettings::Flag(const char* key, bool fallback) {
   return Settings::Get().GetBool(key, fallback);
 }
 
-std::string ServiceSettings::Text(const char* key) { return Settings::Get().GetString(key); }
+std::string ServiceSettings::Text(const char* key) {
+  return Settings::Get().GetString(key);
+}
 
 }  // namespace engine::services

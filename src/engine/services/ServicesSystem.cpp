@@ -5,8 +5,12 @@
 
 namespace engine::services {
 
-void ServicesSystem::OnPoll() { ServiceHub::Poll(Time::unscaledDeltaTime()); }
+void ServicesSystem::OnPoll() {
+  ServiceHub::Poll(Time::unscaledDeltaTime());
+}
 
-void ServicesSystem::OnShutdown() { ServiceHub::Shutdown(); }
+void ServicesSystem::OnShutdown() {
+  ServiceHub::Shutdown();
+}
 
 }  // namespace engine::services

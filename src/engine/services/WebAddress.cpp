@@ -9,10 +9,18 @@ constexpr std::size_t MAX_HOST_LENGTH = 253;
 constexpr std::size_t MAX_LABEL_LENGTH = 63;
 constexpr int MAX_PORT = 65535;
 
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsAlpha(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsHex(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string Lowered(std::string_view s) {
   std::string out(s);
@@ -106,7 +114,8 @@ std::optional<WebAddress> WebAddress::Parse(std::string_view text, std::string& 
   } else {
     const std::size_t portColon = authority.find(':');
     host = authority.substr(0, portColon);
-    afterHost = portColon == std::string_view::npos ? std::string_view() : authority.substr(portColon);
+    afterHost =
+        portColon == std::string_view::npos ? std::string_view() : authority.substr(portColon);
     if (!ValidHostName(host)) return refuse("the address has a malformed host");
   }
   if (!afterHost.empty()) {

@@ -148,7 +148,7 @@ TEST_F(LocalAdsTest, FillSettingDecidesReadiness) {
     bool ready;
   };
   const Case cases[] = {
-      {"always", "0.0", true},  {"never", "1.0", false}, {"random", "1.0", true},
+      {"always", "0.0", true},  {"never", "1.0", false},    {"random", "1.0", true},
       {"random", "0.0", false}, {"sometimes", "0.0", true},  // unknown values fill, with a warning
   };
   for (const Case& c : cases) {

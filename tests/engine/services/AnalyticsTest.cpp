@@ -104,7 +104,8 @@ TEST_F(LocalAnalyticsTest, PersonalDataPageComesFromTheSettings) {
   _settings.Set(ServiceSettings::ANALYTICS_PERSONAL_DATA_URL, "javascript:alert(1)");
   EXPECT_FALSE(analytics.PersonalDataUrl().Ok());
 
-  _settings.Set(ServiceSettings::ANALYTICS_PERSONAL_DATA_URL, "https://privacy.example.org/me?t=abc");
+  _settings.Set(ServiceSettings::ANALYTICS_PERSONAL_DATA_URL,
+                "https://privacy.example.org/me?t=abc");
   const auto set = analytics.PersonalDataUrl();
   ASSERT_TRUE(set.Ok());
   EXPECT_EQ(set.Url, "https://privacy.example.org/me?t=abc");

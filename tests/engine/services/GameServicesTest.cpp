@@ -34,7 +34,8 @@ class LocalGameServicesTest : public ::testing::Test {
     return std::make_unique<LocalGameServices>(_dir.Path(), std::move(view));
   }
 
-  static SignInResult SignIn(LocalGameServices& services, SignInPrompt prompt = SignInPrompt::Always) {
+  static SignInResult SignIn(LocalGameServices& services,
+                             SignInPrompt prompt = SignInPrompt::Always) {
     std::optional<SignInResult> result;
     services.SignIn(prompt, [&](const SignInResult& r) { result = r; });
     EXPECT_FALSE(result) << "the sign-in answered inside the call";

@@ -19,14 +19,17 @@ class SettingsScope {
   SettingsScope(const SettingsScope&) = delete;
   SettingsScope& operator=(const SettingsScope&) = delete;
 
-  void Set(const std::string& key, const std::string& value) { engine::Settings::Get().Set(key, value); }
+  void Set(const std::string& key, const std::string& value) {
+    engine::Settings::Get().Set(key, value);
+  }
 };
 
 /// A fresh directory under the system's temporary directory, removed afterwards.
 class TempDirectory {
  public:
   TempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "grimsew-services-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "grimsew-services-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
   }
   ~TempDirectory() {

@@ -51,9 +51,8 @@ void LocalAds::Initialize(const std::string& gameId, bool testMode) {
     Log::Debug("Ads already initialized; ignoring another initialization");
     return;
   }
-  const bool printable = std::all_of(gameId.begin(), gameId.end(), [](char c) {
-    return c > ' ' && c < 0x7F;
-  });
+  const bool printable =
+      std::all_of(gameId.begin(), gameId.end(), [](char c) { return c > ' ' && c < 0x7F; });
   if (gameId.empty() || gameId.size() > MAX_GAME_ID_LENGTH || !printable) {
     Log::Warning("Ads initialization failed: the game id is empty or malformed");
     Raise([](IAdsListener& l) { l.OnAdsError("Initialization failed: invalid game id"); });
@@ -76,23 +75,30 @@ bool LocalAds::IsReady(const std::string& placementId) const {
 
 void LocalAds::StartLoad(Placement& placement) {
   placement.State = LoadState::Loading;
-  placement.Until = _now + ServiceSettings::Seconds(ServiceSettings::ADS_READY_DELAY, DEFAULT_READY_DELAY);
+  placement.Until =
+      _now + ServiceSettings::Seconds(ServiceSettings::ADS_READY_DELAY, DEFAULT_READY_DELAY);
 }
 
 bool LocalAds::DrawFill() const {
   const std::string fill = ServiceSettings::Text(ServiceSettings::ADS_FILL);
   if (fill == "always") return true;
   if (fill == "never") return false;
-  if (fill == "random")
-    return Random::Value() < ServiceSettings::Fraction(ServiceSettings::ADS_FILL_RATE, DEFAULT_FILL_RATE);
-  Log::Warning("Setting {} is \"{}\", not always, never or random; filling", ServiceSettings::ADS_FILL, fill);
+  if (fill == "random") {
+    const double rate =
+        ServiceSettings::Fraction(ServiceSettings::ADS_FILL_RATE, DEFAULT_FILL_RATE);
+    // The draw can be exactly 1, so a certain fill must not depend on it.
+    return rate >= 1.0 || Random::Value() < rate;
+  }
+  Log::Warning("Setting {} is \"{}\", not always, never or random; filling",
+               ServiceSettings::ADS_FILL, fill);
   return true;
 }
 
 void LocalAds::Show(const std::string& placementId) {
   if (!_initialized) return Fail(placementId, "Show failed: ads are not initialized");
   const auto it = _placements.find(placementId);
-  if (it == _placements.end()) return Fail(placementId, "Show failed: unknown placement " + placementId);
+  if (it == _placements.end())
+    return Fail(placementId, "Show failed: unknown placement " + placementId);
   if (_showing) return Fail(placementId, "Show failed: another advertisement is showing");
   if (it->second.State != LoadState::Ready)
     return Fail(placementId, "Show failed: placement " + placementId + " is not ready");
@@ -101,7 +107,8 @@ void LocalAds::Show(const std::string& placementId) {
   showing.PlacementId = placementId;
   showing.Rewarded = it->second.Rewarded;
   if (showing.Rewarded) {
-    showing.Length = ServiceSettings::Seconds(ServiceSettings::ADS_REWARDED_SECONDS, DEFAULT_REWARDED_SECONDS);
+    showing.Length =
+        ServiceSettings::Seconds(ServiceSettings::ADS_REWARDED_SECONDS, DEFAULT_REWARDED_SECONDS);
     showing.CloseAfter = ServiceSettings::Seconds(ServiceSettings::ADS_REWARDED_CLOSE_AFTER,
                                                   DEFAULT_REWARDED_CLOSE_AFTER);
   } else {
@@ -189,7 +196,8 @@ void LocalAds::Poll(double realSeconds) {
       Raise([id = id](IAdsListener& l) { l.OnAdsReady(id); });
     } else {
       placement.State = LoadState::NoFill;
-      placement.Until = _now + ServiceSettings::Seconds(ServiceSettings::ADS_RETRY_DELAY, DEFAULT_RETRY_DELAY);
+      placement.Until =
+          _now + ServiceSettings::Seconds(ServiceSettings::ADS_RETRY_DELAY, DEFAULT_RETRY_DELAY);
       Log::Debug("No local advertisement for {}", id);
       Raise([id = id](IAdsListener& l) { l.OnAdsError("No fill for placement " + id); });
     }
@@ -222,7 +230,7 @@ void LocalAds::SetMetaData(const MetaData& metaData) {
 }
 
 std::optional<std::string> LocalAds::MetaDataValue(const std::string& category,
-                                                    const std::string& key) const {
+                                                   const std::string& key) const {
   const auto c = _metaData.find(category);
   if (c == _metaData.end()) return std::nullopt;
   const auto v = c->second.find(key);

@@ -31,7 +31,8 @@ bool ValidValue(const std::string& value) {
 
 LocalAnalytics::LocalAnalytics() {
   ServiceSettings::Define();
-  _initializeOnStartup = ServiceSettings::Flag(ServiceSettings::ANALYTICS_INITIALIZE_ON_STARTUP, false);
+  _initializeOnStartup =
+      ServiceSettings::Flag(ServiceSettings::ANALYTICS_INITIALIZE_ON_STARTUP, false);
 }
 
 void LocalAnalytics::SetInitializeOnStartup(bool initializeOnStartup) {
@@ -67,8 +68,8 @@ AnalyticsResult LocalAnalytics::Gate(bool switchOn) {
 }
 
 void LocalAnalytics::Keep(AnalyticsRecord record) {
-  const int limit = std::max(0, Settings::Get().GetInt(ServiceSettings::ANALYTICS_RECENT_EVENTS,
-                                                       DEFAULT_RECENT_EVENTS));
+  const int limit = std::max(
+      0, Settings::Get().GetInt(ServiceSettings::ANALYTICS_RECENT_EVENTS, DEFAULT_RECENT_EVENTS));
   _recent.push_back(std::move(record));
   while (_recent.size() > static_cast<std::size_t>(limit)) _recent.pop_front();
 }

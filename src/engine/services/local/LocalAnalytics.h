@@ -39,7 +39,8 @@ class LocalAnalytics final : public IAnalytics {
   bool IsDeviceStatsEnabled() const override { return _deviceStats; }
   void SetPerformanceReportingEnabled(bool enabled) override { _performance = enabled; }
   bool IsPerformanceReportingEnabled() const override { return _performance; }
-  AnalyticsResult RecordEvent(const std::string& name, const AnalyticsParameters& parameters = {}) override;
+  AnalyticsResult RecordEvent(const std::string& name,
+                              const AnalyticsParameters& parameters = {}) override;
   AnalyticsResult RecordPerformance(const std::string& name, double milliseconds) override;
   PersonalDataAddress PersonalDataUrl() const override;
 

@@ -125,8 +125,10 @@ void LocalGameServices::LoadAccount() {
     Log::Warning("Local game-services record of the account is unreadable; starting it afresh");
     return;
   }
-  if (const auto it = json.find("achievements"); it != json.end()) ReadIntegers(*it, _account.Achievements);
-  if (const auto it = json.find("leaderboards"); it != json.end()) ReadIntegers(*it, _account.Leaderboards);
+  if (const auto it = json.find("achievements"); it != json.end())
+    ReadIntegers(*it, _account.Achievements);
+  if (const auto it = json.find("leaderboards"); it != json.end())
+    ReadIntegers(*it, _account.Leaderboards);
 }
 
 bool LocalGameServices::SaveAccount() {
@@ -167,7 +169,8 @@ void LocalGameServices::ReportScore(const std::string& leaderboardId, std::int64
     return Complete(std::move(done), false);
   }
   const auto it = _account.Leaderboards.find(leaderboardId);
-  if (it != _account.Leaderboards.end() && it->second >= score) return Complete(std::move(done), true);
+  if (it != _account.Leaderboards.end() && it->second >= score)
+    return Complete(std::move(done), true);
   _account.Leaderboards[leaderboardId] = score;
   Log::Info("New best score {} on {}", score, leaderboardId);
   Complete(std::move(done), SaveAccount());
@@ -178,7 +181,9 @@ std::vector<AchievementEntry> LocalGameServices::UnlockedAchievements() const {
   if (!_signedIn) return entries;
   for (const auto& [id, at] : _account.Achievements) entries.push_back({id, at});
   std::stable_sort(entries.begin(), entries.end(),
-                   [](const AchievementEntry& a, const AchievementEntry& b) { return a.UnlockedAt < b.UnlockedAt; });
+                   [](const AchievementEntry& a, const AchievementEntry& b) {
+                     return a.UnlockedAt < b.UnlockedAt;
+                   });
   return entries;
 }
 
@@ -213,6 +218,8 @@ bool LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
   return true;
 }
 
-void LocalGameServices::Poll(double) { _pending.RunAll(); }
+void LocalGameServices::Poll(double) {
+  _pending.RunAll();
+}
 
 }  // namespace engine::services

@@ -57,6 +57,8 @@ void LocalReviewFlow::LaunchReviewFlow(const ReviewInfo& info,
   });
 }
 
-void LocalReviewFlow::Poll(double) { _pending.RunAll(); }
+void LocalReviewFlow::Poll(double) {
+  _pending.RunAll();
+}
 
 }  // namespace engine::services

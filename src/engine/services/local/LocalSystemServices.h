@@ -14,7 +14,8 @@ namespace engine::services {
 /// none are given). Main thread only.
 class LocalSystemServices final : public ISystemServices {
  public:
-  LocalSystemServices(std::unique_ptr<IScreenSaver> screenSaver, std::unique_ptr<IUrlOpener> urlOpener);
+  LocalSystemServices(std::unique_ptr<IScreenSaver> screenSaver,
+                      std::unique_ptr<IUrlOpener> urlOpener);
 
   bool IsTelevision() const override;
   bool IsPlayServicesAvailable() const override;
