@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+
+#include <SDL.h>
+
+#include <map>
+
+namespace engine {
+
+class InputSystem;
+class SdlPlatform;
+
+/// Translates SDL's events into the input system's queue: keys by scancode,
+/// the mouse and the fingers in screen pixels, and game controllers opened
+/// as they are plugged in and closed as they go. Mouse events that SDL
+/// makes up from touches (and touches made up from the mouse) are dropped,
+/// so each finger and the mouse count once. Added as a system after the
+/// input system; it lets go of the platform and the controllers at shutdown.
+class SdlInput final : public System {
+ public:
+  SdlInput(SdlPlatform& platform, InputSystem& input);
+  ~SdlInput() override;
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  void OnShutdown() override;
+
+  /// Translates one SDL event (also used by tests with synthetic events).
+  void HandleEvent(const SDL_Event& event);
+
+ private:
+  void Close();
+
+  SdlPlatform* _platform;
+  InputSystem& _input;
+  int _handlerId = 0;
+  bool _controllers = false;
+  std::map<SDL_JoystickID, SDL_GameController*> _pads;
+};
+
+}  // namespace engine
