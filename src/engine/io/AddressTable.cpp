@@ -50,9 +50,10 @@ bool AddressTable::Parse(std::string_view text, std::string_view origin, std::st
   for (const auto& [address, entry] : addresses->items()) {
     auto reference = EntryReference(entry);
     if (!reference) {
-      Log::Warning("AddressTable: {} entry \"{}\" is neither a resource path nor a reference; "
-                   "skipped",
-                   origin, address);
+      Log::Warning(
+          "AddressTable: {} entry \"{}\" is neither a resource path nor a reference; "
+          "skipped",
+          origin, address);
       continue;
     }
     if (std::string why = ResourceRegistry::CheckPath(reference->AssetPath); !why.empty()) {

@@ -57,8 +57,7 @@ class AssetClaimBase {
 };
 
 template <class T>
-class AssetClaim final : public AssetClaimBase,
-                         public std::enable_shared_from_this<AssetClaim<T>> {
+class AssetClaim final : public AssetClaimBase, public std::enable_shared_from_this<AssetClaim<T>> {
  public:
   Event<const AssetHandle<T>&> Completed;
 

@@ -93,7 +93,8 @@ constexpr const char* STOPPED_ERROR = "the asset loader has stopped";
 void RunStageOne(detail::LoadOperation& operation) {
   const detail::LoaderEntry& loader = *operation.Loader;
   std::string error;
-  auto file = ResourceRegistry::Get().FindFile(operation.Reference.AssetPath, loader.Extensions, error);
+  auto file =
+      ResourceRegistry::Get().FindFile(operation.Reference.AssetPath, loader.Extensions, error);
   if (!file) {
     operation.Error = std::move(error);
     return;
@@ -116,10 +117,14 @@ void RunStageOne(detail::LoadOperation& operation) {
 
 const char* AssetStatusName(AssetStatus status) {
   switch (status) {
-    case AssetStatus::None: return "None";
-    case AssetStatus::Loading: return "Loading";
-    case AssetStatus::Succeeded: return "Succeeded";
-    case AssetStatus::Failed: return "Failed";
+    case AssetStatus::None:
+      return "None";
+    case AssetStatus::Loading:
+      return "Loading";
+    case AssetStatus::Succeeded:
+      return "Succeeded";
+    case AssetStatus::Failed:
+      return "Failed";
   }
   return "None";
 }
@@ -131,13 +136,17 @@ AssetLoader::AssetLoader(int threads) : _mainThread(std::this_thread::get_id()) 
   for (int i = 0; i < threads; ++i) _workers.emplace_back([this] { WorkerLoop(); });
 }
 
-AssetLoader::~AssetLoader() { Stop(); }
+AssetLoader::~AssetLoader() {
+  Stop();
+}
 
 AssetLoader* AssetLoader::Current() {
   return Engine::HasCurrent() ? Engine::Current().GetSystem<AssetLoader>() : nullptr;
 }
 
-void AssetLoader::OnShutdown() { Stop(); }
+void AssetLoader::OnShutdown() {
+  Stop();
+}
 
 AssetLoader::OperationPtr AssetLoader::NewOperation(std::type_index type,
                                                     const std::string& typeName,
@@ -283,7 +292,8 @@ std::optional<AssetReference> AssetLoader::FindAddress(const std::string& addres
 
 bool AssetLoader::WaitForWorkers(std::chrono::milliseconds timeout) {
   std::unique_lock lock(_mutex);
-  return _idle.wait_for(lock, timeout, [this] { return _stopping || (_queue.empty() && _busy == 0); });
+  return _idle.wait_for(lock, timeout,
+                        [this] { return _stopping || (_queue.empty() && _busy == 0); });
 }
 
 void AssetLoader::WorkerLoop() {
@@ -345,18 +355,21 @@ void AssetLoader::Finish(const OperationPtr& operation) {
   std::string error;
   if (!op.Result && op.Error.empty()) {
     if (op.Decoded) {
-      op.Whole = ResourceRegistry::RunFinishStage(*op.Loader, std::move(op.Decoded), op.FilePath, error);
+      op.Whole =
+          ResourceRegistry::RunFinishStage(*op.Loader, std::move(op.Decoded), op.FilePath, error);
       op.WholeIsNew = op.Whole != nullptr;
       if (!op.Whole) op.Error = error;
     }
     if (op.Whole) {
       if (op.WholeIsNew)
-        op.Whole = registry.CacheKeep({op.Key.Type, op.Reference.AssetPath, {}}, std::move(op.Whole));
+        op.Whole =
+            registry.CacheKeep({op.Key.Type, op.Reference.AssetPath, {}}, std::move(op.Whole));
       op.Result = registry.ResolvePart(op.Key.Type, op.TypeName, op.Reference, op.Whole, error);
       if (!op.Result) op.Error = error;
     }
   }
-  if (!op.Result && op.Error.empty()) op.Error = "the load of \"" + op.Reference.AssetPath + "\" gave nothing";
+  if (!op.Result && op.Error.empty())
+    op.Error = "the load of \"" + op.Reference.AssetPath + "\" gave nothing";
   if (!op.Result)
     Log::Debug("AssetLoader: {} \"{}\" failed: {}", op.TypeName, DescribeReference(op.Reference),
                op.Error);

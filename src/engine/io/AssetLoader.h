@@ -108,8 +108,8 @@ class AssetLoader final : public System {
 
   void Start(std::type_index type, const std::string& typeName, const AssetReference& reference,
              const ClaimPtr& claim);
-  void StartByAddress(std::type_index type, const std::string& typeName,
-                      const std::string& address, const ClaimPtr& claim);
+  void StartByAddress(std::type_index type, const std::string& typeName, const std::string& address,
+                      const ClaimPtr& claim);
   OperationPtr NewOperation(std::type_index type, const std::string& typeName,
                             const AssetReference& reference, const ClaimPtr& claim);
   void Finish(const OperationPtr& operation);

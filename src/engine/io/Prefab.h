@@ -17,7 +17,8 @@ class Prefab {
  public:
   using Builder = std::function<GameObject*(Transform* parent)>;
 
-  Prefab(std::string path, Builder builder) : _path(std::move(path)), _builder(std::move(builder)) {}
+  Prefab(std::string path, Builder builder)
+      : _path(std::move(path)), _builder(std::move(builder)) {}
 
   const std::string& path() const { return _path; }
 

@@ -27,7 +27,9 @@ constexpr size_t MAX_PATH_LENGTH = 1024;
 constexpr size_t PURGE_EVERY = 64;
 
 /// Relative paths in the manifest follow the same rule as resource paths.
-bool IsRelativeDirectory(const std::string& text) { return ResourceRegistry::CheckPath(text).empty(); }
+bool IsRelativeDirectory(const std::string& text) {
+  return ResourceRegistry::CheckPath(text).empty();
+}
 
 template <class Loaded>
 std::shared_ptr<detail::LoaderEntry> BuiltIn(std::vector<std::string> extensions,
@@ -130,7 +132,8 @@ const ResourceRegistry::Manifest& ResourceRegistry::ManifestLocked() {
   const std::filesystem::path file = root / MANIFEST_FILE;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
-    Log::Debug("Resources: no {} under {}; folders map to themselves", MANIFEST_FILE, root.string());
+    Log::Debug("Resources: no {} under {}; folders map to themselves", MANIFEST_FILE,
+               root.string());
     return _manifest;
   }
   std::string error;
@@ -143,19 +146,21 @@ const ResourceRegistry::Manifest& ResourceRegistry::ManifestLocked() {
                  file.string());
     return _manifest;
   }
-  const auto version = value->value("version", 0);
-  if (version != MANIFEST_VERSION) {
-    Log::Warning("Resources: {} has version {}, expected {}; folders map to themselves",
-                 file.string(), version, MANIFEST_VERSION);
+  auto version = value->find("version");
+  if (version == value->end() || !version->is_number_integer() ||
+      version->get<long long>() != MANIFEST_VERSION) {
+    Log::Warning("Resources: {} is not of version {}; folders map to themselves", file.string(),
+                 MANIFEST_VERSION);
     return _manifest;
   }
   if (auto folders = value->find("folders"); folders != value->end() && folders->is_object()) {
     for (const auto& [folder, directory] : folders->items()) {
       if (!CheckPath(folder).empty() || folder.find('/') != std::string::npos ||
           !directory.is_string() || !IsRelativeDirectory(directory.get<std::string>())) {
-        Log::Warning("Resources: {} folder entry \"{}\" is not a folder name and a relative "
-                     "directory; ignored",
-                     MANIFEST_FILE, folder);
+        Log::Warning(
+            "Resources: {} folder entry \"{}\" is not a folder name and a relative "
+            "directory; ignored",
+            MANIFEST_FILE, folder);
         continue;
       }
       _manifest.Folders[folder] = directory.get<std::string>();
@@ -166,9 +171,10 @@ const ResourceRegistry::Manifest& ResourceRegistry::ManifestLocked() {
       if (!CheckPath(path).empty() || !target.is_string() ||
           !IsRelativeDirectory(target.get<std::string>()) ||
           std::filesystem::path(target.get<std::string>()).extension().empty()) {
-        Log::Warning("Resources: {} file entry \"{}\" is not a resource path and a relative file "
-                     "name with an extension; ignored",
-                     MANIFEST_FILE, path);
+        Log::Warning(
+            "Resources: {} file entry \"{}\" is not a resource path and a relative file "
+            "name with an extension; ignored",
+            MANIFEST_FILE, path);
         continue;
       }
       _manifest.Files[path] = target.get<std::string>();
@@ -192,7 +198,8 @@ std::optional<std::filesystem::path> ResourceRegistry::MapLocked(const std::stri
   const size_t slash = path.find('/');
   const std::string folder = path.substr(0, slash);
   auto mapped = manifest.Folders.find(folder);
-  std::filesystem::path out = manifest.Root / (mapped == manifest.Folders.end() ? folder : mapped->second);
+  std::filesystem::path out =
+      manifest.Root / (mapped == manifest.Folders.end() ? folder : mapped->second);
   if (slash != std::string::npos) out /= path.substr(slash + 1);
   return out;
 }
@@ -247,13 +254,15 @@ void ResourceRegistry::SetLoader(std::type_index type,
   _loaders[type] = std::move(entry);
 }
 
-std::shared_ptr<const detail::LoaderEntry> ResourceRegistry::FindLoader(std::type_index type) const {
+std::shared_ptr<const detail::LoaderEntry> ResourceRegistry::FindLoader(
+    std::type_index type) const {
   std::lock_guard lock(_mutex);
   auto it = _loaders.find(type);
   return it == _loaders.end() ? nullptr : it->second;
 }
 
-void ResourceRegistry::SetSubAssetResolver(std::type_index type, detail::SubAssetResolver resolver) {
+void ResourceRegistry::SetSubAssetResolver(std::type_index type,
+                                           detail::SubAssetResolver resolver) {
   std::lock_guard lock(_mutex);
   if (resolver)
     _resolvers[type] = std::move(resolver);
@@ -329,7 +338,8 @@ detail::ErasedAsset ResourceRegistry::RunFirstStage(const detail::LoaderEntry& l
     error = "the " + loader.TypeName + " loader failed on " + filePath;
     return nullptr;
   }
-  if (!out && error.empty()) error = "the " + loader.TypeName + " loader could not read " + filePath;
+  if (!out && error.empty())
+    error = "the " + loader.TypeName + " loader could not read " + filePath;
   return out;
 }
 
@@ -371,8 +381,8 @@ detail::ErasedAsset ResourceRegistry::ResolvePart(std::type_index type, const st
     try {
       part = resolver(whole, name);
     } catch (const std::exception& e) {
-      error = "reading sub-asset \"" + name + "\" of \"" + reference.AssetPath + "\" failed: " +
-              e.what();
+      error = "reading sub-asset \"" + name + "\" of \"" + reference.AssetPath +
+              "\" failed: " + e.what();
       return nullptr;
     } catch (...) {
       error = "reading sub-asset \"" + name + "\" of \"" + reference.AssetPath + "\" failed";

@@ -57,7 +57,8 @@ struct LoaderEntry {
 };
 
 /// Picks the part named `name` out of a whole asset; null when there is none.
-using SubAssetResolver = std::function<ErasedAsset(const ErasedAsset& whole, const std::string& name)>;
+using SubAssetResolver =
+    std::function<ErasedAsset(const ErasedAsset& whole, const std::string& name)>;
 
 }  // namespace detail
 
@@ -140,8 +141,8 @@ class ResourceRegistry {
   /// The part a reference names out of its loaded whole (or the whole
   /// itself), through the cache. Main thread: resolvers may expect it.
   detail::ErasedAsset ResolvePart(std::type_index type, const std::string& typeName,
-                                  const AssetReference& reference,
-                                  const detail::ErasedAsset& whole, std::string& error);
+                                  const AssetReference& reference, const detail::ErasedAsset& whole,
+                                  std::string& error);
   /// A whole load on the calling thread, through the cache. Main thread.
   detail::ErasedAsset LoadNow(std::type_index type, const std::string& typeName,
                               const AssetReference& reference, std::string& error);

@@ -21,7 +21,9 @@ void Resources::SetAssetsRoot(std::filesystem::path root) {
   ResourceRegistry::Get().SetRootOverride(std::move(root));
 }
 
-std::filesystem::path Resources::AssetsRoot() { return ResourceRegistry::Get().Root(); }
+std::filesystem::path Resources::AssetsRoot() {
+  return ResourceRegistry::Get().Root();
+}
 
 std::optional<std::filesystem::path> Resources::MapPath(const std::string& path) {
   std::string error;
@@ -30,9 +32,13 @@ std::optional<std::filesystem::path> Resources::MapPath(const std::string& path)
   return mapped;
 }
 
-size_t Resources::LiveCount() { return ResourceRegistry::Get().CacheLiveCount(); }
+size_t Resources::LiveCount() {
+  return ResourceRegistry::Get().CacheLiveCount();
+}
 
-void Resources::Reset() { ResourceRegistry::Get().Reset(); }
+void Resources::Reset() {
+  ResourceRegistry::Get().Reset();
+}
 
 std::vector<std::string> Resources::NormalizeExtensions(std::vector<std::string> extensions) {
   std::vector<std::string> out;

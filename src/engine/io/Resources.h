@@ -52,8 +52,8 @@ class Resources {
   /// Stage two: turns decoded data into the asset on the main thread (GPU
   /// uploads, device objects).
   template <class T, class Decoded>
-  using FinishStage =
-      std::function<std::shared_ptr<T>(std::shared_ptr<Decoded> decoded, const std::string& filePath)>;
+  using FinishStage = std::function<std::shared_ptr<T>(std::shared_ptr<Decoded> decoded,
+                                                       const std::string& filePath)>;
   /// Picks a named part out of a loaded whole asset (a sprite of an atlas);
   /// null when it has none of that name. Main thread.
   template <class T>
@@ -81,8 +81,7 @@ class Resources {
   /// `finish` on the main thread with what `decode` returned.
   template <class T, class Decoded>
   static void RegisterTwoStageLoader(std::vector<std::string> extensions,
-                                     DecodeStage<Decoded> decode,
-                                     FinishStage<T, Decoded> finish) {
+                                     DecodeStage<Decoded> decode, FinishStage<T, Decoded> finish) {
     auto entry = NewEntry<T>(std::move(extensions));
     entry->Mode = detail::LoaderEntry::Kind::TwoStage;
     entry->Load = [fn = std::move(decode)](const std::string& file,

@@ -124,14 +124,22 @@ TEST_F(AssetLoaderTest, FailuresComeBackThroughTheHandle) {
   };
   const std::vector<Case> cases = {
       {"missing file",
-       [&](AssetLoader& l, std::string& e) { return probe(l, {"Probe/Missing", {}}, e); },
+       [&](AssetLoader& l, std::string& e) {
+         return probe(l, {"Probe/Missing", {}}, e);
+       },
        "\"Probe/Missing\" not found"},
-      {"refused path", [&](AssetLoader& l, std::string& e) { return probe(l, {"../One", {}}, e); },
+      {"refused path",
+       [&](AssetLoader& l, std::string& e) {
+         return probe(l, {"../One", {}}, e);
+       },
        "invalid resource path"},
       {"type without parts",
-       [&](AssetLoader& l, std::string& e) { return probe(l, {"Probe/One", "left"}, e); },
+       [&](AssetLoader& l, std::string& e) {
+         return probe(l, {"Probe/One", "left"}, e);
+       },
        "have no sub-assets"},
-      {"unknown address", [&](AssetLoader& l, std::string& e) { return json(l, "NoSuchAddress", e); },
+      {"unknown address",
+       [&](AssetLoader& l, std::string& e) { return json(l, "NoSuchAddress", e); },
        "unknown address \"NoSuchAddress\""},
       {"address table entry that leaves the root",
        [&](AssetLoader& l, std::string& e) { return json(l, "Escape", e); }, "unknown address"},
@@ -357,7 +365,8 @@ TEST_F(AssetLoaderTest, PrefabsLoadAsTheirRegisteredTemplate) {
   Resources::RegisterPrefab("Loading/SceneLoading", [](engine::Transform* parent) {
     return engine::GameObject::Create("SceneLoading", parent);
   });
-  auto handle = Loader().Load<engine::Prefab>(AssetReference{"Loading/SceneLoading", "SceneLoading"});
+  auto handle =
+      Loader().Load<engine::Prefab>(AssetReference{"Loading/SceneLoading", "SceneLoading"});
   Settle(handle);
   ASSERT_EQ(handle.status(), AssetStatus::Succeeded);
   engine::GameObject* made = handle.result()->Instantiate();
@@ -423,7 +432,8 @@ TEST(AddressTableTest, TheGameTableNamesOnlyWellFormedPaths) {
   testing_support::LogCapture log;
   engine::AddressTable table;
   std::string error;
-  ASSERT_TRUE(table.LoadFile(std::string(GRIMSEW_SOURCE_DIR) + "/assets/data/Addresses.json", error))
+  ASSERT_TRUE(
+      table.LoadFile(std::string(GRIMSEW_SOURCE_DIR) + "/assets/data/Addresses.json", error))
       << error;
   EXPECT_GT(table.size(), 0u);
   EXPECT_EQ(table.Find("Font/Calibri"), (AssetReference{"Font/Calibri", {}}));

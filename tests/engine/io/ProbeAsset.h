@@ -88,6 +88,8 @@ inline void RegisterProbeParts() {
       });
 }
 
-inline std::string TestRoot() { return std::string(GRIMSEW_SOURCE_DIR) + "/assets/test/resources"; }
+inline std::string TestRoot() {
+  return std::string(GRIMSEW_SOURCE_DIR) + "/assets/test/resources";
+}
 
 }  // namespace io_test

@@ -121,10 +121,15 @@ TEST_F(ResourcesTest, FailuresGiveNullAndAWarningNamingThePath) {
        "malformed JSON"},
       {"unregistered type", [] { return !Resources::Load<Unregistered>("Data/Table"); },
        "Data/Table", "no loader is registered"},
-      {"missing part", [] { return !Resources::Load<JsonAsset>(AssetReference{"Data/Table", "Nope"}); },
+      {"missing part",
+       [] {
+         return !Resources::Load<JsonAsset>(AssetReference{"Data/Table", "Nope"});
+       },
        "Data/Table[Nope]", "has no sub-asset \"Nope\""},
       {"part of a type without parts",
-       [] { return !Resources::Load<TextAsset>(AssetReference{"Text/Hello", "Line"}); },
+       [] {
+         return !Resources::Load<TextAsset>(AssetReference{"Text/Hello", "Line"});
+       },
        "Text/Hello[Line]", "have no sub-assets"},
       {"loader gives nothing", [] { return !Resources::Load<ProbeAsset>("Probe/Missing"); },
        "Probe/Missing", "not found"},
@@ -142,8 +147,16 @@ TEST_F(ResourcesTest, FailuresGiveNullAndAWarningNamingThePath) {
 TEST_F(ResourcesTest, PathsThatCouldLeaveTheAssetsRootAreRefused) {
   io_test::RegisterProbeLoader(_calls);
   const std::vector<std::string> refused = {
-      "",           "../outside",   "Probe/../../outside", "/etc/passwd",  "Probe//One",
-      "Probe/./One", "Probe/One/",  "Probe\\One",          "C:/Windows",   "..",
+      "",
+      "../outside",
+      "Probe/../../outside",
+      "/etc/passwd",
+      "Probe//One",
+      "Probe/./One",
+      "Probe/One/",
+      "Probe\\One",
+      "C:/Windows",
+      "..",
       std::string("Probe/On\ne"),
   };
   for (const std::string& path : refused) {
@@ -176,6 +189,24 @@ TEST_F(ResourcesTest, ManifestEntriesThatLeaveTheRootAreIgnored) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "ignored"), 3);
 }
 
+TEST_F(ResourcesTest, AnUnreadableManifestLeavesFoldersMappedToThemselves) {
+  const std::vector<std::string> manifests = {
+      R"({"version": "1", "folders": {"Good": "good"}})",
+      R"({"version": 2, "folders": {"Good": "good"}})",
+      R"(["version", 1])",
+      R"({"version": 1, "folders": )",
+  };
+  for (const std::string& manifest : manifests) {
+    SCOPED_TRACE(manifest);
+    testing_support::StoreTestDirectory dir;
+    std::ofstream(dir.Path() / "resources.json") << manifest;
+    Resources::SetAssetsRoot(dir.Path());
+    testing_support::LogCapture log;
+    EXPECT_EQ(Resources::MapPath("Good/x"), dir.Path() / "Good" / "x");
+    EXPECT_EQ(log.Count(LogLevel::Warning, "folders map to themselves"), 1);
+  }
+}
+
 TEST_F(ResourcesTest, JsonPartsAreTheMembersOfTheTopLevelObject) {
   auto greeting = Resources::Load<JsonAsset>(AssetReference{"Data/Table", "Greeting"});
   ASSERT_TRUE(greeting);
@@ -189,9 +220,10 @@ TEST_F(ResourcesTest, JsonPartsAreTheMembersOfTheTopLevelObject) {
 }
 
 TEST_F(ResourcesTest, ALoaderThatThrowsIsAFailureNotACrash) {
-  Resources::RegisterLoader<ProbeAsset>({".probe"}, [](const std::string&) -> std::shared_ptr<ProbeAsset> {
-    throw std::runtime_error("decoder exploded");
-  });
+  Resources::RegisterLoader<ProbeAsset>({".probe"},
+                                        [](const std::string&) -> std::shared_ptr<ProbeAsset> {
+                                          throw std::runtime_error("decoder exploded");
+                                        });
   testing_support::LogCapture log;
   EXPECT_FALSE(Resources::Load<ProbeAsset>("Probe/One"));
   EXPECT_EQ(log.Count(LogLevel::Warning, "decoder exploded"), 1);
@@ -231,7 +263,9 @@ class WiredPart : public engine::Behaviour {
   std::vector<std::string>* Journal = nullptr;
 
  protected:
-  void Awake() override { Journal->push_back(Target ? "Awake with target" : "Awake without target"); }
+  void Awake() override {
+    Journal->push_back(Target ? "Awake with target" : "Awake without target");
+  }
   void OnEnable() override { Journal->push_back("OnEnable"); }
 };
 
@@ -269,7 +303,8 @@ TEST_F(ResourcesTest, UnknownOrEmptyPrefabsGiveNullAndAWarning) {
   EXPECT_EQ(Resources::Instantiate("Popup/Empty"), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Warning, "\"Popup/Empty\" built nothing"), 1);
 
-  Resources::RegisterPrefab("../Popup", [](engine::Transform* p) { return engine::GameObject::Create("x", p); });
+  Resources::RegisterPrefab(
+      "../Popup", [](engine::Transform* p) { return engine::GameObject::Create("x", p); });
   EXPECT_FALSE(Resources::HasPrefab("../Popup"));
   EXPECT_EQ(log.Count(LogLevel::Warning, "prefab \"../Popup\" not registered"), 1);
 }
