@@ -6,6 +6,7 @@
 #include "engine/io/Prefab.h"
 #include "engine/io/ResourceRegistry.h"
 #include "engine/io/TextAsset.h"
+#include "engine/json/Json.h"
 
 #include <filesystem>
 #include <functional>
@@ -91,6 +92,23 @@ class Resources {
     entry->Finish = [fn = std::move(finish)](detail::ErasedAsset decoded, const std::string& file,
                                              std::string&) -> detail::ErasedAsset {
       return fn ? fn(std::static_pointer_cast<Decoded>(std::move(decoded)), file) : nullptr;
+    };
+    ResourceRegistry::Get().SetLoader(typeid(T), std::move(entry));
+  }
+
+  /// Registers T, a JSON record (see engine/json/Json.h), as loaded from
+  /// ".json" files by name, the way data assets such as "Data/GameDataSO"
+  /// are: unknown keys are ignored, missing ones keep their defaults, and
+  /// fields of the wrong type are reported as warnings and left at their
+  /// defaults. Any thread.
+  template <class T>
+  static void RegisterRecordLoader() {
+    auto entry = NewEntry<T>({".json"});
+    entry->Mode = detail::LoaderEntry::Kind::Any;
+    entry->Load = [](const std::string& file, std::string& error) -> detail::ErasedAsset {
+      auto json = JsonAsset::LoadFile(file, error);
+      if (!json) return nullptr;
+      return std::make_shared<T>(json::FromJson<T>(json->data()));
     };
     ResourceRegistry::Get().SetLoader(typeid(T), std::move(entry));
   }

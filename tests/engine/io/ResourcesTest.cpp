@@ -219,6 +219,26 @@ TEST_F(ResourcesTest, JsonPartsAreTheMembersOfTheTopLevelObject) {
   EXPECT_EQ(whole, Resources::Load<TextAsset>("Text/Hello"));
 }
 
+struct TableRecord {
+  int Count = 0;
+  std::string Farewell;
+  std::string Missing = "default";
+};
+GRIMSEW_RECORD(TableRecord, Count, Farewell, Missing);
+
+TEST_F(ResourcesTest, DataRecordsLoadByFieldName) {
+  Resources::RegisterRecordLoader<TableRecord>();
+  auto record = Resources::Load<TableRecord>("Data/Table");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Count, 3);
+  EXPECT_EQ(record->Farewell, "Sleep well");
+  EXPECT_EQ(record->Missing, "default");
+
+  testing_support::LogCapture log;
+  EXPECT_FALSE(Resources::Load<TableRecord>("Data/Broken"));
+  EXPECT_EQ(log.Count(LogLevel::Warning, "malformed JSON"), 1);
+}
+
 TEST_F(ResourcesTest, ALoaderThatThrowsIsAFailureNotACrash) {
   Resources::RegisterLoader<ProbeAsset>({".probe"},
                                         [](const std::string&) -> std::shared_ptr<ProbeAsset> {
