@@ -1,5 +1,6 @@
 #include "game/core/Manager.h"
 
+#include "engine/io/Resources.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Const.h"
@@ -28,6 +29,14 @@ void Manager::OnAwake() {
   Audio = self->AddComponent<AudioManager>();
   Tutorial = self->AddComponent<TutorialManager>();
   Worker = self->AddComponent<WorkerManager>();
+}
+
+void Manager::Initialize() {
+  engine::Transform* parent = transform();
+  if (auto* loading = engine::Resources::Instantiate(std::string(Const::RESLOC_LOADING_SCENE), parent))
+    SceneLoading = loading->GetComponent<::Velmo::SceneLoading>();
+  if (auto* front = engine::Resources::Instantiate(std::string(Const::RESLOC_LOADING_FRONT), parent))
+    FrontLoading = front;
 }
 
 void Manager::LoadAsset() {

@@ -1,3 +1,4 @@
+#include "engine/io/Resources.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Manager.h"
@@ -58,6 +59,29 @@ TEST_F(HubTest, LoadAssetBeforeInitializeHandsOverUnsetOverlays) {
   EXPECT_TRUE(hub->Request->loaded());
   EXPECT_FALSE(hub->Request->frontLoading());
   EXPECT_FALSE(hub->Scene->sceneLoading());
+}
+
+TEST_F(HubTest, InitializeThenLoadAssetHandsTheOverlaysToTheManagers) {
+  engine::Resources::RegisterPrefab("Loading/SceneLoading", [](engine::Transform* parent) {
+    auto* go = engine::GameObject::CreateUI("SceneLoading", parent);
+    go->AddComponent<SceneLoading>();
+    return go;
+  });
+  engine::Resources::RegisterPrefab("Loading/FrontLoading", [](engine::Transform* parent) {
+    return engine::GameObject::CreateUI("FrontLoading", parent);
+  });
+  Manager* hub = Manager::GetInstance();
+  hub->Initialize();
+  ASSERT_TRUE(hub->SceneLoading);
+  ASSERT_TRUE(hub->FrontLoading);
+  EXPECT_EQ(hub->SceneLoading->transform()->parent(), hub->transform());
+  EXPECT_EQ(hub->FrontLoading->transform()->parent(), hub->transform());
+  hub->LoadAsset();
+  EXPECT_EQ(hub->Scene->sceneLoading(), hub->SceneLoading);
+  EXPECT_EQ(hub->Request->frontLoading(), hub->FrontLoading);
+  EXPECT_TRUE(hub->Popup->loaded());
+  EXPECT_TRUE(hub->Audio->loaded());
+  engine::Resources::Reset();
 }
 
 TEST_F(HubTest, HubSurvivesSceneChanges) {
