@@ -1,0 +1,96 @@
+#include "engine/audio/AudioDecoder.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::audio::detail {
+namespace {
+
+struct Reader {
+  const std::vector<uint8_t>* bytes;
+  size_t at = 0;
+};
+
+size_t Read(void* out, size_t size, size_t count, void* source) {
+  auto* r = static_cast<Reader*>(source);
+  if (size == 0) return 0;
+  const size_t available = (r->bytes->size() - r->at) / size;
+  const size_t n = std::min(count, available);
+  std::memcpy(out, r->bytes->data() + r->at, n * size);
+  r->at += n * size;
+  return n;
+}
+
+int Seek(void* source, ogg_int64_t offset, int whence) {
+  auto* r = static_cast<Reader*>(source);
+  const auto size = static_cast<ogg_int64_t>(r->bytes->size());
+  ogg_int64_t base = 0;
+  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(r->at);
+  else if (whence == SEEK_END) base = size;
+  const ogg_int64_t target = base + offset;
+  if (target < 0 || target > size) return -1;
+  r->at = static_cast<size_t>(target);
+  return 0;
+}
+
+long Tell(void* source) { return static_cast<long>(static_cast<Reader*>(source)->at); }
+
+}  // namespace
+
+DecodedAudio DecodeOggVorbis(const std::vector<uint8_t>& bytes) {
+  DecodedAudio out;
+  Reader reader{&bytes};
+  const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
+  OggVorbis_File file;
+  if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
+    out.error = "not a valid Ogg Vorbis stream";
+    return out;
+  }
+  const vorbis_info* info = ov_info(&file, -1);
+  if (!info || info->channels <= 0 || info->rate <= 0) {
+    ov_clear(&file);
+    out.error = "no channels or rate";
+    return out;
+  }
+  out.channels = info->channels;
+  out.frequency = static_cast<int>(info->rate);
+  const auto maxFrames = static_cast<ogg_int64_t>(MAX_CLIP_SECONDS * static_cast<double>(info->rate));
+  const ogg_int64_t total = ov_pcm_total(&file, -1);
+  if (total > maxFrames) {
+    ov_clear(&file);
+    out.error = "longer than the longest clip accepted";
+    return out;
+  }
+  if (total > 0) out.samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(out.channels));
+
+  char buffer[16384];
+  int section = 0;
+  for (;;) {
+    const long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+    if (got == 0) break;
+    if (got == OV_HOLE) continue;  // a gap in the data; decoding goes on after it
+    if (got < 0) {
+      out.error = "corrupt Ogg Vorbis data";
+      break;
+    }
+    const vorbis_info* now = ov_info(&file, section);
+    if (!now || now->channels != out.channels || now->rate != info->rate) {
+      out.error = "chained streams with different formats";
+      break;
+    }
+    const size_t count = static_cast<size_t>(got) / sizeof(int16_t);
+    const size_t at = out.samples.size();
+    if ((at + count) / static_cast<size_t>(out.channels) > static_cast<size_t>(maxFrames)) {
+      out.error = "longer than the longest clip accepted";
+      break;
+    }
+    out.samples.resize(at + count);
+    std::memcpy(out.samples.data() + at, buffer, count * sizeof(int16_t));
+  }
+  ov_clear(&file);
+  return out;
+}
+
+}  // namespace engine::audio::detail

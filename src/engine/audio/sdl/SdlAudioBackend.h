@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/audio/IAudioBackend.h"
+
+#include <memory>
+#include <string>
+
+namespace engine::audio {
+
+/// Opens the default audio device through SDL_mixer and plays every voice on
+/// a mixer channel of the same index (channels are added as voices are).
+/// Clips are converted to the device's format on first play and cached for
+/// as long as the clip lives. Returns null and sets `error` when no device
+/// opens.
+std::unique_ptr<IAudioBackend> CreateSdlAudioBackend(std::string& error);
+
+}  // namespace engine::audio
