@@ -278,7 +278,10 @@ void Animator::Bind() {
         _curveBindings[s].push_back(-1);
         continue;
       }
-      _curveBindings[s].push_back(BindingFor(target, curve.property(), curve.path(), clip));
+      const int binding = BindingFor(target, curve.property(), curve.path(), clip);
+      // Pictures load here, when the animator starts, not in the middle of playing.
+      if (binding >= 0 && curve.property() == AnimatedProperty::Sprite) curve.SpriteAt(0);
+      _curveBindings[s].push_back(binding);
     }
   }
   // What each state leaves alone goes back to its default when it starts.
