@@ -1,7 +1,14 @@
 #include "engine/render/Text.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/CanvasWalk.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RectTransformUtility.h"
+#include "engine/render/RichText.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace engine {
 
@@ -26,7 +33,19 @@ void Text::SetFont(std::shared_ptr<Font> font) {
 void Text::SetDefaultFont(std::shared_ptr<Font> font) { DefaultFontSlot() = std::move(font); }
 const std::shared_ptr<Font>& Text::defaultFont() {
   auto& slot = DefaultFontSlot();
-  if (!slot) slot = Font::CreateFallback("Fallback");
+  if (slot) return slot;
+  // The shipped sans face, found through the assets folder the game runs with.
+  const char* env = std::getenv("GRIMSEW_ASSETS");
+  for (const std::string& dir : {env ? std::string(env) : std::string(), std::string("assets")}) {
+    if (dir.empty()) continue;
+    const std::string path = dir + "/fonts/LiberationSans-Regular.ttf";
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+      slot = LoadFont(path);
+      return slot;
+    }
+  }
+  slot = Font::CreateFallback("Fallback");
   return slot;
 }
 
@@ -41,15 +60,214 @@ void Text::SetResizeTextForBestFit(bool v) { _bestFit = v; Invalidate(); }
 void Text::SetResizeTextMinSize(int s) { _minSize = s < 1 ? 1 : s; Invalidate(); }
 void Text::SetResizeTextMaxSize(int s) { _maxSize = s < 1 ? 1 : s; Invalidate(); }
 
-const TextLayout& Text::layout() const { return _layout; }
-float Text::preferredWidth() const { return 0; }
-float Text::preferredHeight() const { return 0; }
-float Text::GetPreferredHeight(float width) const { (void)width; return 0; }
-std::string Text::FindLinkAt(Vec2 screenPoint) const { (void)screenPoint; return {}; }
+namespace {
+
+bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+
+Vec2 RectSizeOf(const Text& t) {
+  const RectTransform* rt = t.rectTransform();
+  return rt ? rt->rect().size() : Vec2{0, 0};
+}
+
+}  // namespace
+
+bool Text::LayoutAt(int size, float wrapWidth, Vec2 box, bool truncate, TextLayout& out) const {
+  const Font& f = *font();
+  thread_local std::vector<RichChar> chars;
+  ParseRichText(_text, _richText, _style, chars, out.links);
+  out.glyphs.clear();
+  out.lines.clear();
+  out.fontSize = size;
+
+  // Break into lines: hard breaks, then greedy wrapping at spaces (or inside
+  // a word longer than the whole line).
+  const bool wrap = wrapWidth >= 0;
+  TextLine line;
+  float pen = 0;
+  int lastBreak = -1;  // glyph index just after the last space of the line
+  char32_t prev = 0;
+  auto endLine = [&](uint32_t end) {
+    line.glyphCount = end - line.firstGlyph;
+    // Trailing spaces do not count toward the width.
+    float w = 0;
+    for (uint32_t k = line.firstGlyph; k < end; ++k) {
+      const TextGlyph& g = out.glyphs[k];
+      if (!IsSpace(g.codepoint)) w = g.position.x + g.advance;
+    }
+    line.width = w;
+    out.lines.push_back(line);
+    line = TextLine{};
+    line.firstGlyph = end;
+  };
+  for (const RichChar& c : chars) {
+    if (c.codepoint == '\r') continue;
+    if (c.codepoint == '\n') {
+      endLine(static_cast<uint32_t>(out.glyphs.size()));
+      pen = 0;
+      lastBreak = -1;
+      prev = 0;
+      continue;
+    }
+    float adv = f.Advance(size, c.codepoint, c.style);
+    if (prev) pen += f.Kerning(size, prev, c.codepoint, c.style);
+    const uint32_t count = static_cast<uint32_t>(out.glyphs.size());
+    if (wrap && !IsSpace(c.codepoint) && pen + adv > wrapWidth + 0.01f && count > line.firstGlyph) {
+      uint32_t breakAt = lastBreak > static_cast<int>(line.firstGlyph) ? static_cast<uint32_t>(lastBreak) : count;
+      endLine(breakAt);
+      // Move the glyphs after the break to the new line's start.
+      const float shift = breakAt < count ? out.glyphs[breakAt].position.x : pen;
+      for (uint32_t k = breakAt; k < count; ++k) out.glyphs[k].position.x -= shift;
+      pen -= shift;
+      lastBreak = -1;
+    }
+    TextGlyph g;
+    g.codepoint = c.codepoint;
+    g.position = {pen, 0};
+    g.advance = adv;
+    g.color = c.color;
+    g.tagged = c.tagged;
+    g.style = c.style;
+    g.link = c.link;
+    out.glyphs.push_back(g);
+    pen += adv;
+    prev = c.codepoint;
+    if (IsSpace(c.codepoint)) lastBreak = static_cast<int>(out.glyphs.size());
+  }
+  endLine(static_cast<uint32_t>(out.glyphs.size()));
+
+  // Vertical placement: lines from the top, `lineSkip * lineSpacing` apart.
+  const FontMetrics m = f.Metrics(size, _style);
+  const float skip = m.lineSkip * _lineSpacing;
+  auto heightOf = [&](size_t n) { return n == 0 ? 0.0f : m.height + skip * static_cast<float>(n - 1); };
+  size_t shown = out.lines.size();
+  bool fits = heightOf(shown) <= box.y + 0.01f;
+  if (truncate) {
+    while (shown > 0 && heightOf(shown) > box.y + 0.01f) --shown;
+    if (shown < out.lines.size()) {
+      out.glyphs.resize(shown == 0 ? 0 : out.lines[shown - 1].firstGlyph + out.lines[shown - 1].glyphCount);
+      out.lines.resize(shown);
+    }
+  }
+  float widest = 0;
+  for (const TextLine& l : out.lines) widest = std::max(widest, l.width);
+  if (!wrap && widest > box.x + 0.01f) fits = false;
+
+  const float total = heightOf(out.lines.size());
+  const int a = static_cast<int>(_alignment);
+  const int row = a / 3, col = a % 3;
+  float top = box.y;
+  if (row == 1) top = box.y * 0.5f + total * 0.5f;
+  if (row == 2) top = total;
+  for (size_t li = 0; li < out.lines.size(); ++li) {
+    TextLine& l = out.lines[li];
+    l.baseline = top - m.ascent - skip * static_cast<float>(li);
+    float x = 0;
+    if (col == 1) x = (box.x - l.width) * 0.5f;
+    if (col == 2) x = box.x - l.width;
+    for (uint32_t k = l.firstGlyph; k < l.firstGlyph + l.glyphCount; ++k) {
+      out.glyphs[k].position.x += x;
+      out.glyphs[k].position.y = l.baseline;
+    }
+  }
+  out.size = {widest, total};
+  out.fits = fits;
+  return fits;
+}
+
+void Text::Rebuild(Vec2 rectSize) const {
+  const bool wrap = _hWrap == HorizontalWrapMode::Wrap;
+  const bool truncate = _vWrap == VerticalWrapMode::Truncate;
+  const float wrapWidth = wrap ? std::max(0.0f, rectSize.x) : -1.0f;
+  if (_bestFit) {
+    // The largest size that fits, by bisection over whole sizes.
+    int lo = std::min(_minSize, _maxSize), hi = std::max(_minSize, _maxSize), best = lo;
+    while (lo <= hi) {
+      const int mid = (lo + hi) / 2;
+      if (LayoutAt(mid, wrapWidth, rectSize, false, _layout)) {
+        best = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    LayoutAt(best, wrapWidth, rectSize, truncate, _layout);
+  } else {
+    LayoutAt(_fontSize, wrapWidth, rectSize, truncate, _layout);
+  }
+  _layoutRectSize = rectSize;
+  _dirty = false;
+}
+
+const TextLayout& Text::layout() const {
+  const Vec2 size = RectSizeOf(*this);
+  if (_dirty || size != _layoutRectSize) Rebuild(size);
+  return _layout;
+}
+
+float Text::preferredWidth() const {
+  TextLayout scratch;
+  LayoutAt(_fontSize, -1.0f, {1e9f, 1e9f}, false, scratch);
+  return scratch.size.x;
+}
+
+float Text::preferredHeight() const {
+  const Vec2 size = RectSizeOf(*this);
+  return _hWrap == HorizontalWrapMode::Wrap ? GetPreferredHeight(size.x) : GetPreferredHeight(-1.0f);
+}
+
+float Text::GetPreferredHeight(float width) const {
+  TextLayout scratch;
+  LayoutAt(_fontSize, width, {width < 0 ? 1e9f : width, 1e9f}, false, scratch);
+  return scratch.size.y;
+}
+
+std::string Text::FindLinkAt(Vec2 screenPoint) const {
+  const TextLayout& l = layout();
+  if (l.links.empty()) return {};
+  const RectTransform* rt = rectTransform();
+  Vec2 local;
+  if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, local)) return {};
+  const Rect r = rt->rect();
+  const Vec2 p = local - r.min();
+  const FontMetrics m = font()->Metrics(l.fontSize, _style);
+  for (const TextGlyph& g : l.glyphs) {
+    if (g.link < 0) continue;
+    if (p.x >= g.position.x && p.x <= g.position.x + g.advance && p.y >= g.position.y + m.descent &&
+        p.y <= g.position.y + m.ascent)
+      return l.links[static_cast<size_t>(g.link)];
+  }
+  return {};
+}
 
 void Text::Populate(DrawListBuilder& builder, const GraphicContext& context) const {
-  (void)builder;
-  (void)context;
+  Color color = _color * _tint;
+  color.a *= context.alpha;
+  if (color.a <= 0) return;
+  const TextLayout& l = layout();
+  if (l.glyphs.empty()) return;
+  const Rect r = context.localRect;
+  const Affine2 toScreen = context.localToScreen * Affine2::TRS(r.min(), 0, {1, 1});
+  const FontMetrics m = font()->Metrics(l.fontSize, _style);
+  float x0 = 1e30f, x1 = -1e30f;
+  for (const TextLine& line : l.lines) {
+    if (line.glyphCount == 0) continue;
+    const float start = l.glyphs[line.firstGlyph].position.x;
+    x0 = std::min(x0, start);
+    x1 = std::max(x1, start + line.width);
+  }
+  if (x0 > x1) return;
+  const float yTop = l.lines.front().baseline + m.ascent;
+  const float yBottom = l.lines.back().baseline + m.descent;
+  Vec2 q[4];
+  detail::RectCorners(toScreen, {x0, yBottom, x1 - x0, yTop - yBottom}, q);
+  float bx0 = q[0].x, bx1 = q[0].x, by0 = q[0].y, by1 = q[0].y;
+  for (const Vec2& v : q) {
+    bx0 = std::min(bx0, v.x);
+    bx1 = std::max(bx1, v.x);
+    by0 = std::min(by0, v.y);
+    by1 = std::max(by1, v.y);
+  }
+  builder.AddText(&l, toScreen, context.pixelScale, {bx0, by0, bx1 - bx0, by1 - by0}, color);
 }
 
 }  // namespace engine

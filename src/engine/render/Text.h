@@ -18,8 +18,8 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
 /// A text label laid out in its rectangle. UTF-8; with rich text on, the
-/// tags <color=#RRGGBB>, <color=#RRGGBBAA>, <color=name>, <b>, <i>,
-/// <size=N> and <link=ID> (each closed by its </...>) are understood and
+/// tags <color=#RRGGBB>, <color=#RRGGBBAA>, <color=name>, <b>, <i> and
+/// <link=ID> (each closed by its </...>) are understood and
 /// any other text, including unknown tags, is shown as written. A fully
 /// transparent span still takes its place in the layout (the typing effect
 /// relies on that).
@@ -87,6 +87,11 @@ class Text : public Graphic {
 
  private:
   void Invalidate() { _dirty = true; }
+  /// Lays the text out at `size`, wrapping at `wrapWidth` (negative: no
+  /// wrap), into `out`; positions are relative to the rectangle's
+  /// bottom-left corner of a `boxHeight`-high box. Returns whether it fits.
+  bool LayoutAt(int size, float wrapWidth, Vec2 box, bool truncate, TextLayout& out) const;
+  void Rebuild(Vec2 rectSize) const;
 
   std::string _text;
   std::shared_ptr<Font> _font;

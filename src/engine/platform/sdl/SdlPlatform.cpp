@@ -4,6 +4,7 @@
 #include "engine/platform/Screen.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace engine {
 
@@ -12,6 +13,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error("Cannot start SDL video: {}", SDL_GetError());
     return nullptr;
+  }
+  // Without a display there is no GPU to gain, and the offscreen driver's
+  // EGL path costs start-up time; SDL's software renderer draws the same.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string_view(driver) == "offscreen") {
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   Uint32 flags = 0;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
