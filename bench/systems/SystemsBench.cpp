@@ -46,10 +46,18 @@ void* operator new[](std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -111,10 +119,13 @@ void BuildAnimators() {
                  {AnimationKey::Vector(0, {0, 0}), AnimationKey::Vector(0.5f, {0.2f, 0.1f}),
                   AnimationKey::Vector(1, {0, 0})});
   clip->AddCurve("", AnimatedProperty::Scale, 2,
-                 {AnimationKey::Vector(0, {1, 1}, KeyTangent::EaseInOut), AnimationKey::Vector(1, {1.1f, 1.1f})});
-  clip->AddCurve("", AnimatedProperty::Rotation, 1, {AnimationKey::Scalar(0, 0), AnimationKey::Scalar(1, 10)});
+                 {AnimationKey::Vector(0, {1, 1}, KeyTangent::EaseInOut),
+                  AnimationKey::Vector(1, {1.1f, 1.1f})});
+  clip->AddCurve("", AnimatedProperty::Rotation, 1,
+                 {AnimationKey::Scalar(0, 0), AnimationKey::Scalar(1, 10)});
   auto controller = AnimatorController::FromClips("Bench", {clip});
-  for (int i = 0; i < ANIMATORS; ++i) GameObject::Create("Animated")->AddComponent<Animator>(controller);
+  for (int i = 0; i < ANIMATORS; ++i)
+    GameObject::Create("Animated")->AddComponent<Animator>(controller);
 }
 
 void BuildPhysics() {
@@ -145,7 +156,8 @@ void BuildPhysics() {
 
 std::shared_ptr<audio::AudioClip> Tone(float seconds) {
   std::vector<int16_t> samples(static_cast<size_t>(seconds * 22050));
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(4000 * std::sin(0.06 * i));
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<int16_t>(4000 * std::sin(0.06 * i));
   return audio::AudioClip::Create("tone", std::move(samples), 1, 22050);
 }
 
@@ -211,7 +223,8 @@ int main(int argc, char** argv) {
       {"8 playing audio sources", {false, false, true}},
       {"all together", {true, true, true}},
   };
-  std::printf("%-30s %10s %13s %12s %15s\n", "workload", "ms/frame", "allocs/frame", "query hits", "trigger calls");
+  std::printf("%-30s %10s %13s %12s %15s\n", "workload", "ms/frame", "allocs/frame", "query hits",
+              "trigger calls");
   double total = 0;
   for (const Row& r : rows) {
     const Figures f = Measure(r.scene, frames);
@@ -219,6 +232,7 @@ int main(int argc, char** argv) {
                 f.queryHitsPerFrame, f.triggerCallsPerFrame);
     total = f.msPerFrame;
   }
-  std::printf("target: all together <= 0.5 ms per frame with 0 allocations; measured %.4f ms\n", total);
+  std::printf("target: all together <= 0.5 ms per frame with 0 allocations; measured %.4f ms\n",
+              total);
   return 0;
 }

@@ -21,8 +21,8 @@ bool StartsWith(const std::vector<uint8_t>& bytes, size_t at, const char* magic)
 }
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16_t> samples, int channels,
-                                             int frequency) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16_t> samples,
+                                             int channels, int frequency) {
   if (channels <= 0 || frequency <= 0) return nullptr;
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->_name = std::move(name);
@@ -44,7 +44,8 @@ std::shared_ptr<AudioClip> LoadAudioClip(const std::string& filePath) {
   }
   const std::uintmax_t size = fs::file_size(filePath, ec);
   if (ec || size > MAX_FILE_BYTES) {
-    Log::Warning("Audio clip '{}' cannot be read: {}", filePath, ec ? ec.message() : "file too large");
+    Log::Warning("Audio clip '{}' cannot be read: {}", filePath,
+                 ec ? ec.message() : "file too large");
     return nullptr;
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
@@ -66,8 +67,8 @@ std::shared_ptr<AudioClip> LoadAudioClip(const std::string& filePath) {
     Log::Warning("Audio clip '{}' cannot be decoded: {}", filePath, decoded.error);
     return nullptr;
   }
-  auto clip = AudioClip::Create(fs::path(filePath).stem().string(), std::move(decoded.samples), decoded.channels,
-                                decoded.frequency);
+  auto clip = AudioClip::Create(fs::path(filePath).stem().string(), std::move(decoded.samples),
+                                decoded.channels, decoded.frequency);
   if (!clip) Log::Warning("Audio clip '{}' cannot be decoded: no channels or rate", filePath);
   return clip;
 }

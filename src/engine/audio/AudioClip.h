@@ -14,8 +14,8 @@ class AudioClip {
  public:
   /// Wraps samples (interleaved, `channels` per frame). A clip with no
   /// channels or rate is refused (null).
-  static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> samples, int channels,
-                                           int frequency);
+  static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> samples,
+                                           int channels, int frequency);
 
   const std::string& name() const { return _name; }
   /// Seconds.

@@ -29,9 +29,13 @@ AudioSystem::~AudioSystem() {
   if (g_current == this) g_current = nullptr;
 }
 
-AudioSystem* AudioSystem::Current() { return g_current; }
+AudioSystem* AudioSystem::Current() {
+  return g_current;
+}
 
-void AudioSystem::OnFrameBegin() { Advance(Time::unscaledDeltaTime()); }
+void AudioSystem::OnFrameBegin() {
+  Advance(Time::unscaledDeltaTime());
+}
 
 void AudioSystem::OnShutdown() {
   for (size_t i = 0; i < _voices.size(); ++i)
@@ -69,8 +73,10 @@ void AudioSystem::SetPaused(bool paused) {
   _paused = paused;
   for (size_t i = 0; i < _voices.size(); ++i) {
     if (!_voices[i].active || _voices[i].paused) continue;
-    if (paused) _backend->Pause(static_cast<int>(i));
-    else _backend->Resume(static_cast<int>(i));
+    if (paused)
+      _backend->Pause(static_cast<int>(i));
+    else
+      _backend->Resume(static_cast<int>(i));
   }
 }
 
@@ -93,8 +99,8 @@ float AudioSystem::VolumeOf(const Voice& v) const {
   return v.owner->_volume * v.scale * _masterVolume;
 }
 
-int AudioSystem::StartVoice(AudioSource* owner, const std::shared_ptr<AudioClip>& clip, float scale, bool loop,
-                            bool oneShot) {
+int AudioSystem::StartVoice(AudioSource* owner, const std::shared_ptr<AudioClip>& clip, float scale,
+                            bool loop, bool oneShot) {
   size_t index = 0;
   while (index < _voices.size() && _voices[index].active) ++index;
   if (index == _voices.size()) {
@@ -146,8 +152,10 @@ void AudioSystem::PauseAll(const AudioSource* owner, bool pause) {
     if (!v.active || v.owner != owner || v.paused == pause) continue;
     v.paused = pause;
     if (_paused) continue;  // the device is held already
-    if (pause) _backend->Pause(static_cast<int>(i));
-    else _backend->Resume(static_cast<int>(i));
+    if (pause)
+      _backend->Pause(static_cast<int>(i));
+    else
+      _backend->Resume(static_cast<int>(i));
   }
 }
 

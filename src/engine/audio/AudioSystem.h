@@ -78,7 +78,8 @@ class AudioSystem final : public System {
   };
 
   float VolumeOf(const Voice& v) const;
-  int StartVoice(AudioSource* owner, const std::shared_ptr<AudioClip>& clip, float scale, bool loop, bool oneShot);
+  int StartVoice(AudioSource* owner, const std::shared_ptr<AudioClip>& clip, float scale, bool loop,
+                 bool oneShot);
   void FreeVoice(int index);
   int MainVoice(const AudioSource* owner) const;
   void StopAll(const AudioSource* owner);

@@ -19,7 +19,8 @@ class IAudioBackend {
   virtual bool hasDevice() const = 0;
   virtual void EnsureVoices(int count) = 0;
   /// Starts `clip` from its beginning on `voice` (whatever played there stops).
-  virtual void Start(int voice, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) = 0;
+  virtual void Start(int voice, const std::shared_ptr<AudioClip>& clip, float volume,
+                     bool loop) = 0;
   virtual void Stop(int voice) = 0;
   virtual void Pause(int voice) = 0;
   virtual void Resume(int voice) = 0;

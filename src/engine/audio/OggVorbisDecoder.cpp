@@ -27,15 +27,19 @@ int Seek(void* source, ogg_int64_t offset, int whence) {
   auto* r = static_cast<Reader*>(source);
   const auto size = static_cast<ogg_int64_t>(r->bytes->size());
   ogg_int64_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(r->at);
-  else if (whence == SEEK_END) base = size;
+  if (whence == SEEK_CUR)
+    base = static_cast<ogg_int64_t>(r->at);
+  else if (whence == SEEK_END)
+    base = size;
   const ogg_int64_t target = base + offset;
   if (target < 0 || target > size) return -1;
   r->at = static_cast<size_t>(target);
   return 0;
 }
 
-long Tell(void* source) { return static_cast<long>(static_cast<Reader*>(source)->at); }
+long Tell(void* source) {
+  return static_cast<long>(static_cast<Reader*>(source)->at);
+}
 
 }  // namespace
 
@@ -56,14 +60,16 @@ DecodedAudio DecodeOggVorbis(const std::vector<uint8_t>& bytes) {
   }
   out.channels = info->channels;
   out.frequency = static_cast<int>(info->rate);
-  const auto maxFrames = static_cast<ogg_int64_t>(MAX_CLIP_SECONDS * static_cast<double>(info->rate));
+  const auto maxFrames =
+      static_cast<ogg_int64_t>(MAX_CLIP_SECONDS * static_cast<double>(info->rate));
   const ogg_int64_t total = ov_pcm_total(&file, -1);
   if (total > maxFrames) {
     ov_clear(&file);
     out.error = "longer than the longest clip accepted";
     return out;
   }
-  if (total > 0) out.samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(out.channels));
+  if (total > 0)
+    out.samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(out.channels));
 
   char buffer[16384];
   int section = 0;

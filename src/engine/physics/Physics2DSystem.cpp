@@ -31,17 +31,24 @@ constexpr float MIN_EXTENT = 0.001f;
 constexpr float COLLAPSED_EXTENT = 1e-6f;
 constexpr float DEFAULT_FRICTION = 0.4f;
 
-b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+b2Vec2 ToB2(Vec2 v) {
+  return {v.x, v.y};
+}
 
 b2BodyType BodyTypeToB2(RigidbodyType2D t) {
   switch (t) {
-    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: break;
+    case RigidbodyType2D::Dynamic:
+      return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      break;
   }
   return b2_staticBody;
 }
-Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+Vec2 FromB2(b2Vec2 v) {
+  return {v.x, v.y};
+}
 
 bool Finite(const ColliderShape2D& s) {
   return std::isfinite(s.center.x) && std::isfinite(s.center.y) && std::isfinite(s.angle) &&
@@ -62,7 +69,9 @@ uint64_t Mix(uint64_t h, uint64_t v) {
   h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
   return h * 0xFF51AFD7ED558CCDull;
 }
-uint64_t Mix(uint64_t h, float f) { return Mix(h, static_cast<uint64_t>(std::bit_cast<uint32_t>(f))); }
+uint64_t Mix(uint64_t h, float f) {
+  return Mix(h, static_cast<uint64_t>(std::bit_cast<uint32_t>(f)));
+}
 
 uint64_t Fingerprint(const Transform* t) {
   uint64_t h = 0xCBF29CE484222325ull;
@@ -89,7 +98,9 @@ Collider2D* ColliderOf(b2Fixture* f) {
 // Circle radius that counts on top of the GJK core distance: shapes touch when
 // their cores are no further apart than this. Box2D's polygon skin is left
 // out on purpose, so a box is exactly its size.
-float CoreRadius(const b2Shape* s) { return s->GetType() == b2Shape::e_circle ? s->m_radius : 0.0f; }
+float CoreRadius(const b2Shape* s) {
+  return s->GetType() == b2Shape::e_circle ? s->m_radius : 0.0f;
+}
 
 bool ShapesTouch(const b2Shape* a, const b2Transform& xa, const b2Shape* b, const b2Transform& xb) {
   b2DistanceInput in;
@@ -142,7 +153,9 @@ struct Pair {
   ContactData contact{};
 };
 
-bool PairLess(const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
+bool PairLess(const Pair& x, const Pair& y) {
+  return x.a != y.a ? x.a < y.a : x.b < y.b;
+}
 
 Pair MakePair(Collider2D* x, Collider2D* y) {
   Pair p;
@@ -154,7 +167,14 @@ Pair MakePair(Collider2D* x, Collider2D* y) {
   return p;
 }
 
-enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+enum class EventKind {
+  TriggerEnter,
+  TriggerStay,
+  TriggerExit,
+  CollisionEnter,
+  CollisionStay,
+  CollisionExit
+};
 
 struct Event {
   EventKind kind = EventKind::TriggerEnter;
@@ -166,9 +186,12 @@ struct Event {
 bool IsTriggerKind(EventKind k) {
   return k == EventKind::TriggerEnter || k == EventKind::TriggerStay || k == EventKind::TriggerExit;
 }
-bool IsExitKind(EventKind k) { return k == EventKind::TriggerExit || k == EventKind::CollisionExit; }
+bool IsExitKind(EventKind k) {
+  return k == EventKind::TriggerExit || k == EventKind::CollisionExit;
+}
 
-Collision2D MakeCollision(Collider2D* self, Collider2D* other, const ContactData& c, bool selfIsFirst) {
+Collision2D MakeCollision(Collider2D* self, Collider2D* other, const ContactData& c,
+                          bool selfIsFirst) {
   Collision2D col;
   col.collider = other;
   col.otherCollider = self;
@@ -186,7 +209,9 @@ Collision2D MakeCollision(Collider2D* self, Collider2D* other, const ContactData
 
 }  // namespace
 
-GameObject* Collision2D::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+GameObject* Collision2D::gameObject() const {
+  return collider ? collider->gameObject() : nullptr;
+}
 
 struct Physics2DSystem::Impl {
   explicit Impl(Vec2 gravity) : world(ToB2(gravity)) { world.SetContactFilter(&filter); }
@@ -195,7 +220,7 @@ struct Physics2DSystem::Impl {
   SolidOnlyFilter filter;
   std::vector<Collider2D*> colliders;  // in creation order
   std::vector<Rigidbody2D*> bodies;
-  std::vector<Pair> triggerPairs;      // touching after the last step, sorted
+  std::vector<Pair> triggerPairs;  // touching after the last step, sorted
   std::vector<Pair> collisionPairs;
   std::vector<Pair> scratchPairs;
   std::vector<b2Fixture*> candidates;
@@ -304,7 +329,8 @@ struct Physics2DSystem::Impl {
       float localAngle = 0;
       if (c->_ownBody) {
         const b2Transform& xf = body->GetTransform();
-        if (force || xf.p.x != shape.center.x || xf.p.y != shape.center.y || xf.q.GetAngle() != shape.angle) {
+        if (force || xf.p.x != shape.center.x || xf.p.y != shape.center.y ||
+            xf.q.GetAngle() != shape.angle) {
           body->SetTransform(ToB2(shape.center), shape.angle);
           WakeAround(body);
         }
@@ -314,8 +340,8 @@ struct Physics2DSystem::Impl {
         localAngle = shape.angle - xf.q.GetAngle();
       }
       geometryChanged = force || shape.radius != c->_shape.radius ||
-                                   shape.halfExtents != c->_shape.halfExtents ||
-                                   localCenter != c->_localCenter || localAngle != c->_localAngle;
+                        shape.halfExtents != c->_shape.halfExtents ||
+                        localCenter != c->_localCenter || localAngle != c->_localAngle;
       if (geometryChanged) {
         if (b2shape->GetType() == b2Shape::e_circle) {
           auto* circle = static_cast<b2CircleShape*>(b2shape);
@@ -323,8 +349,8 @@ struct Physics2DSystem::Impl {
           circle->m_radius = std::max(shape.radius, MIN_EXTENT);
         } else {
           auto* box = static_cast<b2PolygonShape*>(b2shape);
-          box->SetAsBox(std::max(shape.halfExtents.x, MIN_EXTENT), std::max(shape.halfExtents.y, MIN_EXTENT),
-                        ToB2(localCenter), localAngle);
+          box->SetAsBox(std::max(shape.halfExtents.x, MIN_EXTENT),
+                        std::max(shape.halfExtents.y, MIN_EXTENT), ToB2(localCenter), localAngle);
         }
         c->_localCenter = localCenter;
         c->_localAngle = localAngle;
@@ -380,7 +406,8 @@ struct Physics2DSystem::Impl {
         if (o->gameObject() == c->gameObject()) continue;
         // Two triggers are one pair; the earlier-created one finds it.
         if (o->_isTrigger && o->creationIndex() < c->creationIndex()) continue;
-        if (!ShapesTouch(c->_fixture->GetShape(), body->GetTransform(), f->GetShape(), f->GetBody()->GetTransform()))
+        if (!ShapesTouch(c->_fixture->GetShape(), body->GetTransform(), f->GetShape(),
+                         f->GetBody()->GetTransform()))
           continue;
         scratchPairs.push_back(MakePair(c, o));
       }
@@ -434,7 +461,8 @@ struct Physics2DSystem::Impl {
     const EventKind exit = trigger ? EventKind::TriggerExit : EventKind::CollisionExit;
     size_t i = 0, j = 0;
     while (i < current.size() || j < scratchPairs.size()) {
-      if (j == scratchPairs.size() || (i < current.size() && PairLess(current[i], scratchPairs[j]))) {
+      if (j == scratchPairs.size() ||
+          (i < current.size() && PairLess(current[i], scratchPairs[j]))) {
         Pair gone = current[i++];
         gone.contact = {};
         Queue(exit, gone);
@@ -489,21 +517,27 @@ struct Physics2DSystem::Impl {
     ForEachComponent(self->gameObject(), other, [&](Component* comp) {
       auto* h = dynamic_cast<ITriggerHandler2D*>(comp);
       if (!h) return;
-      if (kind == EventKind::TriggerEnter) h->OnTriggerEnter2D(other.get());
-      else if (kind == EventKind::TriggerStay) h->OnTriggerStay2D(other.get());
-      else h->OnTriggerExit2D(other.get());
+      if (kind == EventKind::TriggerEnter)
+        h->OnTriggerEnter2D(other.get());
+      else if (kind == EventKind::TriggerStay)
+        h->OnTriggerStay2D(other.get());
+      else
+        h->OnTriggerExit2D(other.get());
     });
   }
 
-  static void RaiseCollision(EventKind kind, Collider2D* self, const Ref<Collider2D>& other, const ContactData& data,
-                             bool selfIsFirst) {
+  static void RaiseCollision(EventKind kind, Collider2D* self, const Ref<Collider2D>& other,
+                             const ContactData& data, bool selfIsFirst) {
     ForEachComponent(self->gameObject(), other, [&](Component* comp) {
       auto* h = dynamic_cast<ICollisionHandler2D*>(comp);
       if (!h) return;
       const Collision2D col = MakeCollision(self, other.get(), data, selfIsFirst);
-      if (kind == EventKind::CollisionEnter) h->OnCollisionEnter2D(col);
-      else if (kind == EventKind::CollisionStay) h->OnCollisionStay2D(col);
-      else h->OnCollisionExit2D(col);
+      if (kind == EventKind::CollisionEnter)
+        h->OnCollisionEnter2D(col);
+      else if (kind == EventKind::CollisionStay)
+        h->OnCollisionStay2D(col);
+      else
+        h->OnCollisionExit2D(col);
     });
   }
 
@@ -518,13 +552,17 @@ struct Physics2DSystem::Impl {
       if (!a->_system || !b->_system) return;
       if (!Contains(trigger ? triggerPairs : collisionPairs, e.a, e.b)) return;
     }
-    if (trigger) RaiseTrigger(e.kind, a, e.cb);
-    else RaiseCollision(e.kind, a, e.cb, e.contact, true);
+    if (trigger)
+      RaiseTrigger(e.kind, a, e.cb);
+    else
+      RaiseCollision(e.kind, a, e.cb, e.contact, true);
     // The first side's handlers may have ended the contact for the second.
     if (!e.ca || !e.cb) return;
     if (!IsExitKind(e.kind) && (!a->_system || !b->_system)) return;
-    if (trigger) RaiseTrigger(e.kind, b, e.ca);
-    else RaiseCollision(e.kind, b, e.ca, e.contact, false);
+    if (trigger)
+      RaiseTrigger(e.kind, b, e.ca);
+    else
+      RaiseCollision(e.kind, b, e.ca, e.contact, false);
   }
 
   void Drain() {
@@ -567,9 +605,13 @@ Physics2DSystem::~Physics2DSystem() {
   if (g_current == this) g_current = nullptr;
 }
 
-Physics2DSystem* Physics2DSystem::Current() { return g_current; }
+Physics2DSystem* Physics2DSystem::Current() {
+  return g_current;
+}
 
-void Physics2DSystem::OnFixedStep() { Simulate(Time::fixedDeltaTime()); }
+void Physics2DSystem::OnFixedStep() {
+  Simulate(Time::fixedDeltaTime());
+}
 
 void Physics2DSystem::Simulate(float dt) {
   Impl& m = *_impl;
@@ -591,11 +633,16 @@ void Physics2DSystem::Simulate(float dt) {
   m.Drain();
 }
 
-void Physics2DSystem::SyncTransforms() { _impl->SyncAll(); }
+void Physics2DSystem::SyncTransforms() {
+  _impl->SyncAll();
+}
 
-int Physics2DSystem::OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& results) {
+int Physics2DSystem::OverlapCircleAll(Vec2 center, float radius,
+                                      std::vector<Collider2D*>& results) {
   results.clear();
-  if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y)) return 0;
+  if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x) ||
+      !std::isfinite(center.y))
+    return 0;
   Impl& m = *_impl;
   m.SyncAll();
   b2AABB box;
@@ -611,10 +658,12 @@ int Physics2DSystem::OverlapCircleAll(Vec2 center, float radius, std::vector<Col
   for (b2Fixture* f : m.candidates) {
     Collider2D* c = ColliderOf(f);
     if (c->_collapsed || (c->_isTrigger && !_queriesHitTriggers)) continue;
-    if (ShapesTouch(&probe, identity, f->GetShape(), f->GetBody()->GetTransform())) results.push_back(c);
+    if (ShapesTouch(&probe, identity, f->GetShape(), f->GetBody()->GetTransform()))
+      results.push_back(c);
   }
-  std::sort(results.begin(), results.end(),
-            [](const Collider2D* x, const Collider2D* y) { return x->creationIndex() < y->creationIndex(); });
+  std::sort(results.begin(), results.end(), [](const Collider2D* x, const Collider2D* y) {
+    return x->creationIndex() < y->creationIndex();
+  });
   return static_cast<int>(results.size());
 }
 
@@ -628,22 +677,30 @@ Collider2D* Physics2DSystem::OverlapCircle(Vec2 center, float radius) {
   return hits.empty() ? nullptr : hits.front();
 }
 
-Collider2D* Physics2DSystem::OverlapPoint(Vec2 point) { return OverlapCircle(point, 0); }
+Collider2D* Physics2DSystem::OverlapPoint(Vec2 point) {
+  return OverlapCircle(point, 0);
+}
 
-Vec2 Physics2DSystem::gravity() const { return FromB2(_impl->world.GetGravity()); }
+Vec2 Physics2DSystem::gravity() const {
+  return FromB2(_impl->world.GetGravity());
+}
 
 void Physics2DSystem::SetGravity(Vec2 gravity) {
   if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) return;
   _impl->world.SetGravity(ToB2(gravity));
 }
 
-size_t Physics2DSystem::colliderCount() const { return _impl->colliders.size(); }
+size_t Physics2DSystem::colliderCount() const {
+  return _impl->colliders.size();
+}
 
 void Physics2DSystem::Register(Collider2D* c) {
   if (c->_system) return;
   Impl& m = *_impl;
   auto it = std::lower_bound(m.colliders.begin(), m.colliders.end(), c,
-                             [](const Collider2D* x, const Collider2D* y) { return x->creationIndex() < y->creationIndex(); });
+                             [](const Collider2D* x, const Collider2D* y) {
+                               return x->creationIndex() < y->creationIndex();
+                             });
   m.colliders.insert(it, c);
   c->_system = this;
   m.CreateFixture(c);

@@ -58,6 +58,8 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   if (_body) _body->SetAngularVelocity(degreesPerSecond * DEG2RAD);
 }
 
-float Rigidbody2D::mass() const { return _body ? _body->GetMass() : 0.0f; }
+float Rigidbody2D::mass() const {
+  return _body ? _body->GetMass() : 0.0f;
+}
 
 }  // namespace engine::physics

@@ -23,8 +23,20 @@ TEST(AudioClipTest, DecodesWavFormats) {
     int tolerance;  // an 8-bit step may round either way
   };
   const Case cases[] = {
-      {"mono16.wav", 1, 8000, 16, {0x00, 0x00, 0xFF, 0x7F, 0x00, 0x80, 0x34, 0x12}, {0, 32767, -32768, 0x1234}, 0},
-      {"stereo16.wav", 2, 22050, 16, {0x01, 0x00, 0xFF, 0xFF, 0x02, 0x00, 0xFE, 0xFF}, {1, -1, 2, -2}, 0},
+      {"mono16.wav",
+       1,
+       8000,
+       16,
+       {0x00, 0x00, 0xFF, 0x7F, 0x00, 0x80, 0x34, 0x12},
+       {0, 32767, -32768, 0x1234},
+       0},
+      {"stereo16.wav",
+       2,
+       22050,
+       16,
+       {0x01, 0x00, 0xFF, 0xFF, 0x02, 0x00, 0xFE, 0xFF},
+       {1, -1, 2, -2},
+       0},
       // 8-bit WAV is unsigned around 128.
       {"mono8.wav", 1, 11025, 8, {128, 255, 0, 128}, {0, 127 * 256, -128 * 256, 0}, 1},
   };
@@ -70,7 +82,9 @@ TEST(AudioClipTest, DecodesOggVorbis) {
 TEST(AudioClipTest, MissingFileWarnsAndGivesNothing) {
   testing_support::LogCapture log;
   EXPECT_EQ(LoadAudioClip("assets/audio/test/no-such-sound.ogg"), nullptr);
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Audio clip 'assets/audio/test/no-such-sound.ogg' not found"), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                      "Audio clip 'assets/audio/test/no-such-sound.ogg' not found"),
+            1);
 }
 
 TEST(AudioClipTest, UndecodableFilesWarnAndGiveNothing) {
@@ -90,7 +104,9 @@ TEST(AudioClipTest, UndecodableFilesWarnAndGiveNothing) {
     testing_support::LogCapture log;
     const std::string path = (dir / c.file).string();
     EXPECT_EQ(LoadAudioClip(path), nullptr) << c.file;
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Audio clip '" + path + "' cannot be decoded"), 1) << c.file;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Audio clip '" + path + "' cannot be decoded"),
+              1)
+        << c.file;
   }
 }
 

@@ -35,8 +35,10 @@ class ScopedEnv {
     setenv(name, value, 1);
   }
   ~ScopedEnv() {
-    if (_old) setenv(_name.c_str(), _old->c_str(), 1);
-    else unsetenv(_name.c_str());
+    if (_old)
+      setenv(_name.c_str(), _old->c_str(), 1);
+    else
+      unsetenv(_name.c_str());
   }
 
  private:
@@ -81,7 +83,8 @@ TEST_F(AudioInstallTest, SdlMixerPlaysVoicesOnTheDummyDevice) {
   source->SetClip(music);
   source->SetLoop(true);
   source->Play();
-  for (int i = 0; i < 24; ++i) source->PlayOneShot(Tone(5.0f, 8000, 1), 0.5f);  // more than the first channels
+  for (int i = 0; i < 24; ++i)
+    source->PlayOneShot(Tone(5.0f, 8000, 1), 0.5f);  // more than the first channels
   EXPECT_EQ(audio.activeVoiceCount(), 25);
   Step(3, 0.01);
   EXPECT_EQ(audio.activeVoiceCount(), 25);

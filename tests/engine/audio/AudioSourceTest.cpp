@@ -21,7 +21,8 @@ using namespace engine::audio;
 constexpr double DT = 0.01;
 
 std::shared_ptr<AudioClip> Silence(const std::string& name, float seconds, int rate = 1000) {
-  return AudioClip::Create(name, std::vector<int16_t>(static_cast<size_t>(seconds * rate)), 1, rate);
+  return AudioClip::Create(name, std::vector<int16_t>(static_cast<size_t>(seconds * rate)), 1,
+                           rate);
 }
 
 class AudioSourceTest : public testing_support::EngineFixture {
@@ -153,8 +154,9 @@ TEST_F(AudioSourceTest, VolumeIsClampedAndReachesPlayingVoices) {
   struct Case {
     float in, out;
   };
-  const Case cases[] = {{0.5f, 0.5f}, {-1, 0}, {2, 1}, {0, 0}, {1, 1},
-                        {std::numeric_limits<float>::quiet_NaN(), 0}, {inf, 1}, {-inf, 0}};
+  const Case cases[] = {{0.5f, 0.5f}, {-1, 0},  {2, 1},
+                        {0, 0},       {1, 1},   {std::numeric_limits<float>::quiet_NaN(), 0},
+                        {inf, 1},     {-inf, 0}};
   for (const Case& c : cases) {
     source->SetVolume(c.in);
     EXPECT_FLOAT_EQ(source->volume(), c.out) << c.in;
@@ -193,9 +195,15 @@ TEST_F(AudioSourceTest, LeavingTheWorldStopsEveryVoice) {
     s->PlayOneShot(click);
     ASSERT_EQ(audio.activeVoiceCount(), 2);
     switch (how) {
-      case How::Disable: s->SetEnabled(false); break;
-      case How::Deactivate: go->SetActive(false); break;
-      case How::DeactivateParent: parent->SetActive(false); break;
+      case How::Disable:
+        s->SetEnabled(false);
+        break;
+      case How::Deactivate:
+        go->SetActive(false);
+        break;
+      case How::DeactivateParent:
+        parent->SetActive(false);
+        break;
       case How::Destroy:
         Destroy(go);
         World().FlushDestroyed();

@@ -22,7 +22,8 @@ void Put32(std::string& s, uint32_t v) {
 
 ScratchFolder::ScratchFolder() {
   std::random_device rd;
-  _path = std::filesystem::temp_directory_path() / ("grimsew-audio-" + std::to_string(rd()) + std::to_string(rd()));
+  _path = std::filesystem::temp_directory_path() /
+          ("grimsew-audio-" + std::to_string(rd()) + std::to_string(rd()));
   std::filesystem::create_directories(_path);
 }
 
@@ -37,7 +38,8 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   ASSERT_TRUE(out.good());
 }
 
-void WriteWav(const std::filesystem::path& path, int channels, int rate, int bits, const std::vector<uint8_t>& data) {
+void WriteWav(const std::filesystem::path& path, int channels, int rate, int bits,
+              const std::vector<uint8_t>& data) {
   std::string s = "RIFF";
   Put32(s, static_cast<uint32_t>(36 + data.size()));
   s += "WAVEfmt ";
@@ -98,7 +100,8 @@ void WriteOggTone(const std::filesystem::path& path, int channels, int rate, int
     float** buffer = vorbis_analysis_buffer(&dsp, n);
     for (int i = 0; i < n; ++i)
       for (int c = 0; c < channels; ++c)
-        buffer[c][i] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(at + i) / rate);
+        buffer[c][i] =
+            0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(at + i) / rate);
     vorbis_analysis_wrote(&dsp, n);
     drain();
   }

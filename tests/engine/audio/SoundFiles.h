@@ -22,7 +22,8 @@ class ScratchFolder {
 
 /// A RIFF WAVE file of integer PCM (8 or 16 bits), `data` interleaved and
 /// already in the file's sample format.
-void WriteWav(const std::filesystem::path& path, int channels, int rate, int bits, const std::vector<uint8_t>& data);
+void WriteWav(const std::filesystem::path& path, int channels, int rate, int bits,
+              const std::vector<uint8_t>& data);
 /// An Ogg Vorbis file of `frames` frames of a 440 Hz tone, encoded with the
 /// reference encoder.
 void WriteOggTone(const std::filesystem::path& path, int channels, int rate, int frames);

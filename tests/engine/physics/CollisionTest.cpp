@@ -26,7 +26,9 @@ class CollisionTest : public PhysicsTest {
     crate->AddComponent<ContactRecorder>(&log);
     return crate;
   }
-  int Count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+  int Count(const std::string& line) const {
+    return static_cast<int>(std::count(log.begin(), log.end(), line));
+  }
 
   Lines log;
 };
@@ -53,8 +55,9 @@ TEST_F(CollisionTest, DynamicBodyFallsLandsAndReportsToBothSides) {
   EXPECT_EQ(onCrate.otherRigidbody, crate->GetComponent<Rigidbody2D>());
   EXPECT_EQ(onCrate.rigidbody, nullptr);
   ASSERT_GE(onCrate.contactCount, 1);
-  EXPECT_NEAR(onCrate.contacts[0].normal.y, 1.0f, 1e-4f);  // away from the ground, towards the crate
-  EXPECT_GT(onCrate.relativeVelocity.y, 0.0f);              // the ground comes up at the falling crate
+  EXPECT_NEAR(onCrate.contacts[0].normal.y, 1.0f,
+              1e-4f);                           // away from the ground, towards the crate
+  EXPECT_GT(onCrate.relativeVelocity.y, 0.0f);  // the ground comes up at the falling crate
   const Collision2D& onGround = ground->GetComponent<ContactRecorder>()->collisions.front();
   EXPECT_NEAR(onGround.contacts[0].normal.y, -1.0f, 1e-4f);
 
@@ -124,8 +127,8 @@ TEST_F(CollisionTest, SwitchingToTriggerTurnsContactsIntoTriggerCallbacks) {
   // Box2D keeps resting solids a skin apart; the trigger test is exact.
   crate->transform()->SetPosition({0, 0.95f});
   StepFixed();
-  EXPECT_EQ(log, (Lines{"ground trigger-enter crate", "crate trigger-enter ground", "ground collision-exit crate",
-                        "crate collision-exit ground"}));
+  EXPECT_EQ(log, (Lines{"ground trigger-enter crate", "crate trigger-enter ground",
+                        "ground collision-exit crate", "crate collision-exit ground"}));
   (void)ground;
 }
 

@@ -29,7 +29,8 @@ TEST_F(OverlapTest, ResultsFollowCreationOrderWhateverBox2DDoes) {
   EXPECT_EQ(HitNames({0, 0}, 0.5f), (Lines{"a", "b", "c", "d"}));
   // With several hits the most recently created collider is listed last.
   EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.5f), a->GetComponent<Collider2D>());
-  EXPECT_LT(a->GetComponent<Collider2D>()->creationIndex(), d->GetComponent<Collider2D>()->creationIndex());
+  EXPECT_LT(a->GetComponent<Collider2D>()->creationIndex(),
+            d->GetComponent<Collider2D>()->creationIndex());
 }
 
 TEST_F(OverlapTest, ExactShapeNotBounds) {

@@ -59,7 +59,8 @@ class PhysicsTest : public testing_support::EngineFixture {
     go->AddComponent<CircleCollider2D>(radius)->SetIsTrigger(trigger);
     return go;
   }
-  static GameObject* Box(const std::string& name, Vec2 pos, Vec2 size, float rotation = 0, bool trigger = false) {
+  static GameObject* Box(const std::string& name, Vec2 pos, Vec2 size, float rotation = 0,
+                         bool trigger = false) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetPosition(pos);
     go->transform()->SetRotation(rotation);

@@ -36,13 +36,16 @@ TEST_F(TriggerTest, EnterStayExitReachEveryHandlerOfBothObjects) {
 
   needle->transform()->SetPosition({0.4f, 0});
   StepFixed();
-  EXPECT_EQ(Take(), (Lines{"needle trigger-enter point", "needle trigger-enter point", "point trigger-enter needle"}));
+  EXPECT_EQ(Take(), (Lines{"needle trigger-enter point", "needle trigger-enter point",
+                           "point trigger-enter needle"}));
   StepFixed();
-  EXPECT_EQ(Take(), (Lines{"needle trigger-stay point", "needle trigger-stay point", "point trigger-stay needle"}));
+  EXPECT_EQ(Take(), (Lines{"needle trigger-stay point", "needle trigger-stay point",
+                           "point trigger-stay needle"}));
 
   needle->transform()->SetPosition({0.6f, 0});
   StepFixed();
-  EXPECT_EQ(Take(), (Lines{"needle trigger-exit point", "needle trigger-exit point", "point trigger-exit needle"}));
+  EXPECT_EQ(Take(), (Lines{"needle trigger-exit point", "needle trigger-exit point",
+                           "point trigger-exit needle"}));
   StepFixed();
   EXPECT_TRUE(Take().empty());
   (void)point;
@@ -61,8 +64,10 @@ TEST_F(TriggerTest, PairsOfAnyBodyKindsReport) {
       {"static trigger, static trigger", false, {}, false, {}, true},
       {"static trigger, static solid", false, {}, false, {}, false},
       {"kinematic trigger, static trigger", true, RigidbodyType2D::Kinematic, false, {}, true},
-      {"kinematic trigger, kinematic solid", true, RigidbodyType2D::Kinematic, true, RigidbodyType2D::Kinematic, false},
-      {"static-body trigger, static-body trigger", true, RigidbodyType2D::Static, true, RigidbodyType2D::Static, true},
+      {"kinematic trigger, kinematic solid", true, RigidbodyType2D::Kinematic, true,
+       RigidbodyType2D::Kinematic, false},
+      {"static-body trigger, static-body trigger", true, RigidbodyType2D::Static, true,
+       RigidbodyType2D::Static, true},
       {"dynamic trigger, static solid", true, RigidbodyType2D::Dynamic, false, {}, false},
   };
   for (const Case& c : cases) {
@@ -76,7 +81,8 @@ TEST_F(TriggerTest, PairsOfAnyBodyKindsReport) {
     point->AddComponent<BoxCollider2D>(Vec2{0.4f, 0.4f})->SetIsTrigger(c.pointTrigger);
     Watched(point);
     StepFixed();
-    EXPECT_EQ(Take(), (Lines{"needle trigger-enter point", "point trigger-enter needle"})) << c.what;
+    EXPECT_EQ(Take(), (Lines{"needle trigger-enter point", "point trigger-enter needle"}))
+        << c.what;
     DestroyImmediate(needle);
     DestroyImmediate(point);
     Take();
@@ -97,12 +103,17 @@ TEST_F(TriggerTest, CallbacksFollowCreationOrder) {
   Watched(Box("p3", {-0.1f, 0}, {0.2f, 0.2f}));
   needle->transform()->SetPosition({0, 0});
   StepFixed();
-  EXPECT_EQ(Take(), (Lines{"needle trigger-enter p1", "p1 trigger-enter needle",   // pairs by the earlier creation,
-                           "needle trigger-enter p2", "p2 trigger-enter needle",   // then the later one
-                           "needle trigger-enter p3", "p3 trigger-enter needle",
-                           "p1 trigger-enter p2", "p2 trigger-enter p1",
-                           "p1 trigger-enter p3", "p3 trigger-enter p1",
-                           "p2 trigger-enter p3", "p3 trigger-enter p2"}));
+  // Pairs by their earlier-created collider, then by the other; within a
+  // pair the earlier-created side hears first.
+  const std::pair<std::string, std::string> pairs[] = {{"needle", "p1"}, {"needle", "p2"},
+                                                       {"needle", "p3"}, {"p1", "p2"},
+                                                       {"p1", "p3"},     {"p2", "p3"}};
+  Lines expected;
+  for (const auto& [first, second] : pairs) {
+    expected.push_back(first + " trigger-enter " + second);
+    expected.push_back(second + " trigger-enter " + first);
+  }
+  EXPECT_EQ(Take(), expected);
 }
 
 TEST_F(TriggerTest, LeavingTheWorldRaisesExitAtOnce) {
@@ -117,9 +128,15 @@ TEST_F(TriggerTest, LeavingTheWorldRaisesExitAtOnce) {
     ASSERT_EQ(Take().size(), 2u);
 
     switch (how) {
-      case How::Deactivate: point->SetActive(false); break;
-      case How::DeactivateParent: parent->SetActive(false); break;
-      case How::DisableCollider: point->GetComponent<Collider2D>()->SetEnabled(false); break;
+      case How::Deactivate:
+        point->SetActive(false);
+        break;
+      case How::DeactivateParent:
+        parent->SetActive(false);
+        break;
+      case How::DisableCollider:
+        point->GetComponent<Collider2D>()->SetEnabled(false);
+        break;
       case How::Destroy:
         Destroy(point);
         World().FlushDestroyed();
@@ -129,7 +146,8 @@ TEST_F(TriggerTest, LeavingTheWorldRaisesExitAtOnce) {
         World().FlushDestroyed();
         break;
     }
-    EXPECT_EQ(Take(), (Lines{"needle trigger-exit point", "point trigger-exit needle"})) << static_cast<int>(how);
+    EXPECT_EQ(Take(), (Lines{"needle trigger-exit point", "point trigger-exit needle"}))
+        << static_cast<int>(how);
     StepFixed();
     EXPECT_TRUE(Take().empty()) << static_cast<int>(how);
 
@@ -161,16 +179,16 @@ TEST_F(TriggerTest, CallbackThatDestroysOrDeactivatesIsSafe) {
   GameObject* b = Watched(Circle("b", {-0.2f, 0}, 0.2f));
   auto* recorder = needle->GetComponent<ContactRecorder>();
   recorder->onTriggerEnter = [&](Collider2D* other) {
-    if (other->gameObject() == a) Destroy(a);   // deferred to the end of the phase
+    if (other->gameObject() == a) Destroy(a);           // deferred to the end of the phase
     if (other->gameObject() == b) b->SetActive(false);  // leaves the world at once
   };
   StepFixed();
-  EXPECT_EQ(Take(), (Lines{"needle trigger-enter a", "a trigger-enter needle",
-                           "needle trigger-enter b",
-                           // b left during the callbacks: its own enter is dropped, its exit follows
-                           "needle trigger-exit b", "b trigger-exit needle",
-                           // a is destroyed after the callbacks
-                           "needle trigger-exit a", "a trigger-exit needle"}));
+  EXPECT_EQ(Take(),
+            (Lines{"needle trigger-enter a", "a trigger-enter needle", "needle trigger-enter b",
+                   // b left during the callbacks: its own enter is dropped, its exit follows
+                   "needle trigger-exit b", "b trigger-exit needle",
+                   // a is destroyed after the callbacks
+                   "needle trigger-exit a", "a trigger-exit needle"}));
   StepFixed();
   EXPECT_TRUE(Take().empty());
 }
@@ -180,8 +198,8 @@ TEST_F(TriggerTest, CallbackThatDestroysItsOwnObjectIsSafe) {
   Watched(Circle("point", {0.2f, 0}, 0.2f));
   needle->GetComponent<ContactRecorder>()->onTriggerEnter = [&](Collider2D*) { Destroy(needle); };
   StepFixed(3);
-  EXPECT_EQ(Take(), (Lines{"needle trigger-enter point", "point trigger-enter needle", "needle trigger-exit point",
-                           "point trigger-exit needle"}));
+  EXPECT_EQ(Take(), (Lines{"needle trigger-enter point", "point trigger-enter needle",
+                           "needle trigger-exit point", "point trigger-exit needle"}));
 }
 
 TEST_F(TriggerTest, NoStepsNoCallbacksWhileTimeIsFrozen) {

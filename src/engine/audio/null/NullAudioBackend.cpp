@@ -4,6 +4,8 @@
 
 namespace engine::audio {
 
-bool NullAudioBackend::HasEnded(int, const AudioClip& clip, double position) { return position >= clip.length(); }
+bool NullAudioBackend::HasEnded(int, const AudioClip& clip, double position) {
+  return position >= clip.length();
+}
 
 }  // namespace engine::audio

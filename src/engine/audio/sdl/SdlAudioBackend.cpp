@@ -111,14 +111,16 @@ class SdlAudioBackend final : public IAudioBackend {
 
   // The clip's samples in the device's format, resampled as needed.
   bool Convert(const AudioClip& clip, std::vector<Uint8>& out) const {
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.frequency(),
-                                                 _format, static_cast<Uint8>(_channels), _frequency);
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.frequency(),
+                           _format, static_cast<Uint8>(_channels), _frequency);
     if (!stream) {
       Log::Warning("Audio: clip '{}' cannot be converted: {}", clip.name(), SDL_GetError());
       return false;
     }
     const auto bytes = static_cast<int>(clip.data().size() * sizeof(int16_t));
-    bool ok = SDL_AudioStreamPut(stream, clip.data().data(), bytes) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    bool ok = SDL_AudioStreamPut(stream, clip.data().data(), bytes) == 0 &&
+              SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
       out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
       const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
@@ -171,8 +173,8 @@ std::unique_ptr<IAudioBackend> CreateSdlAudioBackend(std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Log::Info("Audio: device open through SDL_mixer ({} Hz, {} channels, driver {})", frequency, channels,
-            SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "unknown");
+  Log::Info("Audio: device open through SDL_mixer ({} Hz, {} channels, driver {})", frequency,
+            channels, SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "unknown");
   return std::make_unique<SdlAudioBackend>(frequency, format, channels);
 }
 

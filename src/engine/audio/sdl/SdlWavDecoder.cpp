@@ -25,7 +25,8 @@ DecodedAudio DecodeWav(const std::vector<uint8_t>& bytes) {
     out.error = "no channels or rate";
     return out;
   }
-  const double frames = length / static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+  const double frames =
+      length / static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
   if (frames > MAX_CLIP_SECONDS * spec.freq) {
     SDL_FreeWAV(buffer);
     out.error = "longer than the longest clip accepted";
@@ -34,14 +35,15 @@ DecodedAudio DecodeWav(const std::vector<uint8_t>& bytes) {
 
   // Everything becomes signed 16-bit at the file's own rate and channels.
   SDL_AudioCVT cvt;
-  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                                      spec.freq);
+  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                      spec.channels, spec.freq);
   if (built < 0) {
     SDL_FreeWAV(buffer);
     out.error = SDL_GetError();
     return out;
   }
-  std::vector<uint8_t> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+  std::vector<uint8_t> work(static_cast<size_t>(length) *
+                            static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
   std::memcpy(work.data(), buffer, length);
   SDL_FreeWAV(buffer);
   cvt.buf = work.data();
@@ -50,7 +52,8 @@ DecodedAudio DecodeWav(const std::vector<uint8_t>& bytes) {
     out.error = SDL_GetError();
     return out;
   }
-  const size_t converted = built == 1 ? static_cast<size_t>(cvt.len_cvt) : static_cast<size_t>(length);
+  const size_t converted =
+      built == 1 ? static_cast<size_t>(cvt.len_cvt) : static_cast<size_t>(length);
   out.samples.resize(converted / sizeof(int16_t));
   std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
   out.channels = spec.channels;
