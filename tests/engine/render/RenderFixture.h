@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/null/NullRenderer.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 #include <string>
 
