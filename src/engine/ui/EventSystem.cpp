@@ -201,12 +201,13 @@ void EventSystem::ProcessMouse(const InputSystem& input) {
     data.position = position;
     data.scrollDelta = button == MouseButton::Left ? input.mouseScrollDelta() : Vec2{};
     data.pointerCurrentRaycast = hit;
-    if (input.GetMouseButtonDown(button)) ProcessPress(data, false);
-    if (input.GetMouseButtonUp(button)) ProcessRelease(data, false);
+    // A mouse gets to a place before it presses or releases there.
     if (button == MouseButton::Left) {
       HandlePointerExitAndEnter(data, hit.gameObject.get());
       left = &data;
     }
+    if (input.GetMouseButtonDown(button)) ProcessPress(data, false);
+    if (input.GetMouseButtonUp(button)) ProcessRelease(data, false);
     ProcessDrag(data);
   }
   if (left && left->IsScrolling()) {
@@ -300,10 +301,20 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* 
     ExecuteEvents::Execute<IPointerExitHandler>(object,
                                                 [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
   };
-  // Leaving everything (or arriving from nowhere): exit all that is hovered.
+  // Leaving everything (or arriving from nowhere): exit all that is
+  // hovered, innermost first.
   if (!newEnter || !data.pointerEnter) {
-    const std::vector<Ref<GameObject>> hovered = std::move(data.hovered);
+    std::vector<Ref<GameObject>> hovered = std::move(data.hovered);
     data.hovered.clear();
+    for (Transform* t = data.pointerEnter ? data.pointerEnter->transform() : nullptr; t;
+         t = t->parent()) {
+      GameObject* object = t->gameObject();
+      auto it = std::find_if(hovered.begin(), hovered.end(),
+                             [object](const Ref<GameObject>& h) { return h.get() == object; });
+      if (it == hovered.end()) continue;
+      hovered.erase(it);
+      exit(object);
+    }
     for (const Ref<GameObject>& h : hovered) exit(h.get());
     if (!newEnter) {
       data.pointerEnter.Reset();
