@@ -3,11 +3,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/render/RenderInstall.h"
+#include "engine/runtime/Runtime.h"
 #include "game/core/Const.h"
 #include "game/core/Enum.h"
 #include "game/scenes/Scenes.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -41,17 +45,36 @@ int main(int argc, char** argv) {
       std::chrono::steady_clock::now().time_since_epoch().count()));
   engine::Random::Seed(seed);
 
+  // A screenshot needs the real renderer even when nothing is shown.
+  const bool windowed = !options.headless || !options.screenshot.empty();
   std::unique_ptr<engine::IClock> clock;
-  if (options.headless) clock = std::make_unique<engine::ManualClock>();
+  if (options.headless || !options.screenshot.empty()) clock = std::make_unique<engine::ManualClock>();
   engine::Engine engine(std::move(clock));
-  if (!options.headless)
-    engine::Log::Warning("No window backend is available yet; running headless");
+
+  engine::runtime::RuntimeOptions runtime;
+  runtime.headless = !windowed;
+  runtime.silent = options.headless;
+  runtime.window.hidden = options.headless;
+  if (!options.screenshot.empty()) {
+    runtime.window.width = 1920;  // the design size, so screenshots compare
+    runtime.window.height = 1080;
+  }
+  runtime.window.offscreen = !options.screenshot.empty() && !std::getenv("DISPLAY") &&
+                             !std::getenv("WAYLAND_DISPLAY");
+  if (auto dir = engine::DataDirectory::Resolve(options.dataDir)) runtime.dataDirectory = *dir;
+  const auto report = engine::runtime::Install(engine, runtime);
+  if (!options.screenshot.empty() && !report.window) {
+    engine::Log::Error("Cannot write '{}': no renderer could be opened", options.screenshot);
+    return 1;
+  }
 
   Velmo::RegisterScenes(engine.scenes());
   engine.scenes().LoadScene(static_cast<int>(Velmo::Enum::Scene::Splash));
 
   const int frames = engine.Run(options.frames, engine.manualClock() ? HEADLESS_FRAME : 0);
   engine::Log::Info("Grimsew ran {} frames", frames);
+  int status = 0;
+  if (!options.screenshot.empty() && !engine::render::SaveScreenshot(options.screenshot)) status = 1;
   engine.Quit();
-  return 0;
+  return status;
 }
