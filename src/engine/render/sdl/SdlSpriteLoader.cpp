@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -26,8 +27,20 @@ bool EndsWithNoCase(const std::string& s, const char* suffix) {
                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+// SDL_image 2.6 leaks its parse result when an SVG has no size, so data
+// that cannot be a sized SVG never reaches it.
+bool LooksLikeSizedSvg(const std::vector<uint8_t>& bytes) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const size_t tag = text.find("<svg");
+  if (tag == std::string_view::npos) return false;
+  const size_t end = text.find('>', tag);
+  const std::string_view head = text.substr(tag, end == std::string_view::npos ? std::string_view::npos : end - tag);
+  return head.find("width") != std::string_view::npos || head.find("viewBox") != std::string_view::npos;
+}
+
 // Decodes once to learn the art's size (an SVG rasterizes at its declared size).
 bool NativeSizeOf(const std::vector<uint8_t>& bytes, bool svg, Vec2& size) {
+  if (svg && !LooksLikeSizedSvg(bytes)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
   SDL_Surface* surface = svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
@@ -68,8 +81,8 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& filePath) {
   }
   Vec2 size;
   if (!NativeSizeOf(*bytes, svg, size)) {
-    Log::Warning("Sprite file '{}' is not a valid {} image ({}); drawing a placeholder", filePath,
-                 svg ? "SVG" : "raster", IMG_GetError());
+    Log::Warning("Sprite file '{}' is not a valid {} image; drawing a placeholder", filePath,
+                 svg ? "SVG" : "raster");
     return Sprite::CreatePlaceholder(name);
   }
   auto sprite = Sprite::CreateFromData(name, filePath, svg ? Sprite::Kind::Svg : Sprite::Kind::Raster,

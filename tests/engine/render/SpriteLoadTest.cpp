@@ -1,0 +1,61 @@
+#include "RenderFixture.h"
+
+#include "engine/render/Image.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+using render_test::Asset;
+using render_test::RenderFixture;
+
+namespace {
+
+class SpriteLoadTest : public RenderFixture {};
+
+TEST_F(SpriteLoadTest, SvgKnowsItsNativeSizeAndIsShared) {
+  auto doll = LoadSprite(Asset("test/Doll.svg"));
+  EXPECT_EQ(doll->kind(), Sprite::Kind::Svg);
+  EXPECT_EQ(doll->name(), "Doll");
+  EXPECT_EQ(doll->nativeSize(), (Vec2{200, 240}));
+  EXPECT_EQ(doll->pixelsPerUnit(), 100.0f);
+  EXPECT_EQ(LoadSprite(Asset("test/Doll.svg")).get(), doll.get());
+  EXPECT_FALSE(doll->bytes().empty());
+
+  auto panel = LoadSprite(Asset("test/Panel.svg"));
+  EXPECT_EQ(panel->border(), (SpriteBorder{32, 32, 32, 32}));
+}
+
+TEST_F(SpriteLoadTest, MissingAndBrokenFilesWarnAndDrawAPlaceholder) {
+  struct BadCase {
+    const char* file;
+  };
+  for (const BadCase& c : {BadCase{"test/NotThere.svg"}, BadCase{"test/Broken.svg"}, BadCase{"test/NotThere.png"}}) {
+    testing_support::LogCapture log;
+    auto sprite = LoadSprite(Asset(c.file));
+    ASSERT_NE(sprite, nullptr) << c.file;
+    EXPECT_TRUE(sprite->isPlaceholder()) << c.file;
+    EXPECT_EQ(log.Count(LogLevel::Warning, c.file), 1) << c.file;
+  }
+
+  MakeCamera();
+  auto* go = GameObject::Create("Ghost");
+  go->AddComponent<SpriteRenderer>()->SetSprite(LoadSprite(Asset("test/NotThere.svg")));
+  const DrawList& list = Frame();
+  ASSERT_EQ(list.FindByName("Ghost").size(), 1u);
+  EXPECT_TRUE(list.FindByName("Ghost")[0]->sprite->isPlaceholder());
+  EXPECT_NEAR(list.FindByName("Ghost")[0]->screenRect.width, 100, 1e-3f);
+}
+
+TEST_F(SpriteLoadTest, ImagesTakeTheSpritesNativeSize) {
+  auto star = LoadSprite(Asset("test/Star.svg"));
+  auto* canvas = MakeCanvas();
+  auto* img = MakeUI("Star", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10})
+                  ->AddComponent<Image>();
+  img->SetSprite(star);
+  img->SetNativeSize();
+  EXPECT_EQ(img->rectTransform()->rect().size(), (Vec2{100, 100}));
+  const DrawCommand* c = Frame().FindByName("Star")[0];
+  EXPECT_EQ(c->spriteName(), "Star");
+  EXPECT_EQ(c->pixelSize, (Vec2{100, 100}));
+}
+
+}  // namespace
