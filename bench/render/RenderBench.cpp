@@ -41,10 +41,18 @@ void* operator new[](std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 using namespace engine;
 
@@ -54,7 +62,9 @@ constexpr int SPRITES = 2000;
 constexpr int IMAGES = 200;
 constexpr int TEXTS = 50;
 
-std::string Asset(const std::string& relative) { return std::string(GRIMSEW_SOURCE_DIR) + "/assets/" + relative; }
+std::string Asset(const std::string& relative) {
+  return std::string(GRIMSEW_SOURCE_DIR) + "/assets/" + relative;
+}
 
 void BuildScene() {
   auto* camGo = GameObject::Create("Main Camera");
@@ -62,11 +72,13 @@ void BuildScene() {
   camGo->transform()->SetPosition({0, 0, -10});
   camGo->AddComponent<Camera>();
 
-  const std::shared_ptr<Sprite> art[] = {LoadSprite(Asset("test/Star.svg")), LoadSprite(Asset("test/Doll.svg")),
+  const std::shared_ptr<Sprite> art[] = {LoadSprite(Asset("test/Star.svg")),
+                                         LoadSprite(Asset("test/Doll.svg")),
                                          LoadSprite(Asset("test/Ring.svg"))};
   for (int i = 0; i < SPRITES; ++i) {
     auto* go = GameObject::Create("Sprite");
-    go->transform()->SetPosition({static_cast<float>(i % 50) * 0.38f - 9.4f, static_cast<float>(i / 50) * 0.26f - 5.2f, 0});
+    go->transform()->SetPosition(
+        {static_cast<float>(i % 50) * 0.38f - 9.4f, static_cast<float>(i / 50) * 0.26f - 5.2f, 0});
     go->transform()->SetLocalRotation(static_cast<float>(i % 36) * 10.0f);
     go->transform()->SetLocalScale({0.5f, 0.5f, 1});
     auto* sr = go->AddComponent<SpriteRenderer>();
@@ -83,7 +95,8 @@ void BuildScene() {
     auto* go = GameObject::CreateUI("Image", canvasGo->transform());
     auto* rt = go->rectTransform();
     rt->SetAnchors({0, 0}, {0, 0});
-    rt->SetAnchoredPosition({60.0f + static_cast<float>(i % 20) * 95.0f, 60.0f + static_cast<float>(i / 20) * 100.0f});
+    rt->SetAnchoredPosition(
+        {60.0f + static_cast<float>(i % 20) * 95.0f, 60.0f + static_cast<float>(i / 20) * 100.0f});
     rt->SetSizeDelta({80, 80});
     auto* img = go->AddComponent<Image>();
     img->SetSprite(i % 2 ? panel : art[0]);
@@ -98,7 +111,8 @@ void BuildScene() {
     auto* go = GameObject::CreateUI("Text", canvasGo->transform());
     auto* rt = go->rectTransform();
     rt->SetAnchors({0, 0}, {0, 0});
-    rt->SetAnchoredPosition({200.0f + static_cast<float>(i % 5) * 380.0f, 100.0f + static_cast<float>(i / 5) * 100.0f});
+    rt->SetAnchoredPosition(
+        {200.0f + static_cast<float>(i % 5) * 380.0f, 100.0f + static_cast<float>(i / 5) * 100.0f});
     rt->SetSizeDelta({360, 90});
     auto* t = go->AddComponent<Text>();
     t->SetFont(font);
@@ -128,9 +142,11 @@ void BuildListFigures() {
     allocations += g_allocations.load() - before;
     times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
-  std::printf("draw list build+sort: median %.3f ms, best %.3f ms over 200 frames; %zu commands, %zu vertices\n",
-              Median(times), *std::min_element(times.begin(), times.end()), rs.drawList().size(),
-              rs.drawList().vertices().size());
+  std::printf(
+      "draw list build+sort: median %.3f ms, best %.3f ms over 200 frames; %zu commands, %zu "
+      "vertices\n",
+      Median(times), *std::min_element(times.begin(), times.end()), rs.drawList().size(),
+      rs.drawList().vertices().size());
   std::printf("heap allocations in steady-state builds: %ld over 200 frames\n", allocations);
 }
 
@@ -156,13 +172,16 @@ void SdlFrameFigures() {
   for (int i = 0; i < 30; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     engine.StepFrame(1.0 / 60);
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   SDL_RendererInfo info{};
   if (sdl) SDL_GetRendererInfo(sdl->handle(), &info);
-  std::printf("whole frame through SDL (%s renderer, %s driver): median %.2f ms, best %.2f ms over 30 frames\n",
-              info.name ? info.name : "?", SDL_GetCurrentVideoDriver(), Median(times),
-              *std::min_element(times.begin(), times.end()));
+  std::printf(
+      "whole frame through SDL (%s renderer, %s driver): median %.2f ms, best %.2f ms over 30 "
+      "frames\n",
+      info.name ? info.name : "?", SDL_GetCurrentVideoDriver(), Median(times),
+      *std::min_element(times.begin(), times.end()));
   std::printf("SVG rasterizations in steady-state frames: %llu (%llu at warm-up)\n",
               static_cast<unsigned long long>(sdl ? sdl->rasterizations() - rastersBefore : 0),
               static_cast<unsigned long long>(rastersBefore));

@@ -15,11 +15,23 @@ Camera* Camera::main() {
   return first;
 }
 
-void Camera::SetOrthographicSize(float size) { _orthographicSize = size < 0.0001f ? 0.0001f : size; }
+Camera::~Camera() {
+  RenderRegistry::Remove(this);
+}
 
-float Camera::aspect() const { return Screen::aspect(); }
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+void Camera::SetOrthographicSize(float size) {
+  _orthographicSize = size < 0.0001f ? 0.0001f : size;
+}
+
+float Camera::aspect() const {
+  return Screen::aspect();
+}
+int Camera::pixelWidth() const {
+  return Screen::width();
+}
+int Camera::pixelHeight() const {
+  return Screen::height();
+}
 
 Affine2 Camera::worldToScreenMatrix() const {
   const float w = static_cast<float>(Screen::width());
@@ -43,7 +55,8 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   const Vec3 s = WorldToScreenPoint(world);
-  return {s.x / static_cast<float>(Screen::width()), s.y / static_cast<float>(Screen::height()), s.z};
+  return {s.x / static_cast<float>(Screen::width()), s.y / static_cast<float>(Screen::height()),
+          s.z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
@@ -58,7 +71,11 @@ Rect Camera::ViewRect() const {
   return {c.x - hw, c.y - hh, 2 * hw, 2 * hh};
 }
 
-void Camera::OnEnable() { RenderRegistry::Add(this); }
-void Camera::OnDisable() { RenderRegistry::Remove(this); }
+void Camera::OnEnable() {
+  RenderRegistry::Add(this);
+}
+void Camera::OnDisable() {
+  RenderRegistry::Remove(this);
+}
 
 }  // namespace engine

@@ -18,6 +18,7 @@ class Camera : public Behaviour {
   /// The main camera: the first enabled camera tagged "MainCamera" on an
   /// active object, else the first enabled one; null when there is none.
   static Camera* main();
+  ~Camera() override;
 
   float orthographicSize() const { return _orthographicSize; }
   /// Sizes below 0.0001 are clamped to it.

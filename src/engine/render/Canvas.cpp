@@ -12,18 +12,28 @@ namespace engine {
 
 Canvas::Canvas() : _serial(RenderRegistry::NextSerial()) {}
 
-Canvas::~Canvas() { RenderRegistry::Remove(this); }
+Canvas::~Canvas() {
+  RenderRegistry::Remove(this);
+}
 
 void Canvas::SetRenderMode(RenderMode mode) {
   _renderMode = mode;
   UpdateLayout();
 }
 
-Camera* Canvas::worldCamera() const { return _worldCamera.get(); }
-void Canvas::SetWorldCamera(Camera* camera) { _worldCamera = camera; }
+Camera* Canvas::worldCamera() const {
+  return _worldCamera.get();
+}
+void Canvas::SetWorldCamera(Camera* camera) {
+  _worldCamera = camera;
+}
 
-std::string Canvas::sortingLayerName() const { return SortingLayer::IDToName(_sortingLayerId); }
-void Canvas::SetSortingLayerName(std::string_view name) { _sortingLayerId = SortingLayer::Resolve(name); }
+std::string Canvas::sortingLayerName() const {
+  return SortingLayer::IDToName(_sortingLayerId);
+}
+void Canvas::SetSortingLayerName(std::string_view name) {
+  _sortingLayerId = SortingLayer::Resolve(name);
+}
 
 float Canvas::scaleFactor() const {
   const Canvas* root = rootCanvas();
@@ -37,11 +47,14 @@ Canvas* Canvas::rootCanvas() const {
   Canvas* found = nullptr;
   for (const Transform* t = transform(); t; t = t->parent())
     for (const auto& c : t->gameObject()->components())
-      if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->enabled()) found = canvas;
+      if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->enabled())
+        found = canvas;
   return found;
 }
 
-bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
+bool Canvas::isRootCanvas() const {
+  return rootCanvas() == this;
+}
 
 Canvas* Canvas::sortingCanvas() const {
   for (const Transform* t = transform(); t; t = t->parent())
@@ -52,7 +65,9 @@ Canvas* Canvas::sortingCanvas() const {
   return const_cast<Canvas*>(this);
 }
 
-RectTransform* Canvas::rectTransform() const { return gameObject()->rectTransform(); }
+RectTransform* Canvas::rectTransform() const {
+  return gameObject()->rectTransform();
+}
 
 void Canvas::UpdateLayout() {
   RectTransform* rt = rectTransform();
@@ -92,7 +107,9 @@ Affine2 Canvas::worldToScreenMatrix() const {
   return {};
 }
 
-const std::vector<Canvas*>& Canvas::All() { return RenderRegistry::canvases(); }
+const std::vector<Canvas*>& Canvas::All() {
+  return RenderRegistry::canvases();
+}
 
 void Canvas::Awake() {
   if (!gameObject()->rectTransform())
@@ -104,7 +121,9 @@ void Canvas::OnEnable() {
   UpdateLayout();
 }
 
-void Canvas::OnDisable() { RenderRegistry::Remove(this); }
+void Canvas::OnDisable() {
+  RenderRegistry::Remove(this);
+}
 
 void Canvas::RaycastAll(Vec2 screenPoint, std::vector<GraphicHit>& out) {
   out.clear();

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void CanvasGroup::SetAlpha(float alpha) { _alpha = math::Clamp01(alpha); }
+void CanvasGroup::SetAlpha(float alpha) {
+  _alpha = math::Clamp01(alpha);
+}
 
 namespace {
 

@@ -44,10 +44,13 @@ inline Affine2 LocalMatrixUnder(const Transform* t, const Rect* parentRect, Rect
   }
   const Vec3 e = t->localEulerAngles();
   const Vec3 s = t->localScale();
-  return Affine2::TRS({p.x, p.y}, e.z, {s.x * std::cos(e.y * DEG2RAD), s.y * std::cos(e.x * DEG2RAD)});
+  return Affine2::TRS({p.x, p.y}, e.z,
+                      {s.x * std::cos(e.y * DEG2RAD), s.y * std::cos(e.x * DEG2RAD)});
 }
 
-inline float PixelScaleOf(const Affine2& m) { return std::sqrt(std::fabs(m.Determinant())); }
+inline float PixelScaleOf(const Affine2& m) {
+  return std::sqrt(std::fabs(m.Determinant()));
+}
 
 /// The camera a canvas draws through; null for overlay canvases or when no
 /// camera exists.
@@ -112,8 +115,8 @@ class CanvasWalker {
     VisitObject(rt, toScreen * rt->localToWorldMatrix(), rect, alpha, blocks, true);
   }
 
-  void VisitObject(Transform* t, const Affine2& toScreen, const Rect& rect, float alpha, bool blocks,
-                   bool isUnitRoot) {
+  void VisitObject(Transform* t, const Affine2& toScreen, const Rect& rect, float alpha,
+                   bool blocks, bool isUnitRoot) {
     GameObject* go = t->gameObject();
     if (!isUnitRoot) {
       for (const auto& c : go->components()) {

@@ -148,8 +148,8 @@ class DrawListBuilder {
   /// Several quads as one command (9-slice): 4 vertices per quad.
   void AddQuads(DrawKind kind, const Sprite* sprite, const DrawVertex* vertices, int quadCount,
                 Color color, Vec2 pixelSize);
-  void AddText(const TextLayout* layout, const Affine2& toScreen, float pixelScale,
-               Rect screenRect, Color color);
+  void AddText(const TextLayout* layout, const Affine2& toScreen, float pixelScale, Rect screenRect,
+               Color color);
 
  private:
   DrawCommand& NewCommand(DrawKind kind, const Sprite* sprite, Color color);

@@ -17,9 +17,9 @@ enum class FontStyle : uint8_t { Normal = 0, Bold = 1, Italic = 2, BoldItalic = 
 /// Vertical metrics of a font at one size, in the units the size is given in.
 struct FontMetrics {
   float ascent = 0;
-  float descent = 0;  // negative: below the baseline
-  float height = 0;   // ascent - descent
-  float lineSkip = 0; // baseline to baseline
+  float descent = 0;   // negative: below the baseline
+  float height = 0;    // ascent - descent
+  float lineSkip = 0;  // baseline to baseline
 };
 
 /// A TrueType font. Metrics and glyphs at any size come from one file read

@@ -12,7 +12,9 @@ Canvas* Graphic::canvas() const {
   return nullptr;
 }
 
-RectTransform* Graphic::rectTransform() const { return gameObject()->rectTransform(); }
+RectTransform* Graphic::rectTransform() const {
+  return gameObject()->rectTransform();
+}
 
 void Graphic::SetNativeSize() {
   RectTransform* rt = rectTransform();

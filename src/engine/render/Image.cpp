@@ -36,20 +36,44 @@ void RadialSetup(Image::FillMethod method, int origin, const Rect& r, Vec2& cent
     case Image::FillMethod::Radial90: {
       sweep = 90;
       switch (origin & 3) {
-        case 0: centre = {r.xMin(), r.yMin()}; start = 90; break;
-        case 1: centre = {r.xMin(), r.yMax()}; start = 0; break;
-        case 2: centre = {r.xMax(), r.yMax()}; start = -90; break;
-        default: centre = {r.xMax(), r.yMin()}; start = 180; break;
+        case 0:
+          centre = {r.xMin(), r.yMin()};
+          start = 90;
+          break;
+        case 1:
+          centre = {r.xMin(), r.yMax()};
+          start = 0;
+          break;
+        case 2:
+          centre = {r.xMax(), r.yMax()};
+          start = -90;
+          break;
+        default:
+          centre = {r.xMax(), r.yMin()};
+          start = 180;
+          break;
       }
       break;
     }
     case Image::FillMethod::Radial180: {
       sweep = 180;
       switch (origin & 3) {
-        case 0: centre = {mid.x, r.yMin()}; start = 180; break;
-        case 1: centre = {r.xMin(), mid.y}; start = 90; break;
-        case 2: centre = {mid.x, r.yMax()}; start = 0; break;
-        default: centre = {r.xMax(), mid.y}; start = -90; break;
+        case 0:
+          centre = {mid.x, r.yMin()};
+          start = 180;
+          break;
+        case 1:
+          centre = {r.xMin(), mid.y};
+          start = 90;
+          break;
+        case 2:
+          centre = {mid.x, r.yMax()};
+          start = 0;
+          break;
+        default:
+          centre = {r.xMax(), mid.y};
+          start = -90;
+          break;
       }
       break;
     }
@@ -57,10 +81,18 @@ void RadialSetup(Image::FillMethod method, int origin, const Rect& r, Vec2& cent
       sweep = 360;
       centre = mid;
       switch (origin & 3) {
-        case 0: start = -90; break;
-        case 1: start = 0; break;
-        case 2: start = 90; break;
-        default: start = 180; break;
+        case 0:
+          start = -90;
+          break;
+        case 1:
+          start = 0;
+          break;
+        case 2:
+          start = 90;
+          break;
+        default:
+          start = 180;
+          break;
       }
       break;
     }
@@ -69,7 +101,9 @@ void RadialSetup(Image::FillMethod method, int origin, const Rect& r, Vec2& cent
 
 }  // namespace
 
-Vec2 Image::preferredSize() const { return _sprite ? _sprite->nativeSize() : Vec2{0, 0}; }
+Vec2 Image::preferredSize() const {
+  return _sprite ? _sprite->nativeSize() : Vec2{0, 0};
+}
 
 void Image::Populate(DrawListBuilder& builder, const GraphicContext& ctx) const {
   Color color = _color * _tint;
@@ -153,8 +187,8 @@ void Image::Populate(DrawListBuilder& builder, const GraphicContext& ctx) const 
       add(centre);
       add(RayHit(r, centre, start));
       // Corners passed by the sweep, in sweep order.
-      const Vec2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()},
-                               {r.xMax(), r.yMin()}};
+      const Vec2 corners[4] = {
+          {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
       float deltas[4];
       int order[4];
       int count = 0;

@@ -23,7 +23,12 @@ class Image : public Graphic {
   enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
   enum OriginHorizontal { ORIGIN_LEFT = 0, ORIGIN_RIGHT = 1 };
   enum OriginVertical { ORIGIN_BOTTOM = 0, ORIGIN_TOP = 1 };
-  enum Origin360 { ORIGIN360_BOTTOM = 0, ORIGIN360_RIGHT = 1, ORIGIN360_TOP = 2, ORIGIN360_LEFT = 3 };
+  enum Origin360 {
+    ORIGIN360_BOTTOM = 0,
+    ORIGIN360_RIGHT = 1,
+    ORIGIN360_TOP = 2,
+    ORIGIN360_LEFT = 3
+  };
 
   const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
   void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }

@@ -10,7 +10,9 @@ namespace engine {
 
 LineRenderer::LineRenderer() : _positions(2) {}
 
-void LineRenderer::SetPositionCount(int count) { _positions.resize(count < 0 ? 0 : static_cast<size_t>(count)); }
+void LineRenderer::SetPositionCount(int count) {
+  _positions.resize(count < 0 ? 0 : static_cast<size_t>(count));
+}
 
 void LineRenderer::SetPosition(int index, Vec3 position) {
   if (index < 0 || index >= positionCount()) return;
@@ -28,7 +30,8 @@ void LineRenderer::Populate(DrawListBuilder& builder) const {
   const Affine2 m = builder.worldToScreen();
   float total = 0;
   for (size_t i = 1; i < _positions.size(); ++i)
-    total += Vec2::Distance(toWorld.Apply(_positions[i - 1].xy()), toWorld.Apply(_positions[i].xy()));
+    total +=
+        Vec2::Distance(toWorld.Apply(_positions[i - 1].xy()), toWorld.Apply(_positions[i].xy()));
   if (total <= 0) return;
 
   SortKey key;

@@ -33,7 +33,8 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
   return true;
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vec2 screenPoint) {
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect,
+                                                        Vec2 screenPoint) {
   Vec2 q[4];
   Affine2 m;
   if (!ScreenMatrix(rect, m)) return false;

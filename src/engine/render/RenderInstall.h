@@ -8,7 +8,7 @@
 namespace engine {
 class RenderSystem;
 class NullRenderer;
-}
+}  // namespace engine
 
 namespace engine::render {
 

@@ -39,6 +39,8 @@ void RenderRegistry::Add(Camera* c) {
   if (std::find(_cameras.begin(), _cameras.end(), c) == _cameras.end()) _cameras.push_back(c);
 }
 
-void RenderRegistry::Remove(Camera* c) { std::erase(_cameras, c); }
+void RenderRegistry::Remove(Camera* c) {
+  std::erase(_cameras, c);
+}
 
 }  // namespace engine

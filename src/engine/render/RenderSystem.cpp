@@ -59,6 +59,8 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
   return _backend->Screenshot(_list, Background(), path);
 }
 
-void RenderSystem::OnShutdown() { _list.Clear(); }
+void RenderSystem::OnShutdown() {
+  _list.Clear();
+}
 
 }  // namespace engine

@@ -24,18 +24,36 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
   }
   int len = 0;
   char32_t cp = 0;
-  if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
-  else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
-  else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
-  else { ++i; return 0xFFFD; }
-  if (i + static_cast<size_t>(len) > s.size()) { ++i; return 0xFFFD; }
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2;
+    cp = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3;
+    cp = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4;
+    cp = b0 & 0x07;
+  } else {
+    ++i;
+    return 0xFFFD;
+  }
+  if (i + static_cast<size_t>(len) > s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
   for (int k = 1; k < len; ++k) {
     const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-    if ((b & 0xC0) != 0x80) { ++i; return 0xFFFD; }
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
     cp = (cp << 6) | (b & 0x3F);
   }
   static constexpr char32_t MIN_FOR_LEN[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < MIN_FOR_LEN[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return 0xFFFD; }
+  if (cp < MIN_FOR_LEN[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return 0xFFFD;
+  }
   i += static_cast<size_t>(len);
   return cp;
 }
@@ -49,7 +67,8 @@ std::string_view Unquote(std::string_view v) {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -66,20 +85,27 @@ std::optional<Color> ParseRichTextColor(std::string_view value) {
     auto byte = [&](size_t i) { return static_cast<uint8_t>(d[i] * 16 + d[i + 1]); };
     auto nib = [&](size_t i) { return static_cast<uint8_t>(d[i] * 17); };
     switch (hex.size()) {
-      case 3: return Color::FromRGBA8(nib(0), nib(1), nib(2));
-      case 4: return Color::FromRGBA8(nib(0), nib(1), nib(2), nib(3));
-      case 6: return Color::FromRGBA8(byte(0), byte(2), byte(4));
-      case 8: return Color::FromRGBA8(byte(0), byte(2), byte(4), byte(6));
-      default: return std::nullopt;
+      case 3:
+        return Color::FromRGBA8(nib(0), nib(1), nib(2));
+      case 4:
+        return Color::FromRGBA8(nib(0), nib(1), nib(2), nib(3));
+      case 6:
+        return Color::FromRGBA8(byte(0), byte(2), byte(4));
+      case 8:
+        return Color::FromRGBA8(byte(0), byte(2), byte(4), byte(6));
+      default:
+        return std::nullopt;
     }
   }
   static const std::pair<const char*, uint32_t> NAMES[] = {
-      {"aqua", 0x00ffffff}, {"black", 0x000000ff}, {"blue", 0x0000ffff}, {"brown", 0xa52a2aff},
-      {"cyan", 0x00ffffff}, {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff}, {"green", 0x008000ff},
-      {"grey", 0x808080ff}, {"gray", 0x808080ff}, {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
-      {"magenta", 0xff00ffff}, {"maroon", 0x800000ff}, {"navy", 0x000080ff}, {"olive", 0x808000ff},
-      {"orange", 0xffa500ff}, {"purple", 0x800080ff}, {"red", 0xff0000ff}, {"silver", 0xc0c0c0ff},
-      {"teal", 0x008080ff}, {"white", 0xffffffff}, {"yellow", 0xffff00ff}};
+      {"aqua", 0x00ffffff},    {"black", 0x000000ff},     {"blue", 0x0000ffff},
+      {"brown", 0xa52a2aff},   {"cyan", 0x00ffffff},      {"darkblue", 0x0000a0ff},
+      {"fuchsia", 0xff00ffff}, {"green", 0x008000ff},     {"grey", 0x808080ff},
+      {"gray", 0x808080ff},    {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
+      {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},    {"navy", 0x000080ff},
+      {"olive", 0x808000ff},   {"orange", 0xffa500ff},    {"purple", 0x800080ff},
+      {"red", 0xff0000ff},     {"silver", 0xc0c0c0ff},    {"teal", 0x008080ff},
+      {"white", 0xffffffff},   {"yellow", 0xffff00ff}};
   for (const auto& [name, rgba] : NAMES)
     if (EqualsNoCase(value, name))
       return Color::FromRGBA8(static_cast<uint8_t>(rgba >> 24), static_cast<uint8_t>(rgba >> 16),
@@ -87,8 +113,8 @@ std::optional<Color> ParseRichTextColor(std::string_view value) {
   return std::nullopt;
 }
 
-void ParseRichText(std::string_view text, bool rich, FontStyle baseStyle, std::vector<RichChar>& out,
-                   std::vector<std::string>& links) {
+void ParseRichText(std::string_view text, bool rich, FontStyle baseStyle,
+                   std::vector<RichChar>& out, std::vector<std::string>& links) {
   out.clear();
   links.clear();
   std::vector<Color> colors;
@@ -104,12 +130,34 @@ void ParseRichText(std::string_view text, bool rich, FontStyle baseStyle, std::v
 
   // Applies one tag body (between < and >); false when it is not a tag we know.
   auto applyTag = [&](std::string_view tag) {
-    if (tag == "b") { ++bold; return true; }
-    if (tag == "/b") { if (bold == 0) return false; --bold; return true; }
-    if (tag == "i") { ++italic; return true; }
-    if (tag == "/i") { if (italic == 0) return false; --italic; return true; }
-    if (tag == "/color") { if (colors.empty()) return false; colors.pop_back(); return true; }
-    if (tag == "/link") { if (linkStack.empty()) return false; linkStack.pop_back(); return true; }
+    if (tag == "b") {
+      ++bold;
+      return true;
+    }
+    if (tag == "/b") {
+      if (bold == 0) return false;
+      --bold;
+      return true;
+    }
+    if (tag == "i") {
+      ++italic;
+      return true;
+    }
+    if (tag == "/i") {
+      if (italic == 0) return false;
+      --italic;
+      return true;
+    }
+    if (tag == "/color") {
+      if (colors.empty()) return false;
+      colors.pop_back();
+      return true;
+    }
+    if (tag == "/link") {
+      if (linkStack.empty()) return false;
+      linkStack.pop_back();
+      return true;
+    }
     if (tag.starts_with("color=")) {
       auto c = ParseRichTextColor(tag.substr(6));
       if (!c) return false;
@@ -130,7 +178,8 @@ void ParseRichText(std::string_view text, bool rich, FontStyle baseStyle, std::v
   while (i < text.size()) {
     if (rich && text[i] == '<') {
       const size_t close = text.find('>', i + 1);
-      if (close != std::string_view::npos && close - i <= 256 && applyTag(text.substr(i + 1, close - i - 1))) {
+      if (close != std::string_view::npos && close - i <= 256 &&
+          applyTag(text.substr(i + 1, close - i - 1))) {
         i = close + 1;
         continue;
       }

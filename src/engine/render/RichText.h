@@ -22,8 +22,8 @@ struct RichChar {
 /// Decodes UTF-8 (invalid bytes become U+FFFD) and, when `rich`, applies the
 /// <color>, <b>, <i> and <link> tags. Unknown or malformed tags stay as
 /// text. `out` and `links` are cleared first.
-void ParseRichText(std::string_view text, bool rich, FontStyle baseStyle, std::vector<RichChar>& out,
-                   std::vector<std::string>& links);
+void ParseRichText(std::string_view text, bool rich, FontStyle baseStyle,
+                   std::vector<RichChar>& out, std::vector<std::string>& links);
 
 /// "#RRGGBB", "#RRGGBBAA", "#RGB", "#RGBA" or a colour name ("red", "white"…).
 std::optional<Color> ParseRichTextColor(std::string_view value);

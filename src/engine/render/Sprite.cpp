@@ -8,7 +8,10 @@ std::atomic<uint64_t> g_nextSpriteId{1};
 }
 
 Sprite::Sprite(std::string name, std::string path, Kind kind, Vec2 nativeSize)
-    : _name(std::move(name)), _path(std::move(path)), _kind(kind), _nativeSize(nativeSize),
+    : _name(std::move(name)),
+      _path(std::move(path)),
+      _kind(kind),
+      _nativeSize(nativeSize),
       _id(g_nextSpriteId++) {}
 
 std::shared_ptr<Sprite> Sprite::CreateSolid(std::string name, Vec2 size) {

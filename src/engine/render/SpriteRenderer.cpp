@@ -19,7 +19,8 @@ void SpriteRenderer::Populate(DrawListBuilder& builder) const {
   const Vec2 s = size();
   const Vec2 pv = _sprite->pivot();
   const float x0 = -pv.x * s.x, y0 = -pv.y * s.y, x1 = x0 + s.x, y1 = y0 + s.y;
-  const Vec2 corners[4] = {m.Apply({x0, y0}), m.Apply({x0, y1}), m.Apply({x1, y1}), m.Apply({x1, y0})};
+  const Vec2 corners[4] = {m.Apply({x0, y0}), m.Apply({x0, y1}), m.Apply({x1, y1}),
+                           m.Apply({x1, y0})};
   Rect uv{0, 0, 1, 1};
   if (_flipX) uv = {1, uv.y, -1, uv.height};
   if (_flipY) uv = {uv.x, 1, uv.width, -1};
@@ -30,7 +31,8 @@ void SpriteRenderer::Populate(DrawListBuilder& builder) const {
   key.depth = transform()->position().z - builder.cameraZ();
   key.serial = serial();
   builder.SetSource(gameObject(), nullptr, nullptr, key);
-  const Vec2 pixelSize{Vec2::Distance(corners[1], corners[2]), Vec2::Distance(corners[0], corners[1])};
+  const Vec2 pixelSize{Vec2::Distance(corners[1], corners[2]),
+                       Vec2::Distance(corners[0], corners[1])};
   builder.AddQuad(DrawKind::Sprite, _sprite.get(), corners, uv, _color, pixelSize);
 }
 

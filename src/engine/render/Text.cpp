@@ -25,12 +25,16 @@ void Text::SetText(std::string text) {
   Invalidate();
 }
 
-const std::shared_ptr<Font>& Text::font() const { return _font ? _font : defaultFont(); }
+const std::shared_ptr<Font>& Text::font() const {
+  return _font ? _font : defaultFont();
+}
 void Text::SetFont(std::shared_ptr<Font> font) {
   _font = std::move(font);
   Invalidate();
 }
-void Text::SetDefaultFont(std::shared_ptr<Font> font) { DefaultFontSlot() = std::move(font); }
+void Text::SetDefaultFont(std::shared_ptr<Font> font) {
+  DefaultFontSlot() = std::move(font);
+}
 const std::shared_ptr<Font>& Text::defaultFont() {
   auto& slot = DefaultFontSlot();
   if (slot) return slot;
@@ -49,20 +53,52 @@ const std::shared_ptr<Font>& Text::defaultFont() {
   return slot;
 }
 
-void Text::SetFontSize(int size) { _fontSize = size < 1 ? 1 : size; Invalidate(); }
-void Text::SetFontStyle(FontStyle style) { _style = style; Invalidate(); }
-void Text::SetAlignment(TextAnchor a) { _alignment = a; Invalidate(); }
-void Text::SetHorizontalOverflow(HorizontalWrapMode m) { _hWrap = m; Invalidate(); }
-void Text::SetVerticalOverflow(VerticalWrapMode m) { _vWrap = m; Invalidate(); }
-void Text::SetLineSpacing(float s) { _lineSpacing = s; Invalidate(); }
-void Text::SetSupportRichText(bool v) { _richText = v; Invalidate(); }
-void Text::SetResizeTextForBestFit(bool v) { _bestFit = v; Invalidate(); }
-void Text::SetResizeTextMinSize(int s) { _minSize = s < 1 ? 1 : s; Invalidate(); }
-void Text::SetResizeTextMaxSize(int s) { _maxSize = s < 1 ? 1 : s; Invalidate(); }
+void Text::SetFontSize(int size) {
+  _fontSize = size < 1 ? 1 : size;
+  Invalidate();
+}
+void Text::SetFontStyle(FontStyle style) {
+  _style = style;
+  Invalidate();
+}
+void Text::SetAlignment(TextAnchor a) {
+  _alignment = a;
+  Invalidate();
+}
+void Text::SetHorizontalOverflow(HorizontalWrapMode m) {
+  _hWrap = m;
+  Invalidate();
+}
+void Text::SetVerticalOverflow(VerticalWrapMode m) {
+  _vWrap = m;
+  Invalidate();
+}
+void Text::SetLineSpacing(float s) {
+  _lineSpacing = s;
+  Invalidate();
+}
+void Text::SetSupportRichText(bool v) {
+  _richText = v;
+  Invalidate();
+}
+void Text::SetResizeTextForBestFit(bool v) {
+  _bestFit = v;
+  Invalidate();
+}
+void Text::SetResizeTextMinSize(int s) {
+  _minSize = s < 1 ? 1 : s;
+  Invalidate();
+}
+void Text::SetResizeTextMaxSize(int s) {
+  _maxSize = s < 1 ? 1 : s;
+  Invalidate();
+}
 
 namespace {
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+  return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 Vec2 RectSizeOf(const Text& t) {
   const RectTransform* rt = t.rectTransform();
@@ -112,7 +148,8 @@ bool Text::LayoutAt(int size, float wrapWidth, Vec2 box, bool truncate, TextLayo
     if (prev) pen += f.Kerning(size, prev, c.codepoint, c.style);
     const uint32_t count = static_cast<uint32_t>(out.glyphs.size());
     if (wrap && !IsSpace(c.codepoint) && pen + adv > wrapWidth + 0.01f && count > line.firstGlyph) {
-      uint32_t breakAt = lastBreak > static_cast<int>(line.firstGlyph) ? static_cast<uint32_t>(lastBreak) : count;
+      uint32_t breakAt =
+          lastBreak > static_cast<int>(line.firstGlyph) ? static_cast<uint32_t>(lastBreak) : count;
       endLine(breakAt);
       // Move the glyphs after the break to the new line's start.
       const float shift = breakAt < count ? out.glyphs[breakAt].position.x : pen;
@@ -138,13 +175,16 @@ bool Text::LayoutAt(int size, float wrapWidth, Vec2 box, bool truncate, TextLayo
   // Vertical placement: lines from the top, `lineSkip * lineSpacing` apart.
   const FontMetrics m = f.Metrics(size, _style);
   const float skip = m.lineSkip * _lineSpacing;
-  auto heightOf = [&](size_t n) { return n == 0 ? 0.0f : m.height + skip * static_cast<float>(n - 1); };
+  auto heightOf = [&](size_t n) {
+    return n == 0 ? 0.0f : m.height + skip * static_cast<float>(n - 1);
+  };
   size_t shown = out.lines.size();
   bool fits = heightOf(shown) <= box.y + 0.01f;
   if (truncate) {
     while (shown > 0 && heightOf(shown) > box.y + 0.01f) --shown;
     if (shown < out.lines.size()) {
-      out.glyphs.resize(shown == 0 ? 0 : out.lines[shown - 1].firstGlyph + out.lines[shown - 1].glyphCount);
+      out.glyphs.resize(
+          shown == 0 ? 0 : out.lines[shown - 1].firstGlyph + out.lines[shown - 1].glyphCount);
       out.lines.resize(shown);
     }
   }
@@ -212,7 +252,8 @@ float Text::preferredWidth() const {
 
 float Text::preferredHeight() const {
   const Vec2 size = RectSizeOf(*this);
-  return _hWrap == HorizontalWrapMode::Wrap ? GetPreferredHeight(size.x) : GetPreferredHeight(-1.0f);
+  return _hWrap == HorizontalWrapMode::Wrap ? GetPreferredHeight(size.x)
+                                            : GetPreferredHeight(-1.0f);
 }
 
 float Text::GetPreferredHeight(float width) const {
@@ -226,7 +267,8 @@ std::string Text::FindLinkAt(Vec2 screenPoint) const {
   if (l.links.empty()) return {};
   const RectTransform* rt = rectTransform();
   Vec2 local;
-  if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, local)) return {};
+  if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, local))
+    return {};
   const Rect r = rt->rect();
   const Vec2 p = local - r.min();
   const FontMetrics m = font()->Metrics(l.fontSize, _style);

@@ -93,8 +93,9 @@ TEST_F(CanvasGroupRaycastTest, RaycastReturnsTargetsTopmostFirst) {
 
 TEST_F(CanvasGroupRaycastTest, RaycastFollowsRotationAndDepthOrder) {
   auto* canvas = MakeCanvas();
-  auto* img = MakeUI("Turned", canvas->transform(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {500, 500}, {200, 20})
-                  ->AddComponent<Image>();
+  auto* img =
+      MakeUI("Turned", canvas->transform(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {500, 500}, {200, 20})
+          ->AddComponent<Image>();
   img->transform()->SetLocalRotation(90);
   EXPECT_EQ(Hits({500, 590}).size(), 1u);
   EXPECT_TRUE(Hits({590, 500}).empty());
@@ -109,22 +110,27 @@ TEST_F(CanvasGroupRaycastTest, RaycastFollowsRotationAndDepthOrder) {
 TEST_F(CanvasGroupRaycastTest, ScreenPointsConvertIntoRectangles) {
   auto* cam = MakeCamera();
   auto* canvas = MakeCanvas();
-  auto* box = MakeUI("Box", canvas->transform(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {400, 300}, {200, 100});
+  auto* box =
+      MakeUI("Box", canvas->transform(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {400, 300}, {200, 100});
   Vec2 local;
-  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(box->rectTransform(), {450, 320}, local));
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(box->rectTransform(),
+                                                                       {450, 320}, local));
   EXPECT_NEAR(local.x, 50, 1e-3f);
   EXPECT_NEAR(local.y, 20, 1e-3f);
   EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(box->rectTransform(), {499, 349}));
-  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(box->rectTransform(), {501, 300}));
+  EXPECT_FALSE(
+      RectTransformUtility::RectangleContainsScreenPoint(box->rectTransform(), {501, 300}));
 
   // The same through a camera-space canvas.
   canvas->SetWorldCamera(cam);
   canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
-  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(box->rectTransform(), {450, 320}, local));
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(box->rectTransform(),
+                                                                       {450, 320}, local));
   EXPECT_NEAR(local.x, 50, 1e-2f);
   EXPECT_NEAR(local.y, 20, 1e-2f);
   auto* loose = GameObject::CreateUI("Loose");
-  EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(loose->rectTransform(), {0, 0}, local));
+  EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(loose->rectTransform(),
+                                                                        {0, 0}, local));
 }
 
 }  // namespace

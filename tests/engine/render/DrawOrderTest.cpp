@@ -54,8 +54,9 @@ TEST_F(DrawOrderTest, SpritesSortByLayerThenOrderThenDepthThenCreation) {
   auto* line = GameObject::Create("thread")->AddComponent<LineRenderer>();
   line->SetPosition(1, {1, 0, 0});
   line->SetSortingOrder(1);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"default -1", "default 0 far", "default 0 near",
-                                               "default 0 near later", "thread", "default 2", "jumpscare"}));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"default -1", "default 0 far", "default 0 near",
+                                      "default 0 near later", "thread", "default 2", "jumpscare"}));
 }
 
 TEST_F(DrawOrderTest, LayersAddedByNameSortByTheirValue) {
@@ -94,8 +95,9 @@ TEST_F(DrawOrderTest, CanvasesSortAsUnitsAndKeepHierarchyOrderInside) {
   world->SetSortingOrder(-2);
   MakeImage("world image", world->transform());
 
-  EXPECT_EQ(Names(), (std::vector<std::string>{"sprite default", "world image", "sprite jumpscare 0",
-                                               "low parent", "low child", "low sibling", "top image"}));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"sprite default", "world image", "sprite jumpscare 0",
+                                      "low parent", "low child", "low sibling", "top image"}));
 
   // Reordering siblings reorders the draw.
   World().Find("low sibling")->transform()->SetAsFirstSibling();
@@ -105,7 +107,8 @@ TEST_F(DrawOrderTest, CanvasesSortAsUnitsAndKeepHierarchyOrderInside) {
 TEST_F(DrawOrderTest, NestedCanvasDrawsInsideItsParentUnlessItOverridesSorting) {
   auto* root = MakeCanvas("Root", 0);
   MakeImage("first", root->transform());
-  auto* nestedGo = MakeUI("Nested", root->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto* nestedGo =
+      MakeUI("Nested", root->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   auto* nested = nestedGo->AddComponent<Canvas>();
   MakeImage("nested image", nestedGo->transform());
   MakeImage("last", root->transform());

@@ -26,18 +26,37 @@ class LayoutTest : public RenderFixture {
 TEST_F(LayoutTest, AnchorsAndPivotsPlaceImagesOnTheScreen) {
   const LayoutCase cases[] = {
       {"stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1920, 1080}},
-      {"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -50}, {50, 25, 1820, 1030}},
+      {"stretch with margins",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-100, -50},
+       {50, 25, 1820, 1030}},
       {"stretch offset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {30, -10}, {0, 0}, {30, -10, 1920, 1080}},
       {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
       {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {1810, 1010, 100, 50}},
-      {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {860, 490, 200, 100}},
-      {"pivot top-left at centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {200, 100}, {960, 440, 200, 100}},
+      {"centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {200, 100},
+       {860, 490, 200, 100}},
+      {"pivot top-left at centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 1},
+       {0, 0},
+       {200, 100},
+       {960, 440, 200, 100}},
       {"top stretch band", {0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-200, 80}, {100, 960, 1720, 80}},
   };
   MakeCanvas();
   auto* canvas = World().Find("Canvas");
   for (const auto& c : cases) {
-    auto* go = MakeUI(c.name, canvas->transform(), c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
+    auto* go =
+        MakeUI(c.name, canvas->transform(), c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
     go->AddComponent<Image>();
   }
   const DrawList& list = Frame();
@@ -53,9 +72,12 @@ TEST_F(LayoutTest, AnchorsAndPivotsPlaceImagesOnTheScreen) {
 TEST_F(LayoutTest, NestedRectanglesFollowTheirParents) {
   MakeCanvas();
   auto* canvas = World().Find("Canvas");
-  auto* parent = MakeUI("Parent", canvas->transform(), {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 400});
-  auto* child = MakeUI("Child", parent->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
-  auto* grandchild = MakeUI("Grandchild", child->transform(), {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50});
+  auto* parent =
+      MakeUI("Parent", canvas->transform(), {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 400});
+  auto* child =
+      MakeUI("Child", parent->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+  auto* grandchild =
+      MakeUI("Grandchild", child->transform(), {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50});
   for (auto* go : {parent, child, grandchild}) go->AddComponent<Image>();
   const DrawList& list = Frame();
   ExpectRect(list.FindByName("Parent")[0]->screenRect, {100, 100, 400, 400}, "parent");
@@ -78,12 +100,15 @@ TEST_F(LayoutTest, ScalerFitsTheDesignToOtherScreens) {
     float match;
     float expectedScale;
   };
-  const ScreenCase screens[] = {{1280, 720, 0, 1280.0f / 1920}, {3840, 2160, 0, 2.0f},
-                                {1440, 1080, 0, 0.75f}, {1440, 1080, 1, 1.0f}};
+  const ScreenCase screens[] = {{1280, 720, 0, 1280.0f / 1920},
+                                {3840, 2160, 0, 2.0f},
+                                {1440, 1080, 0, 0.75f},
+                                {1440, 1080, 1, 1.0f}};
   auto* canvas = MakeCanvas();
   auto* full = MakeUI("Full", canvas->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   full->AddComponent<Image>();
-  auto* box = MakeUI("Box", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 150});
+  auto* box = MakeUI("Box", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                     {300, 150});
   box->AddComponent<Image>();
   for (const auto& s : screens) {
     Screen::SetSize(s.width, s.height);
@@ -93,10 +118,13 @@ TEST_F(LayoutTest, ScalerFitsTheDesignToOtherScreens) {
     ExpectRect(list.FindByName("Full")[0]->screenRect,
                {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)}, "full");
     const float w = 300 * s.expectedScale, h = 150 * s.expectedScale;
-    ExpectRect(list.FindByName("Box")[0]->screenRect,
-               {(static_cast<float>(s.width) - w) / 2, (static_cast<float>(s.height) - h) / 2, w, h}, "box");
+    ExpectRect(
+        list.FindByName("Box")[0]->screenRect,
+        {(static_cast<float>(s.width) - w) / 2, (static_cast<float>(s.height) - h) / 2, w, h},
+        "box");
     // The root rectangle is the screen in canvas units.
-    EXPECT_NEAR(canvas->rectTransform()->rect().width, static_cast<float>(s.width) / s.expectedScale, 0.01f);
+    EXPECT_NEAR(canvas->rectTransform()->rect().width,
+                static_cast<float>(s.width) / s.expectedScale, 0.01f);
   }
 }
 

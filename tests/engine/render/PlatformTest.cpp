@@ -19,7 +19,10 @@ TEST_F(PlatformTest, NullPlatformEmulatesAScreen) {
   EXPECT_EQ(Screen::width(), 1024);
   EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
   int w = 0, h = 0;
-  platform.resized.AddListener([&](int nw, int nh) { w = nw; h = nh; });
+  platform.resized.AddListener([&](int nw, int nh) {
+    w = nw;
+    h = nh;
+  });
   platform.Resize(1080, 1920);
   EXPECT_EQ(w, 1080);
   EXPECT_EQ(h, 1920);

@@ -43,9 +43,9 @@ class RenderFixture : public testing_support::EngineFixture {
     return canvas;
   }
 
-  engine::GameObject* MakeUI(const std::string& name, engine::Transform* parent, engine::Vec2 anchorMin,
-                             engine::Vec2 anchorMax, engine::Vec2 pivot, engine::Vec2 pos,
-                             engine::Vec2 size) {
+  engine::GameObject* MakeUI(const std::string& name, engine::Transform* parent,
+                             engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 pivot,
+                             engine::Vec2 pos, engine::Vec2 size) {
     auto* go = engine::GameObject::CreateUI(name, parent);
     auto* rt = go->rectTransform();
     rt->SetAnchors(anchorMin, anchorMax);

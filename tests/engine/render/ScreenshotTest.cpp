@@ -21,7 +21,9 @@ using namespace engine;
 
 namespace {
 
-std::string Asset(const std::string& relative) { return std::string(GRIMSEW_SOURCE_DIR) + "/assets/" + relative; }
+std::string Asset(const std::string& relative) {
+  return std::string(GRIMSEW_SOURCE_DIR) + "/assets/" + relative;
+}
 
 class ScreenshotTest : public testing_support::EngineFixture {};
 
@@ -107,7 +109,8 @@ TEST_F(ScreenshotTest, RendersSpritesImagesFillsAndTextToPng) {
   auto* bt = body->AddComponent<Text>();
   bt->SetFontSize(32);
   bt->SetColor({0.95f, 0.9f, 0.85f, 1});
-  bt->SetText("The needle waits for a steady hand. Typing <color=#00000000>reveals the rest</color>");
+  bt->SetText(
+      "The needle waits for a steady hand. Typing <color=#00000000>reveals the rest</color>");
   auto* faded = ui("Faded", {0, 0}, {0, 0}, {300, 100}, {400, 80});
   faded->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
   auto* ft = faded->AddComponent<Text>();
@@ -116,7 +119,8 @@ TEST_F(ScreenshotTest, RendersSpritesImagesFillsAndTextToPng) {
 
   Step(2);
   const char* keep = std::getenv("GRIMSEW_SCREENSHOT_DIR");
-  const std::filesystem::path dir = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+  const std::filesystem::path dir =
+      keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
   const std::string path = (dir / "grimsew_render_selfcheck.png").string();
   ASSERT_TRUE(render::SaveScreenshot(path));
 

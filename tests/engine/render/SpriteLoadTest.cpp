@@ -28,7 +28,8 @@ TEST_F(SpriteLoadTest, MissingAndBrokenFilesWarnAndDrawAPlaceholder) {
   struct BadCase {
     const char* file;
   };
-  for (const BadCase& c : {BadCase{"test/NotThere.svg"}, BadCase{"test/Broken.svg"}, BadCase{"test/NotThere.png"}}) {
+  for (const BadCase& c :
+       {BadCase{"test/NotThere.svg"}, BadCase{"test/Broken.svg"}, BadCase{"test/NotThere.png"}}) {
     testing_support::LogCapture log;
     auto sprite = LoadSprite(Asset(c.file));
     ASSERT_NE(sprite, nullptr) << c.file;
@@ -48,7 +49,8 @@ TEST_F(SpriteLoadTest, MissingAndBrokenFilesWarnAndDrawAPlaceholder) {
 TEST_F(SpriteLoadTest, ImagesTakeTheSpritesNativeSize) {
   auto star = LoadSprite(Asset("test/Star.svg"));
   auto* canvas = MakeCanvas();
-  auto* img = MakeUI("Star", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10})
+  auto* img = MakeUI("Star", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                     {10, 10})
                   ->AddComponent<Image>();
   img->SetSprite(star);
   img->SetNativeSize();

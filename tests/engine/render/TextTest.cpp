@@ -45,7 +45,8 @@ TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
   EXPECT_TRUE(_text->layout().fits);
 
   // One size larger does not fit the same rectangle.
-  auto* probeGo = MakeUI("Probe", _text->transform()->parent(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 60});
+  auto* probeGo =
+      MakeUI("Probe", _text->transform()->parent(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 60});
   auto* probe = probeGo->AddComponent<Text>();
   probe->SetFont(_font);
   probe->SetText(_text->text());
@@ -145,8 +146,9 @@ TEST_F(TextTest, RichTextColoursIncludingTransparentSpans) {
 
   // A transparent span keeps its place: the typing effect's layout never moves.
   std::vector<float> plain;
-  auto* probe = MakeUI("Probe", _text->transform()->parent(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 60})
-                    ->AddComponent<Text>();
+  auto* probe =
+      MakeUI("Probe", _text->transform()->parent(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 60})
+          ->AddComponent<Text>();
   probe->SetFont(_font);
   probe->SetFontSize(30);
   probe->SetText("abcd");

@@ -26,9 +26,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
   if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
-                                        std::max(1, options.height), flags);
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, options.width), std::max(1, options.height), flags);
   if (!window) {
     Log::Error("Cannot open the window: {}", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -46,7 +46,9 @@ SdlWindow::~SdlWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(_window, &width, &height); }
+void SdlWindow::WindowSize(int& width, int& height) const {
+  SDL_GetWindowSize(_window, &width, &height);
+}
 
 void SdlWindow::DrawableSize(int& width, int& height) const {
   if (_renderer && SDL_GetRendererOutputSize(_renderer, &width, &height) == 0) return;
@@ -54,7 +56,8 @@ void SdlWindow::DrawableSize(int& width, int& height) const {
 }
 
 bool SdlWindow::fullscreen() const {
-  return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+  return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) !=
+         0;
 }
 
 void SdlWindow::SetFullscreen(bool value) {
@@ -82,7 +85,9 @@ void SdlPlatform::RemoveEventHandler(int id) {
   std::erase_if(_handlers, [id](const Handler& h) { return h.id == id; });
 }
 
-bool SdlPlatform::fullscreen() const { return _window->fullscreen(); }
+bool SdlPlatform::fullscreen() const {
+  return _window->fullscreen();
+}
 
 void SdlPlatform::SetFullscreen(bool value) {
   _window->SetFullscreen(value);
@@ -167,6 +172,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
   for (size_t i = 0; i < count && i < _handlers.size(); ++i) _handlers[i].fn(event);
 }
 
-void SdlPlatform::OnShutdown() { _handlers.clear(); }
+void SdlPlatform::OnShutdown() {
+  _handlers.clear();
+}
 
 }  // namespace engine

@@ -26,6 +26,8 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-std::string FileStem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+std::string FileStem(const std::string& path) {
+  return std::filesystem::path(path).stem().string();
+}
 
 }  // namespace engine::detail

@@ -63,7 +63,8 @@ float FontFace::Advance(int size, FontStyle style, char32_t cp) {
   if (it != s->advances.end()) return it->second;
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
   float value = 0;
-  if (TTF_GlyphMetrics32(s->font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) == 0)
+  if (TTF_GlyphMetrics32(s->font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) ==
+      0)
     value = static_cast<float>(advance);
   s->advances.emplace(cp, value);
   return value;
@@ -82,7 +83,8 @@ std::map<std::string, std::weak_ptr<Font>>& Cache() {
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::FromData(std::string name, std::string path, std::vector<uint8_t> bytes) {
+std::shared_ptr<Font> Font::FromData(std::string name, std::string path,
+                                     std::vector<uint8_t> bytes) {
   std::shared_ptr<Font> f(new Font());
   f->_name = std::move(name);
   f->_path = std::move(path);
@@ -91,9 +93,13 @@ std::shared_ptr<Font> Font::FromData(std::string name, std::string path, std::ve
   return f;
 }
 
-std::shared_ptr<Font> Font::CreateFallback(std::string name) { return FromData(std::move(name), {}, {}); }
+std::shared_ptr<Font> Font::CreateFallback(std::string name) {
+  return FromData(std::move(name), {}, {});
+}
 
-bool Font::isValid() const { return _face && _face->valid(); }
+bool Font::isValid() const {
+  return _face && _face->valid();
+}
 
 FontMetrics Font::Metrics(int size, FontStyle style) const {
   FontMetrics m;
@@ -120,7 +126,8 @@ float Font::Advance(int size, char32_t codepoint, FontStyle style) const {
 float Font::Kerning(int size, char32_t left, char32_t right, FontStyle style) const {
   TTF_Font* f = _face ? _face->Get(size, style) : nullptr;
   if (!f) return 0;
-  return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f, static_cast<Uint32>(left), static_cast<Uint32>(right)));
+  return static_cast<float>(
+      TTF_GetFontKerningSizeGlyphs32(f, static_cast<Uint32>(left), static_cast<Uint32>(right)));
 }
 
 std::shared_ptr<Font> LoadFont(const std::string& filePath) {

@@ -10,7 +10,8 @@ namespace engine::render {
 
 bool InstallSdl(Engine& engine, const WindowOptions& options) {
   auto window = SdlWindow::Open(options);
-  std::unique_ptr<SdlRenderer> renderer = window ? SdlRenderer::Create(*window, options.vsync) : nullptr;
+  std::unique_ptr<SdlRenderer> renderer =
+      window ? SdlRenderer::Create(*window, options.vsync) : nullptr;
   if (!renderer) {
     Log::Warning("Falling back to the headless renderer");
     InstallNull(engine, Screen::DESIGN_WIDTH, Screen::DESIGN_HEIGHT);

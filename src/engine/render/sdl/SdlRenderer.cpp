@@ -101,9 +101,12 @@ struct SdlRenderer::Impl {
 
   SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 pixelSize) {
     switch (sprite.kind()) {
-      case Sprite::Kind::Solid: return nullptr;
-      case Sprite::Kind::Placeholder: return Placeholder();
-      default: break;
+      case Sprite::Kind::Solid:
+        return nullptr;
+      case Sprite::Kind::Placeholder:
+        return Placeholder();
+      default:
+        break;
     }
     const bool svg = sprite.kind() == Sprite::Kind::Svg;
     const Vec2 n = sprite.nativeSize();
@@ -122,7 +125,8 @@ struct SdlRenderer::Impl {
       it->second.lastUsed = frame;
       return it->second.texture ? it->second.texture : Placeholder();
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes().data(), static_cast<int>(sprite.bytes().size()));
+    SDL_RWops* rw =
+        SDL_RWFromConstMem(sprite.bytes().data(), static_cast<int>(sprite.bytes().size()));
     SDL_Surface* surface = nullptr;
     if (rw && svg) {
       const float s = std::exp2(static_cast<float>(step) / 4.0f);
@@ -160,8 +164,8 @@ struct SdlRenderer::Impl {
       rowHeight = 0;
     }
     if (pages.empty() || penY + h > ATLAS_SIZE) {
-      SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                         ATLAS_SIZE, ATLAS_SIZE);
+      SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, ATLAS_SIZE, ATLAS_SIZE);
       if (!t) return false;
       std::vector<Uint32> clear(static_cast<size_t>(ATLAS_SIZE) * ATLAS_SIZE, 0);
       SDL_UpdateTexture(t, nullptr, clear.data(), ATLAS_SIZE * 4);
@@ -177,8 +181,10 @@ struct SdlRenderer::Impl {
     return true;
   }
 
-  const Glyph* GetGlyph(const Font& font, int pixelSize, FontStyle style, char32_t cp, float& ascent) {
-    const uint64_t key = (font.id() << 20) ^ (static_cast<uint64_t>(pixelSize) << 2) ^ static_cast<uint64_t>(style);
+  const Glyph* GetGlyph(const Font& font, int pixelSize, FontStyle style, char32_t cp,
+                        float& ascent) {
+    const uint64_t key =
+        (font.id() << 20) ^ (static_cast<uint64_t>(pixelSize) << 2) ^ static_cast<uint64_t>(style);
     GlyphSet& set = glyphSets[key];
     TTF_Font* ttf = font.face() ? font.face()->Get(pixelSize, style) : nullptr;
     if (!ttf) return nullptr;
@@ -187,7 +193,8 @@ struct SdlRenderer::Impl {
     auto it = set.glyphs.find(cp);
     if (it != set.glyphs.end()) return it->second.page >= 0 ? &it->second : nullptr;
     Glyph g;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(ttf, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s =
+        TTF_RenderGlyph32_Blended(ttf, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
     if (s) {
       SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
       SDL_FreeSurface(s);
@@ -226,7 +233,8 @@ struct SdlRenderer::Impl {
     const auto* text = dynamic_cast<const Text*>(c.graphic);
     if (!text) return;
     const Font& font = *text->font();
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(l.fontSize) * c.textPixelScale)));
+    const int pixelSize = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(l.fontSize) * c.textPixelScale)));
     // Layout units per glyph pixel at the size actually rasterized.
     const float unit = static_cast<float>(l.fontSize) / static_cast<float>(pixelSize);
     const Affine2& m = c.textToScreen;
@@ -285,7 +293,8 @@ struct SdlRenderer::Impl {
       const int base = static_cast<int>(vertices.size());
       for (uint32_t i = 0; i < c.vertexCount; ++i) {
         const DrawVertex& v = verts[c.firstVertex + i];
-        vertices.push_back({{v.position.x * sx, h - v.position.y * sy}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+        vertices.push_back(
+            {{v.position.x * sx, h - v.position.y * sy}, ToSdl(v.color), {v.uv.x, v.uv.y}});
       }
       for (uint32_t i = 0; i < c.indexCount; ++i)
         indices.push_back(base + static_cast<int>(idx[c.firstIndex + i] - c.firstVertex));
@@ -310,7 +319,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(SdlWindow& window, bool vsync) 
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(r));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer), _impl(std::make_unique<Impl>(renderer)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : _renderer(renderer), _impl(std::make_unique<Impl>(renderer)) {
   _impl->rasterizations = &_rasterizations;
 }
 
@@ -319,7 +329,9 @@ SdlRenderer::~SdlRenderer() {
   if (_renderer) SDL_DestroyRenderer(_renderer);
 }
 
-void SdlRenderer::Render(const DrawList& list, Color background) { _impl->Render(list, background); }
+void SdlRenderer::Render(const DrawList& list, Color background) {
+  _impl->Render(list, background);
+}
 
 void SdlRenderer::Draw(const DrawList& list, Color background) {
   Render(list, background);
@@ -335,10 +347,13 @@ bool SdlRenderer::Screenshot(const DrawList& list, Color background, const std::
     Log::Error("Cannot write screenshot '{}': {}", path, SDL_GetError());
     return false;
   }
-  const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
+  const bool read =
+      SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
   const bool ok = read && IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) Log::Error("Cannot write screenshot '{}': {}", path, read ? IMG_GetError() : SDL_GetError());
-  else Log::Info("Screenshot written to '{}' ({}x{})", path, w, h);
+  if (!ok)
+    Log::Error("Cannot write screenshot '{}': {}", path, read ? IMG_GetError() : SDL_GetError());
+  else
+    Log::Info("Screenshot written to '{}' ({}x{})", path, w, h);
   SDL_FreeSurface(s);
   SDL_RenderPresent(_renderer);
   return ok;

@@ -23,8 +23,10 @@ std::map<std::string, std::weak_ptr<Sprite>>& Cache() {
 bool EndsWithNoCase(const std::string& s, const char* suffix) {
   const std::string suf(suffix);
   if (s.size() < suf.size()) return false;
-  return std::equal(suf.rbegin(), suf.rend(), s.rbegin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+  return std::equal(suf.rbegin(), suf.rend(), s.rbegin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
 }
 
 // SDL_image 2.6 leaks its parse result when an SVG has no size, so data
@@ -34,8 +36,10 @@ bool LooksLikeSizedSvg(const std::vector<uint8_t>& bytes) {
   const size_t tag = text.find("<svg");
   if (tag == std::string_view::npos) return false;
   const size_t end = text.find('>', tag);
-  const std::string_view head = text.substr(tag, end == std::string_view::npos ? std::string_view::npos : end - tag);
-  return head.find("width") != std::string_view::npos || head.find("viewBox") != std::string_view::npos;
+  const std::string_view head =
+      text.substr(tag, end == std::string_view::npos ? std::string_view::npos : end - tag);
+  return head.find("width") != std::string_view::npos ||
+         head.find("viewBox") != std::string_view::npos;
 }
 
 // Decodes once to learn the art's size (an SVG rasterizes at its declared size).
@@ -85,8 +89,8 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& filePath) {
                  svg ? "SVG" : "raster");
     return Sprite::CreatePlaceholder(name);
   }
-  auto sprite = Sprite::CreateFromData(name, filePath, svg ? Sprite::Kind::Svg : Sprite::Kind::Raster,
-                                       std::move(*bytes), size);
+  auto sprite = Sprite::CreateFromData(
+      name, filePath, svg ? Sprite::Kind::Svg : Sprite::Kind::Raster, std::move(*bytes), size);
   ReadBorder(filePath, *sprite);
   cache[filePath] = sprite;
   return sprite;
