@@ -22,8 +22,8 @@ struct GraphicHit {
   /// The canvas that sorts the graphic (its root canvas, or a nested canvas
   /// that overrides sorting).
   class Canvas* canvas = nullptr;
-  /// Position in the frame's draw order of user-interface graphics; larger
-  /// is drawn later (on top).
+  /// Draw order among the hits of one query: larger is drawn later (on
+  /// top); the first hit has the largest.
   int depth = 0;
 };
 

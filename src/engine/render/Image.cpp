@@ -150,7 +150,8 @@ void Image::Populate(DrawListBuilder& builder, const GraphicContext& ctx) const 
         q[3] = {m.Apply({xs[i + 1], ys[j]}), {us[i + 1], vs[j]}, color};
         ++quads;
       }
-    builder.AddQuads(DrawKind::Image, sprite, verts.data(), quads, color, pixelSize);
+    // Borders keep their size, so the art is needed at its own scale only.
+    builder.AddQuads(DrawKind::Image, sprite, verts.data(), quads, color, ns * ctx.pixelScale);
     return;
   }
 
