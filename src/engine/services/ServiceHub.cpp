@@ -7,6 +7,9 @@
 #include "engine/services/local/LocalGameServices.h"
 #include "engine/services/local/LocalReviewFlow.h"
 #include "engine/services/local/LocalSystemServices.h"
+#include "engine/services/screen/GameServicesScreen.h"
+#include "engine/services/screen/HouseAdScreen.h"
+#include "engine/services/screen/ReviewDialogScreen.h"
 #include "engine/services/sdl/SdlScreenSaver.h"
 #include "engine/services/sdl/SdlUrlOpener.h"
 
@@ -98,16 +101,23 @@ void ServiceHub::SetSystemServices(std::unique_ptr<ISystemServices> systemServic
 void ServiceHub::InstallLocal(const LocalServiceOptions& options) {
   std::unique_ptr<IScreenSaver> screenSaver;
   std::unique_ptr<IUrlOpener> urlOpener;
+  std::unique_ptr<IHouseAdView> houseAd;
+  std::unique_ptr<IGameServicesView> gameServicesView;
+  std::unique_ptr<IReviewDialogView> reviewDialog;
   if (options.Headless) {
-    Log::Info("Platform services: local, headless (no screen saver control, no browser)");
+    Log::Info("Platform services: local and headless (no screens, screen saver or browser)");
   } else {
     screenSaver = std::make_unique<SdlScreenSaver>();
     urlOpener = std::make_unique<SdlUrlOpener>();
-    Log::Info("Platform services: local, with SDL's screen saver and browser");
+    houseAd = std::make_unique<HouseAdScreen>();
+    gameServicesView = std::make_unique<GameServicesScreen>();
+    reviewDialog = std::make_unique<ReviewDialogScreen>();
+    Log::Info("Platform services: local, on screen, with SDL's screen saver and browser");
   }
-  SetAds(std::make_unique<LocalAds>());
-  SetGameServices(std::make_unique<LocalGameServices>(options.DataDirectory));
-  SetReview(std::make_unique<LocalReviewFlow>());
+  SetAds(std::make_unique<LocalAds>(std::move(houseAd)));
+  SetGameServices(
+      std::make_unique<LocalGameServices>(options.DataDirectory, std::move(gameServicesView)));
+  SetReview(std::make_unique<LocalReviewFlow>(std::move(reviewDialog)));
   SetAnalytics(std::make_unique<LocalAnalytics>());
   SetSystemServices(
       std::make_unique<LocalSystemServices>(std::move(screenSaver), std::move(urlOpener)));

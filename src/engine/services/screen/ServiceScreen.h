@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/Text.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Button;
+class GameObject;
+class RectTransform;
+class Transform;
+}  // namespace engine
+
+namespace engine::services {
+
+/// Calls a handler when the back key (Escape, the remote's Back, gamepad B)
+/// goes down while its screen is up.
+class BackKeyHandler final : public Behaviour {
+ public:
+  std::function<void()> onBack;
+
+ protected:
+  void Update() override;
+};
+
+/// One full-screen overlay of the local platform services (a house
+/// advertisement, a game-services list, a rating dialog): its own canvas
+/// above everything the game draws, an opaque backdrop that takes every
+/// pointer press, and its own event system so the remote's direction keys
+/// and OK reach its buttons while it is up. The objects survive scene
+/// changes and are destroyed by `Close` (or with this object).
+///
+/// Layout is in canvas units of a 1920 by 1080 reference screen; controls
+/// keep out of the outer 5 % so nothing is lost to a television's overscan.
+/// Main thread only; needs a current engine.
+class ServiceScreen {
+ public:
+  /// Above every canvas the game uses.
+  static constexpr int SORTING_ORDER = 30000;
+
+  ServiceScreen() = default;
+  ~ServiceScreen() { Close(); }
+  ServiceScreen(const ServiceScreen&) = delete;
+  ServiceScreen& operator=(const ServiceScreen&) = delete;
+
+  /// Builds the overlay (closing one already open); false, with a warning,
+  /// when there is no engine to build it in.
+  bool Open(const std::string& name, Color backdrop);
+  /// Takes the overlay away at once; its objects go at the end of the frame
+  /// phase. Harmless when nothing is open.
+  void Close();
+  bool IsOpen() const;
+
+  /// The root's rectangle, covering the screen.
+  Transform* root() const;
+
+  /// A UI object covering the part of `parent` between the anchors
+  /// (fractions of the parent's size).
+  static GameObject* AddRect(const std::string& name, Transform* parent, Vec2 anchorMin,
+                             Vec2 anchorMax);
+  static Text* AddText(const std::string& name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
+                       const std::string& text, int fontSize, TextAnchor alignment,
+                       Color color = Color::White());
+  /// A button: a light box with a dark caption; `onClick` runs on a click or
+  /// on OK while it is selected.
+  static Button* AddButton(const std::string& name, Transform* parent, Vec2 anchorMin,
+                           Vec2 anchorMax, const std::string& caption, int fontSize,
+                           std::function<void()> onClick);
+  /// The button's caption label.
+  static Text* CaptionOf(Button* button);
+
+  /// Selects a control in this overlay's event system.
+  void Select(Button* button);
+  /// Runs `onBack` when the back key goes down while the overlay is up.
+  void OnBackKey(std::function<void()> onBack);
+
+  /// The phrase from the game's localization table, or `fallback` when the
+  /// table is absent or lacks it.
+  static std::string Phrase(std::string_view key, std::string_view fallback);
+
+ private:
+  Ref<GameObject> _root;
+  Ref<BackKeyHandler> _backKey;
+};
+
+}  // namespace engine::services
