@@ -10,7 +10,9 @@ InputSystem* InputSystem::Current() {
   return Engine::Current().GetSystem<InputSystem>();
 }
 
-void InputSystem::Queue(const InputEvent& event) { _queue.push_back(event); }
+void InputSystem::Queue(const InputEvent& event) {
+  _queue.push_back(event);
+}
 
 void InputSystem::OnFrameBegin() {
   // Last frame's edges end here.
@@ -289,17 +291,14 @@ float InputSystem::ApplyDeadZone(float v) {
 
 float InputSystem::Axis(bool horizontal) const {
   auto key = [&](Key k) { return GetKey(k) ? 1.0f : 0.0f; };
-  float best = horizontal ? (std::max(key(Key::Right), key(Key::D)) -
-                             std::max(key(Key::Left), key(Key::A)))
-                          : (std::max(key(Key::Up), key(Key::W)) -
-                             std::max(key(Key::Down), key(Key::S)));
+  float best =
+      horizontal ? (std::max(key(Key::Right), key(Key::D)) - std::max(key(Key::Left), key(Key::A)))
+                 : (std::max(key(Key::Up), key(Key::W)) - std::max(key(Key::Down), key(Key::S)));
   auto consider = [&](float v) {
     if (std::fabs(v) > std::fabs(best)) best = v;
   };
   for (const Pad& pad : _pads) {
-    auto held = [&](GamepadButton b) {
-      return pad.held[static_cast<size_t>(b)] ? 1.0f : 0.0f;
-    };
+    auto held = [&](GamepadButton b) { return pad.held[static_cast<size_t>(b)] ? 1.0f : 0.0f; };
     if (horizontal) {
       consider(held(GamepadButton::DPadRight) - held(GamepadButton::DPadLeft));
       consider(ApplyDeadZone(pad.axes[static_cast<size_t>(GamepadAxis::LeftX)]));

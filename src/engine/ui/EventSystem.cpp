@@ -23,7 +23,8 @@ std::vector<Ref<EventSystem>>& Registry() {
 }
 
 void Unregister(const EventSystem* system) {
-  std::erase_if(Registry(), [system](const Ref<EventSystem>& r) { return !r || r.get() == system; });
+  std::erase_if(Registry(),
+                [system](const Ref<EventSystem>& r) { return !r || r.get() == system; });
 }
 
 // A stick or key must pass this much of its range to count as a direction.
@@ -44,12 +45,16 @@ GameObject* FindCommonRoot(GameObject* a, GameObject* b) {
 
 // BaseEventData lives here: it only needs the event system.
 BaseEventData::BaseEventData(EventSystem* system) : _system(system) {}
-EventSystem* BaseEventData::eventSystem() const { return _system.get(); }
+EventSystem* BaseEventData::eventSystem() const {
+  return _system.get();
+}
 GameObject* BaseEventData::selectedObject() const {
   return _system ? _system->currentSelectedGameObject() : nullptr;
 }
 
-EventSystem::~EventSystem() { Unregister(this); }
+EventSystem::~EventSystem() {
+  Unregister(this);
+}
 
 EventSystem* EventSystem::current() {
   auto& systems = Registry();
@@ -79,8 +84,8 @@ void EventSystem::ClearPointers() {
   // Hovered and pressed controls must not stay lit once nobody routes to them.
   for (auto& [id, data] : _pointers) {
     if (data->pointerPress) {
-      ExecuteEvents::Execute<IPointerUpHandler>(data->pointerPress,
-                                                [&](IPointerUpHandler& h) { h.OnPointerUp(*data); });
+      ExecuteEvents::Execute<IPointerUpHandler>(
+          data->pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(*data); });
     }
     HandlePointerExitAndEnter(*data, nullptr);
   }
@@ -157,8 +162,10 @@ void EventSystem::Process() {
   if (!isActiveAndEnabled()) return;
   if (const InputSystem* input = InputSystem::Current()) {
     // A finger and the mouse it drives must not both press the same control.
-    if (!input->touches().empty()) ProcessTouches(*input);
-    else if (input->mousePresent()) ProcessMouse(*input);
+    if (!input->touches().empty())
+      ProcessTouches(*input);
+    else if (input->mousePresent())
+      ProcessMouse(*input);
   }
   if (_sendNavigationEvents) {
     ProcessNavigation();
@@ -211,8 +218,8 @@ void EventSystem::ProcessMouse(const InputSystem& input) {
     ProcessDrag(data);
   }
   if (left && left->IsScrolling()) {
-    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(
-        hit.gameObject.get(), [&](IScrollHandler& h) { h.OnScroll(*left); });
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(hit.gameObject.get(),
+                                                    [&](IScrollHandler& h) { h.OnScroll(*left); });
   }
 }
 
@@ -278,8 +285,8 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
   if (!data.dragging) {
     const float threshold = data.useDragThreshold ? static_cast<float>(_dragThreshold) : 0.0f;
     if ((data.pressPosition - data.position).SqrLength() >= threshold * threshold) {
-      ExecuteEvents::Execute<IBeginDragHandler>(
-          data.pointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+      ExecuteEvents::Execute<IBeginDragHandler>(data.pointerDrag,
+                                                [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
       data.dragging = true;
     }
   }
@@ -298,8 +305,8 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
 
 void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnter) {
   auto exit = [&](GameObject* object) {
-    ExecuteEvents::Execute<IPointerExitHandler>(object,
-                                                [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    ExecuteEvents::Execute<IPointerExitHandler>(
+        object, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
   };
   // Leaving everything (or arriving from nowhere): exit all that is
   // hovered, innermost first.
@@ -354,8 +361,10 @@ void EventSystem::ProcessNavigation() {
   const float v = Input::GetAxisRaw("Vertical");
   MoveDirection direction = MoveDirection::None;
   if (std::max(std::fabs(h), std::fabs(v)) >= MOVE_THRESHOLD) {
-    if (std::fabs(h) > std::fabs(v)) direction = h > 0 ? MoveDirection::Right : MoveDirection::Left;
-    else direction = v > 0 ? MoveDirection::Up : MoveDirection::Down;
+    if (std::fabs(h) > std::fabs(v))
+      direction = h > 0 ? MoveDirection::Right : MoveDirection::Left;
+    else
+      direction = v > 0 ? MoveDirection::Up : MoveDirection::Down;
   }
   if (direction == MoveDirection::None) {
     _heldDirection = MoveDirection::None;
@@ -382,7 +391,8 @@ void EventSystem::ProcessNavigation() {
   AxisEventData data(this);
   data.moveVector = {h, v};
   data.moveDir = direction;
-  ExecuteEvents::Execute<IMoveHandler>(_selected, [&](IMoveHandler& handler) { handler.OnMove(data); });
+  ExecuteEvents::Execute<IMoveHandler>(_selected,
+                                       [&](IMoveHandler& handler) { handler.OnMove(data); });
 }
 
 void EventSystem::ProcessSubmit() {

@@ -11,8 +11,12 @@
 namespace engine {
 
 namespace {
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vec2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
+float At(const Vec2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
 // Below this speed (content pixels per second) a glide stops.
 constexpr float STOP_SPEED = 1.0f;
 }  // namespace
@@ -37,12 +41,16 @@ void ScrollRect::Bind(Ref<Scrollbar>& slot, uint32_t& listener, Scrollbar* bar, 
   slot = bar;
   if (!bar || !isActiveAndEnabled()) return;
   // Persistent, so code that clears the bar's runtime listeners keeps the link.
-  listener = bar->onValueChanged.AddPersistentListener(
-      [this, axis](float v) { SetNormalized(v, axis); });
+  listener =
+      bar->onValueChanged.AddPersistentListener([this, axis](float v) { SetNormalized(v, axis); });
 }
 
-void ScrollRect::SetHorizontalScrollbar(Scrollbar* bar) { Bind(_hBar, _hListener, bar, 0); }
-void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) { Bind(_vBar, _vListener, bar, 1); }
+void ScrollRect::SetHorizontalScrollbar(Scrollbar* bar) {
+  Bind(_hBar, _hListener, bar, 0);
+}
+void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {
+  Bind(_vBar, _vListener, bar, 1);
+}
 
 void ScrollRect::OnEnable() {
   Bind(_hBar, _hListener, _hBar.get(), 0);
@@ -115,8 +123,10 @@ Vec2 ScrollRect::ClampOffset(Vec2 delta) const {
     if (axis == 0 ? !_horizontal : !_vertical) continue;
     const float lo = At(content.min, axis) + At(delta, axis);
     const float hi = At(content.max, axis) + At(delta, axis);
-    if (lo > At(view.min, axis)) At(offset, axis) = At(view.min, axis) - lo;
-    else if (hi < At(view.max, axis)) At(offset, axis) = At(view.max, axis) - hi;
+    if (lo > At(view.min, axis))
+      At(offset, axis) = At(view.min, axis) - lo;
+    else if (hi < At(view.max, axis))
+      At(offset, axis) = At(view.max, axis) - hi;
   }
   return offset;
 }

@@ -32,11 +32,14 @@ void Scrollbar::SetNumberOfSteps(int steps) {
 float Scrollbar::Snap(float v) const {
   if (!std::isfinite(v)) v = 0;
   v = math::Clamp01(v);
-  if (_steps > 1) v = std::round(v * static_cast<float>(_steps - 1)) / static_cast<float>(_steps - 1);
+  if (_steps > 1)
+    v = std::round(v * static_cast<float>(_steps - 1)) / static_cast<float>(_steps - 1);
   return v;
 }
 
-float Scrollbar::StepSize() const { return _steps > 1 ? 1.0f / static_cast<float>(_steps - 1) : 0.1f; }
+float Scrollbar::StepSize() const {
+  return _steps > 1 ? 1.0f / static_cast<float>(_steps - 1) : 0.1f;
+}
 
 void Scrollbar::Set(float v, bool sendCallback) {
   const float snapped = Snap(v);
@@ -75,7 +78,8 @@ bool Scrollbar::TrackPoint(Vec2 screenPoint, float& along) const {
   const Rect r = track->rect();
   const float length = horizontal() ? r.width : r.height;
   Vec2 local;
-  if (length <= 0 || !RectTransformUtility::ScreenPointToLocalPointInRectangle(track, screenPoint, local))
+  if (length <= 0 ||
+      !RectTransformUtility::ScreenPointToLocalPointInRectangle(track, screenPoint, local))
     return false;
   along = horizontal() ? (local.x - r.x) / length : (local.y - r.y) / length;
   if (reversed()) along = 1 - along;
@@ -134,20 +138,28 @@ void Scrollbar::OnMove(AxisEventData& eventData) {
   const float step = reversed() ? -StepSize() : StepSize();
   switch (eventData.moveDir) {
     case MoveDirection::Left:
-      if (horizontal() && !FindSelectableOnLeft()) Set(_value - step, true);
-      else Selectable::OnMove(eventData);
+      if (horizontal() && !FindSelectableOnLeft())
+        Set(_value - step, true);
+      else
+        Selectable::OnMove(eventData);
       break;
     case MoveDirection::Right:
-      if (horizontal() && !FindSelectableOnRight()) Set(_value + step, true);
-      else Selectable::OnMove(eventData);
+      if (horizontal() && !FindSelectableOnRight())
+        Set(_value + step, true);
+      else
+        Selectable::OnMove(eventData);
       break;
     case MoveDirection::Up:
-      if (!horizontal() && !FindSelectableOnUp()) Set(_value + step, true);
-      else Selectable::OnMove(eventData);
+      if (!horizontal() && !FindSelectableOnUp())
+        Set(_value + step, true);
+      else
+        Selectable::OnMove(eventData);
       break;
     case MoveDirection::Down:
-      if (!horizontal() && !FindSelectableOnDown()) Set(_value - step, true);
-      else Selectable::OnMove(eventData);
+      if (!horizontal() && !FindSelectableOnDown())
+        Set(_value - step, true);
+      else
+        Selectable::OnMove(eventData);
       break;
     case MoveDirection::None:
       break;

@@ -20,9 +20,13 @@ std::vector<Selectable*>& Registry() {
   return all;
 }
 
-void Unregister(Selectable* s) { std::erase(Registry(), s); }
+void Unregister(Selectable* s) {
+  std::erase(Registry(), s);
+}
 
-Color Scaled(Color c, float m) { return {c.r * m, c.g * m, c.b * m, c.a * m}; }
+Color Scaled(Color c, float m) {
+  return {c.r * m, c.g * m, c.b * m, c.a * m};
+}
 
 // The point where a ray from the rectangle's centre in `dir` leaves it.
 Vec2 PointOnRectEdge(const Rect& rect, Vec2 dir) {
@@ -39,9 +43,13 @@ Vec2 Rotate(Vec2 v, float degrees) {
 
 }  // namespace
 
-Selectable::~Selectable() { Unregister(this); }
+Selectable::~Selectable() {
+  Unregister(this);
+}
 
-const std::vector<Selectable*>& Selectable::allSelectables() { return Registry(); }
+const std::vector<Selectable*>& Selectable::allSelectables() {
+  return Registry();
+}
 
 void Selectable::Awake() {
   if (!_targetGraphic) _targetGraphic = GetComponent<Graphic>();
@@ -127,7 +135,9 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
   EvaluateAndTransition(true);
 }
 
-Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic()); }
+Image* Selectable::image() const {
+  return dynamic_cast<Image*>(targetGraphic());
+}
 
 void Selectable::SetColors(const ColorBlock& colors) {
   _colors = colors;
@@ -174,11 +184,20 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
     case Transition::ColorTint: {
       Color c = _colors.normalColor;
       switch (state) {
-        case SelectionState::Highlighted: c = _colors.highlightedColor; break;
-        case SelectionState::Pressed: c = _colors.pressedColor; break;
-        case SelectionState::Selected: c = _colors.selectedColor; break;
-        case SelectionState::Disabled: c = _colors.disabledColor; break;
-        case SelectionState::Normal: break;
+        case SelectionState::Highlighted:
+          c = _colors.highlightedColor;
+          break;
+        case SelectionState::Pressed:
+          c = _colors.pressedColor;
+          break;
+        case SelectionState::Selected:
+          c = _colors.selectedColor;
+          break;
+        case SelectionState::Disabled:
+          c = _colors.disabledColor;
+          break;
+        case SelectionState::Normal:
+          break;
       }
       StartTint(Scaled(c, _colors.colorMultiplier), instant);
       break;
@@ -186,11 +205,20 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
     case Transition::SpriteSwap: {
       std::shared_ptr<Sprite> s;
       switch (state) {
-        case SelectionState::Highlighted: s = _spriteState.highlightedSprite; break;
-        case SelectionState::Pressed: s = _spriteState.pressedSprite; break;
-        case SelectionState::Selected: s = _spriteState.selectedSprite; break;
-        case SelectionState::Disabled: s = _spriteState.disabledSprite; break;
-        case SelectionState::Normal: break;
+        case SelectionState::Highlighted:
+          s = _spriteState.highlightedSprite;
+          break;
+        case SelectionState::Pressed:
+          s = _spriteState.pressedSprite;
+          break;
+        case SelectionState::Selected:
+          s = _spriteState.selectedSprite;
+          break;
+        case SelectionState::Disabled:
+          s = _spriteState.disabledSprite;
+          break;
+        case SelectionState::Normal:
+          break;
       }
       SwapSprite(s);
       break;
@@ -198,11 +226,20 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
     case Transition::Animation: {
       const std::string* t = &_triggers.normalTrigger;
       switch (state) {
-        case SelectionState::Highlighted: t = &_triggers.highlightedTrigger; break;
-        case SelectionState::Pressed: t = &_triggers.pressedTrigger; break;
-        case SelectionState::Selected: t = &_triggers.selectedTrigger; break;
-        case SelectionState::Disabled: t = &_triggers.disabledTrigger; break;
-        case SelectionState::Normal: break;
+        case SelectionState::Highlighted:
+          t = &_triggers.highlightedTrigger;
+          break;
+        case SelectionState::Pressed:
+          t = &_triggers.pressedTrigger;
+          break;
+        case SelectionState::Selected:
+          t = &_triggers.selectedTrigger;
+          break;
+        case SelectionState::Disabled:
+          t = &_triggers.disabledTrigger;
+          break;
+        case SelectionState::Normal:
+          break;
       }
       TriggerAnimation(*t);
       break;
@@ -264,10 +301,14 @@ void Selectable::Select() {
 Selectable* Selectable::Neighbour(Dir dir) const {
   if (_navigation.mode != Navigation::Mode::Explicit) return FindOn(dir);
   switch (dir) {
-    case Dir::Left: return _navigation.selectOnLeft.get();
-    case Dir::Right: return _navigation.selectOnRight.get();
-    case Dir::Up: return _navigation.selectOnUp.get();
-    case Dir::Down: return _navigation.selectOnDown.get();
+    case Dir::Left:
+      return _navigation.selectOnLeft.get();
+    case Dir::Right:
+      return _navigation.selectOnRight.get();
+    case Dir::Up:
+      return _navigation.selectOnUp.get();
+    case Dir::Down:
+      return _navigation.selectOnDown.get();
   }
   return nullptr;
 }
@@ -300,18 +341,34 @@ Selectable* Selectable::FindOn(Dir dir) const {
   }
   Vec2 local;
   switch (dir) {
-    case Dir::Left: local = {-1, 0}; break;
-    case Dir::Right: local = {1, 0}; break;
-    case Dir::Up: local = {0, 1}; break;
-    case Dir::Down: local = {0, -1}; break;
+    case Dir::Left:
+      local = {-1, 0};
+      break;
+    case Dir::Right:
+      local = {1, 0};
+      break;
+    case Dir::Up:
+      local = {0, 1};
+      break;
+    case Dir::Down:
+      local = {0, -1};
+      break;
   }
   return FindSelectable(Rotate(local, transform()->rotation()));
 }
 
-Selectable* Selectable::FindSelectableOnLeft() const { return FindOn(Dir::Left); }
-Selectable* Selectable::FindSelectableOnRight() const { return FindOn(Dir::Right); }
-Selectable* Selectable::FindSelectableOnUp() const { return FindOn(Dir::Up); }
-Selectable* Selectable::FindSelectableOnDown() const { return FindOn(Dir::Down); }
+Selectable* Selectable::FindSelectableOnLeft() const {
+  return FindOn(Dir::Left);
+}
+Selectable* Selectable::FindSelectableOnRight() const {
+  return FindOn(Dir::Right);
+}
+Selectable* Selectable::FindSelectableOnUp() const {
+  return FindOn(Dir::Up);
+}
+Selectable* Selectable::FindSelectableOnDown() const {
+  return FindOn(Dir::Down);
+}
 
 Selectable* Selectable::FindSelectable(Vec2 direction) const {
   const Vec2 dir = direction.Normalized();
@@ -329,7 +386,8 @@ Selectable* Selectable::FindSelectable(Vec2 direction) const {
   Selectable* best = nullptr;
   float bestScore = -std::numeric_limits<float>::infinity();
   for (Selectable* s : Registry()) {
-    if (s == this || !s->IsInteractable() || s->_navigation.mode == Navigation::Mode::None) continue;
+    if (s == this || !s->IsInteractable() || s->_navigation.mode == Navigation::Mode::None)
+      continue;
     const Vec2 toward = centre(s) - origin;
     const float dot = Vec2::Dot(dir, toward);
     if (dot <= 0) continue;
@@ -352,11 +410,20 @@ void Selectable::Navigate(AxisEventData& eventData, Selectable* target) {
 
 void Selectable::OnMove(AxisEventData& eventData) {
   switch (eventData.moveDir) {
-    case MoveDirection::Left: Navigate(eventData, FindSelectableOnLeft()); break;
-    case MoveDirection::Right: Navigate(eventData, FindSelectableOnRight()); break;
-    case MoveDirection::Up: Navigate(eventData, FindSelectableOnUp()); break;
-    case MoveDirection::Down: Navigate(eventData, FindSelectableOnDown()); break;
-    case MoveDirection::None: break;
+    case MoveDirection::Left:
+      Navigate(eventData, FindSelectableOnLeft());
+      break;
+    case MoveDirection::Right:
+      Navigate(eventData, FindSelectableOnRight());
+      break;
+    case MoveDirection::Up:
+      Navigate(eventData, FindSelectableOnUp());
+      break;
+    case MoveDirection::Down:
+      Navigate(eventData, FindSelectableOnDown());
+      break;
+    case MoveDirection::None:
+      break;
   }
 }
 

@@ -49,7 +49,9 @@ float Slider::ClampValue(float v) const {
   return _wholeNumbers ? std::round(v) : v;
 }
 
-float Slider::StepSize() const { return _wholeNumbers ? 1.0f : (_max - _min) * 0.1f; }
+float Slider::StepSize() const {
+  return _wholeNumbers ? 1.0f : (_max - _min) * 0.1f;
+}
 
 void Slider::Set(float v, bool sendCallback) {
   const float clamped = ClampValue(v);
@@ -81,8 +83,10 @@ void Slider::UpdateVisuals() {
   auto setAxis = [axis](Vec2& v, float value) { (axis == 0 ? v.x : v.y) = value; };
   if (RectTransform* fill = _fillRect.get()) {
     Vec2 lo{0, 0}, hi{1, 1};
-    if (reversed()) setAxis(lo, 1 - n);
-    else setAxis(hi, n);
+    if (reversed())
+      setAxis(lo, 1 - n);
+    else
+      setAxis(hi, n);
     fill->SetAnchors(lo, hi);
   }
   if (RectTransform* handle = _handleRect.get()) {
@@ -109,7 +113,8 @@ bool Slider::TrackPoint(Vec2 screenPoint, float& along) const {
   const Rect r = track->rect();
   const float length = horizontal() ? r.width : r.height;
   Vec2 local;
-  if (length <= 0 || !RectTransformUtility::ScreenPointToLocalPointInRectangle(track, screenPoint, local))
+  if (length <= 0 ||
+      !RectTransformUtility::ScreenPointToLocalPointInRectangle(track, screenPoint, local))
     return false;
   along = horizontal() ? (local.x - r.x) / length : (local.y - r.y) / length;
   if (reversed()) along = 1 - along;
@@ -156,20 +161,28 @@ void Slider::OnMove(AxisEventData& eventData) {
   const float step = reversed() ? -StepSize() : StepSize();
   switch (eventData.moveDir) {
     case MoveDirection::Left:
-      if (horizontal() && !FindSelectableOnLeft()) Set(_value - step, true);
-      else Selectable::OnMove(eventData);
+      if (horizontal() && !FindSelectableOnLeft())
+        Set(_value - step, true);
+      else
+        Selectable::OnMove(eventData);
       break;
     case MoveDirection::Right:
-      if (horizontal() && !FindSelectableOnRight()) Set(_value + step, true);
-      else Selectable::OnMove(eventData);
+      if (horizontal() && !FindSelectableOnRight())
+        Set(_value + step, true);
+      else
+        Selectable::OnMove(eventData);
       break;
     case MoveDirection::Up:
-      if (!horizontal() && !FindSelectableOnUp()) Set(_value + step, true);
-      else Selectable::OnMove(eventData);
+      if (!horizontal() && !FindSelectableOnUp())
+        Set(_value + step, true);
+      else
+        Selectable::OnMove(eventData);
       break;
     case MoveDirection::Down:
-      if (!horizontal() && !FindSelectableOnDown()) Set(_value - step, true);
-      else Selectable::OnMove(eventData);
+      if (!horizontal() && !FindSelectableOnDown())
+        Set(_value - step, true);
+      else
+        Selectable::OnMove(eventData);
       break;
     case MoveDirection::None:
       break;

@@ -16,9 +16,7 @@ namespace engine {
 /// deltas at 0 along the axis). The value is always clamped to the range
 /// and, with `wholeNumbers`, rounded. `onValueChanged` is raised whenever
 /// the value changes, except through `SetValueWithoutNotify`.
-class Slider : public Selectable,
-               public IDragHandler,
-               public IInitializePotentialDragHandler {
+class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 

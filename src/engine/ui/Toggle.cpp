@@ -68,7 +68,9 @@ void Toggle::OnPointerClick(PointerEventData& eventData) {
   InternalToggle();
 }
 
-void Toggle::OnSubmit(BaseEventData&) { InternalToggle(); }
+void Toggle::OnSubmit(BaseEventData&) {
+  InternalToggle();
+}
 
 void ToggleGroup::RegisterToggle(Toggle* toggle) {
   if (!toggle) return;
@@ -86,12 +88,16 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
   const std::vector<Ref<Toggle>> toggles = _toggles;
   for (const Ref<Toggle>& t : toggles) {
     if (!t || t.get() == toggle) continue;
-    if (sendCallback) t->SetIsOn(false);
-    else t->SetIsOnWithoutNotify(false);
+    if (sendCallback)
+      t->SetIsOn(false);
+    else
+      t->SetIsOnWithoutNotify(false);
   }
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return GetFirstActiveToggle() != nullptr; }
+bool ToggleGroup::AnyTogglesOn() const {
+  return GetFirstActiveToggle() != nullptr;
+}
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
   std::vector<Toggle*> out;
@@ -112,8 +118,10 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
   const std::vector<Ref<Toggle>> toggles = _toggles;
   for (const Ref<Toggle>& t : toggles) {
     if (!t) continue;
-    if (sendCallback) t->SetIsOn(false);
-    else t->SetIsOnWithoutNotify(false);
+    if (sendCallback)
+      t->SetIsOn(false);
+    else
+      t->SetIsOnWithoutNotify(false);
   }
   _allowSwitchOff = allow;
 }

@@ -82,8 +82,8 @@ std::vector<SourceCase> BackSources() {
     return SourceCase{"", [b](int p) { NullInput::PressGamepadButton(p, b); },
                       [b](int p) { NullInput::ReleaseGamepadButton(p, b); }};
   };
-  std::vector<SourceCase> cases = {key(Key::Escape), key(Key::AndroidBack),
-                                   pad(GamepadButton::B), pad(GamepadButton::Start)};
+  std::vector<SourceCase> cases = {key(Key::Escape), key(Key::AndroidBack), pad(GamepadButton::B),
+                                   pad(GamepadButton::Start)};
   const char* names[] = {"Escape", "AndroidBack", "GamepadB", "GamepadStart"};
   for (size_t i = 0; i < cases.size(); ++i) cases[i].name = names[i];
   return cases;

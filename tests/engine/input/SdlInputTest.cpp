@@ -85,7 +85,8 @@ TEST_F(SdlInputTest, MouseAndFingersArriveInScreenPixels) {
   ASSERT_TRUE(Input::pointerDown());
   const float ratio = engine::Screen::pixelRatio();
   EXPECT_FLOAT_EQ(Input::mousePosition().x, 10 * ratio);
-  EXPECT_FLOAT_EQ(Input::mousePosition().y, static_cast<float>(engine::Screen::height()) - 20 * ratio)
+  EXPECT_FLOAT_EQ(Input::mousePosition().y,
+                  static_cast<float>(engine::Screen::height()) - 20 * ratio)
       << "y grows upwards from the bottom edge";
 
   SDL_Event fromTouch = down;

@@ -1,8 +1,8 @@
 #include "UiFixture.h"
 
 #include "engine/render/Sprite.h"
-#include "engine/ui/Scrollbar.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -75,12 +75,13 @@ TEST_F(ControlsTest, SliderClampsAndRoundsToWholeNumbers) {
     bool whole;
     float input, expected;
   } cases[] = {
-      {0, 100, false, 66.9f, 66.9f},  {0, 100, true, 66.9f, 67.0f}, {0, 100, true, 66.4f, 66.0f},
+      {0, 100, false, 66.9f, 66.9f},   {0, 100, true, 66.9f, 67.0f}, {0, 100, true, 66.4f, 66.0f},
       {0, 100, false, 150.0f, 100.0f}, {0, 100, false, -3.0f, 0.0f}, {10, 20, true, 2.0f, 10.0f},
       {0, 1, false, NAN, 0.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max << (c.whole ? " whole " : " ") << c.input);
+    SCOPED_TRACE(::testing::Message()
+                 << c.min << ".." << c.max << (c.whole ? " whole " : " ") << c.input);
     Slider* s = MakeSlider(c.min, c.max, c.whole);
     s->SetValue(c.input);
     EXPECT_FLOAT_EQ(s->value(), c.expected);
@@ -184,7 +185,8 @@ TEST_F(ControlsTest, ToggleFlipsOnClickAndSubmit) {
 }
 
 TEST_F(ControlsTest, ToggleGroupKeepsExactlyOneOn) {
-  auto* group = engine::GameObject::CreateUI("Group", canvas->transform())->AddComponent<ToggleGroup>();
+  auto* group =
+      engine::GameObject::CreateUI("Group", canvas->transform())->AddComponent<ToggleGroup>();
   Toggle* a = Make<Toggle>("A", {100, 100, 80, 80});
   Toggle* b = Make<Toggle>("B", {300, 100, 80, 80});
   a->SetGroup(group);
@@ -345,7 +347,8 @@ TEST_F(ControlsTest, AnimationTransitionSendsTriggerNamesToTheAnimator) {
   NullInput::PointerUp(200, 150);
   Step();
   b->SetInteractable(false);
-  EXPECT_EQ(animator->set, (std::vector<std::string>{"Highlighted", "Selected", "Normal", "Disabled"}));
+  EXPECT_EQ(animator->set,
+            (std::vector<std::string>{"Highlighted", "Selected", "Normal", "Disabled"}));
   EXPECT_GT(animator->resets, 0);
 }
 

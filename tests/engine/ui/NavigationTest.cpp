@@ -27,12 +27,11 @@ class Recorder : public engine::Behaviour,
                  public engine::IDeselectHandler,
                  public engine::IMoveHandler {
  public:
-  explicit Recorder(std::vector<std::string>* log, std::string tag) : _log(log), _tag(std::move(tag)) {}
+  explicit Recorder(std::vector<std::string>* log, std::string tag)
+      : _log(log), _tag(std::move(tag)) {}
   void OnSelect(engine::BaseEventData&) override { _log->push_back(_tag + " select"); }
   void OnDeselect(engine::BaseEventData&) override { _log->push_back(_tag + " deselect"); }
-  void OnMove(engine::AxisEventData&) override {
-    moves.push_back(engine::Time::unscaledTime());
-  }
+  void OnMove(engine::AxisEventData&) override { moves.push_back(engine::Time::unscaledTime()); }
   std::vector<double> moves;
 
  private:
@@ -95,7 +94,9 @@ TEST_F(NavigationTest, UnusableTargetsArePassedOver) {
       {"object inactive", [](Button* x) { x->gameObject()->SetActive(false); }},
       {"component disabled", [](Button* x) { x->SetEnabled(false); }},
       {"canvas group not interactable",
-       [](Button* x) { x->gameObject()->AddComponent<engine::CanvasGroup>()->SetInteractable(false); }},
+       [](Button* x) {
+         x->gameObject()->AddComponent<engine::CanvasGroup>()->SetInteractable(false);
+       }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -226,7 +227,8 @@ TEST_F(NavigationTest, SelectAndDeselectReachEveryImplementingComponent) {
   b->gameObject()->AddComponent<Recorder>(&log, "B2");
 
   events->SetSelectedGameObject(b->gameObject());
-  EXPECT_EQ(log, (std::vector<std::string>{"A1 deselect", "A2 deselect", "B1 select", "B2 select"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"A1 deselect", "A2 deselect", "B1 select", "B2 select"}));
   EXPECT_EQ(a->currentSelectionState(), engine::SelectionState::Normal);
   EXPECT_EQ(b->currentSelectionState(), engine::SelectionState::Selected);
 
@@ -244,7 +246,9 @@ TEST_F(NavigationTest, SelectAndDeselectReachEveryImplementingComponent) {
 class Reselector : public engine::Behaviour, public engine::ISelectHandler {
  public:
   explicit Reselector(engine::GameObject* other) : _other(other) {}
-  void OnSelect(engine::BaseEventData& e) override { e.eventSystem()->SetSelectedGameObject(_other.get()); }
+  void OnSelect(engine::BaseEventData& e) override {
+    e.eventSystem()->SetSelectedGameObject(_other.get());
+  }
 
  private:
   engine::Ref<engine::GameObject> _other;
@@ -264,7 +268,8 @@ TEST_F(NavigationTest, OnlyTheCurrentEventSystemRoutesInputAndEachKeepsItsSelect
   second->SetSelectedGameObject(c->gameObject());
   TapKey(Key::Up);
   EXPECT_EQ(second->currentSelectedGameObject(), b->gameObject());
-  EXPECT_EQ(events->currentSelectedGameObject(), a->gameObject()) << "the other screen keeps its own";
+  EXPECT_EQ(events->currentSelectedGameObject(), a->gameObject())
+      << "the other screen keeps its own";
 
   second->gameObject()->SetActive(false);
   EXPECT_EQ(engine::EventSystem::current(), events);

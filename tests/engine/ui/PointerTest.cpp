@@ -232,14 +232,14 @@ TEST_F(PointerTest, EventTriggerDeliversPointerDownAndUp) {
   Button* sew = MakeCounted("Sew", RA, &clicks);
   auto* trigger = sew->gameObject()->AddComponent<engine::EventTrigger>();
   std::vector<std::string> log;
-  trigger->Get(engine::EventTriggerType::PointerDown).AddPersistentListener([&](engine::BaseEventData& e) {
-    auto* p = dynamic_cast<engine::PointerEventData*>(&e);
-    ASSERT_NE(p, nullptr);
-    log.push_back("down at " + std::to_string(static_cast<int>(p->position.x)));
-  });
-  trigger->Get(engine::EventTriggerType::PointerUp).AddPersistentListener([&](engine::BaseEventData&) {
-    log.push_back("up");
-  });
+  trigger->Get(engine::EventTriggerType::PointerDown)
+      .AddPersistentListener([&](engine::BaseEventData& e) {
+        auto* p = dynamic_cast<engine::PointerEventData*>(&e);
+        ASSERT_NE(p, nullptr);
+        log.push_back("down at " + std::to_string(static_cast<int>(p->position.x)));
+      });
+  trigger->Get(engine::EventTriggerType::PointerUp)
+      .AddPersistentListener([&](engine::BaseEventData&) { log.push_back("up"); });
   Click(RA.center());
   EXPECT_EQ(log, (std::vector<std::string>{"down at 200", "up"}));
   EXPECT_EQ(clicks, 1) << "the button on the same object still clicks";

@@ -20,21 +20,29 @@ using T = InputEvent::Type;
 
 }  // namespace
 
-void NullInput::PressKey(Key key) { Send(InputEvent::KeyEvent(key, true)); }
-void NullInput::ReleaseKey(Key key) { Send(InputEvent::KeyEvent(key, false)); }
+void NullInput::PressKey(Key key) {
+  Send(InputEvent::KeyEvent(key, true));
+}
+void NullInput::ReleaseKey(Key key) {
+  Send(InputEvent::KeyEvent(key, false));
+}
 void NullInput::TapKey(Key key) {
   PressKey(key);
   ReleaseKey(key);
 }
 
-void NullInput::MovePointer(float x, float y) { Send(InputEvent::MouseMoveEvent({x, y})); }
+void NullInput::MovePointer(float x, float y) {
+  Send(InputEvent::MouseMoveEvent({x, y}));
+}
 void NullInput::PointerDown(float x, float y, MouseButton button) {
   Send(InputEvent::MouseButtonEvent(button, true, {x, y}));
 }
 void NullInput::PointerUp(float x, float y, MouseButton button) {
   Send(InputEvent::MouseButtonEvent(button, false, {x, y}));
 }
-void NullInput::Scroll(float dx, float dy) { Send(InputEvent::WheelEvent({dx, dy})); }
+void NullInput::Scroll(float dx, float dy) {
+  Send(InputEvent::WheelEvent({dx, dy}));
+}
 
 void NullInput::TouchDown(int64_t finger, float x, float y) {
   Send(InputEvent::TouchEvent(T::TouchDown, finger, {x, y}));
@@ -60,7 +68,9 @@ int NullInput::ConnectGamepad() {
   Send(InputEvent::GamepadEvent(T::GamepadAdded, id));
   return id;
 }
-void NullInput::DisconnectGamepad(int pad) { Send(InputEvent::GamepadEvent(T::GamepadRemoved, pad)); }
+void NullInput::DisconnectGamepad(int pad) {
+  Send(InputEvent::GamepadEvent(T::GamepadRemoved, pad));
+}
 void NullInput::PressGamepadButton(int pad, GamepadButton button) {
   Send(InputEvent::GamepadButtonEvent(pad, button, true));
 }
@@ -78,7 +88,9 @@ void NullInput::LoseFocus() {
 }
 
 namespace input {
-InputSystem& InstallNull(Engine& engine) { return engine.AddSystem<InputSystem>(); }
+InputSystem& InstallNull(Engine& engine) {
+  return engine.AddSystem<InputSystem>();
+}
 }  // namespace input
 
 }  // namespace engine

@@ -22,21 +22,30 @@ float StickValue(Sint16 raw, bool invert) {
 
 bool ToMouseButton(Uint8 sdlButton, MouseButton& out) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: out = MouseButton::Left; return true;
-    case SDL_BUTTON_RIGHT: out = MouseButton::Right; return true;
-    case SDL_BUTTON_MIDDLE: out = MouseButton::Middle; return true;
-    default: return false;
+    case SDL_BUTTON_LEFT:
+      out = MouseButton::Left;
+      return true;
+    case SDL_BUTTON_RIGHT:
+      out = MouseButton::Right;
+      return true;
+    case SDL_BUTTON_MIDDLE:
+      out = MouseButton::Middle;
+      return true;
+    default:
+      return false;
   }
 }
 
 // Fingers report 0..1 of the window with y down.
 Vec2 FingerToScreen(float x, float y) {
-  return {x * static_cast<float>(Screen::width()), (1.0f - y) * static_cast<float>(Screen::height())};
+  return {x * static_cast<float>(Screen::width()),
+          (1.0f - y) * static_cast<float>(Screen::height())};
 }
 
 }  // namespace
 
-SdlInput::SdlInput(SdlPlatform& platform, InputSystem& input) : _platform(&platform), _input(input) {
+SdlInput::SdlInput(SdlPlatform& platform, InputSystem& input)
+    : _platform(&platform), _input(input) {
   // A mouse is a mouse here; the game reads touches from fingers only.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -48,9 +57,13 @@ SdlInput::SdlInput(SdlPlatform& platform, InputSystem& input) : _platform(&platf
   _handlerId = platform.AddEventHandler([this](const SDL_Event& e) { HandleEvent(e); });
 }
 
-SdlInput::~SdlInput() { Close(); }
+SdlInput::~SdlInput() {
+  Close();
+}
 
-void SdlInput::OnShutdown() { Close(); }
+void SdlInput::OnShutdown() {
+  Close();
+}
 
 void SdlInput::Close() {
   if (_platform && _handlerId) _platform->RemoveEventHandler(_handlerId);

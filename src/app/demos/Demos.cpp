@@ -1,0 +1,37 @@
+#include "app/demos/Demos.h"
+
+#include "app/demos/UiDemo.h"
+
+#include <functional>
+#include <utility>
+
+namespace app {
+namespace {
+
+struct Demo {
+  const char* name;
+  void (*build)();
+};
+
+constexpr Demo DEMOS[] = {
+    {"ui", BuildUiDemo},
+};
+
+}  // namespace
+
+bool BuildDemo(std::string_view name) {
+  for (const Demo& d : DEMOS)
+    if (name == d.name) {
+      d.build();
+      return true;
+    }
+  return false;
+}
+
+std::vector<std::string> DemoNames() {
+  std::vector<std::string> names;
+  for (const Demo& d : DEMOS) names.emplace_back(d.name);
+  return names;
+}
+
+}  // namespace app

@@ -1,0 +1,90 @@
+#include "app/demos/UiDemo.h"
+#include "engine/core/World.h"
+#include "engine/input/InputInstall.h"
+#include "engine/input/null/NullInput.h"
+#include "engine/render/RenderInstall.h"
+#include "engine/render/Text.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using engine::Key;
+using engine::NullInput;
+
+class UiDemoTest : public testing_support::EngineFixture {
+ protected:
+  void Tap(Key k) {
+    NullInput::PressKey(k);
+    Step();
+    NullInput::ReleaseKey(k);
+    Step();
+  }
+  std::string selectedName() const {
+    engine::GameObject* s = engine::EventSystem::current()->currentSelectedGameObject();
+    return s ? s->name() : "";
+  }
+  std::string status() const {
+    return engine::World::Current().Find("Status")->GetComponent<engine::Text>()->text();
+  }
+};
+
+TEST_F(UiDemoTest, EveryControlIsReachableWithTheRemote) {
+  engine::render::InstallNull(Engine());
+  engine::input::InstallNull(Engine());
+  Engine().AddSystem<engine::EventSystemDriver>();
+  app::BuildUiDemo();
+  Step();
+  EXPECT_EQ(selectedName(), "Play");
+  Tap(Key::Return);
+  EXPECT_EQ(status(), "Play pressed 1 times");
+
+  Tap(Key::Down);
+  EXPECT_EQ(selectedName(), "Subtitles") << "the disabled button is passed over";
+  Tap(Key::Select);
+  EXPECT_EQ(status(), "Subtitles off");
+  Tap(Key::Down);
+  EXPECT_EQ(selectedName(), "Volume");
+  Tap(Key::Right);
+  EXPECT_FLOAT_EQ(World().Find("Volume")->GetComponent<engine::Slider>()->value(), 51);
+  Tap(Key::Down);
+  EXPECT_EQ(selectedName(), "Hold");
+  Tap(Key::Right);
+  EXPECT_EQ(selectedName(), "Row 1");
+  for (int i = 0; i < 11; ++i) Tap(Key::Down);
+  EXPECT_EQ(selectedName(), "Row 12");
+  Tap(Key::Right);
+  EXPECT_EQ(selectedName(), "Scrollbar");
+  NullInput::PressKey(Key::Escape);
+  Step();
+  EXPECT_EQ(status(), "Back pressed: one level back");
+}
+
+TEST_F(UiDemoTest, ScreenshotThroughTheSdlRenderer) {
+  engine::WindowOptions window;
+  window.width = 1920;
+  window.height = 1080;
+  window.hidden = true;
+  window.offscreen = true;
+  if (!engine::render::InstallSdl(Engine(), window)) GTEST_SKIP() << "no SDL renderer";
+  engine::input::InstallSdl(Engine());
+  Engine().AddSystem<engine::EventSystemDriver>();
+  app::BuildUiDemo();
+  Step(3);
+  const char* wanted = std::getenv("GRIMSEW_UI_DEMO_PNG");
+  const std::filesystem::path path =
+      wanted ? std::filesystem::path(wanted)
+             : std::filesystem::temp_directory_path() / "grimsew-ui-demo-test.png";
+  ASSERT_TRUE(engine::render::SaveScreenshot(path.string()));
+  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+  if (!wanted) std::filesystem::remove(path);
+}
+
+}  // namespace
