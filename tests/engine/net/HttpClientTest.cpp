@@ -16,6 +16,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -39,7 +41,7 @@ using namespace std::chrono_literals;
 constexpr std::size_t LIMIT = 64 * 1024;
 
 // A cpp-httplib server on a free loopback port, serving from its own thread. Handlers that must
-// hang do so on `WaitForRelease`, which the destructor ends so the server can stop.
+// hang do so on `WaitForRelease`, which `Release` (and the destructor) ends so the server can stop.
 class LocalServer {
  public:
   explicit LocalServer(
@@ -61,6 +63,7 @@ class LocalServer {
       res.set_content("status body " + std::string(req.matches[1]), "text/plain");
     });
     Server().Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      ++_slowRequests;
       WaitForRelease();
       res.set_content("late", "text/plain");
     });
@@ -80,24 +83,36 @@ class LocalServer {
                                          return true;
                                        });
     });
+    // The socket listens from here on: connections made before the thread below reaches its
+    // accept loop wait in the backlog, so requests need no readiness check.
     _port = Server().bind_to_any_port("127.0.0.1");
     if (_port <= 0) return;
-    _thread = std::thread([this] { Server().listen_after_bind(); });
-    // stop() is ignored by a server that has not started running yet.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!Server().is_running() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(1ms);
+    _thread = std::thread([this] {
+      Server().listen_after_bind();
+      {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _finished = true;
+      }
+      _changed.notify_all();
+    });
   }
 
   ~LocalServer() {
-    {
-      std::lock_guard<std::mutex> lock(_mutex);
-      _released = true;
+    Release();
+    if (!_thread.joinable()) return;
+    if (!Stop()) {
+      // Joining would hang the whole run and letting the thread outlive the server is undefined,
+      // so end the run here, loudly.
+      ADD_FAILURE() << "the local server on port " << _port << " did not stop within "
+                    << STOP_LIMIT.count() << " s";
+      std::fflush(stdout);
+      std::abort();
     }
-    _release.notify_all();
-    Server().stop();
-    if (_thread.joinable()) _thread.join();
+    _thread.join();
   }
+
+  LocalServer(const LocalServer&) = delete;
+  LocalServer& operator=(const LocalServer&) = delete;
 
   httplib::Server& Server() { return *_server; }
   int Port() const { return _port; }
@@ -106,20 +121,54 @@ class LocalServer {
     return scheme + "://" + host + ":" + std::to_string(_port) + path;
   }
   std::size_t Streamed() const { return _streamed; }
+  /// How many requests for "/slow" have reached their handler, i.e. are in flight for certain.
+  int SlowRequests() const { return _slowRequests; }
 
   void WaitForRelease() {
     std::unique_lock<std::mutex> lock(_mutex);
-    _release.wait_for(lock, 10s, [this] { return _released; });
+    _changed.wait_for(lock, 10s, [this] { return _released; });
+  }
+
+  /// Lets every waiting handler answer, and every later one answer at once.
+  void Release() {
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      _released = true;
+    }
+    _changed.notify_all();
   }
 
  private:
+  // Draining the worker threads takes at most a keep-alive wait or a socket time-out; anything
+  // longer is a fault.
+  static constexpr std::chrono::seconds STOP_LIMIT{15};
+
+  // httplib's stop() does nothing until the accept loop has begun (it checks is_running(), which
+  // that loop sets), and nothing else would wake a thread that enters accept() afterwards. So a
+  // stop() issued while the thread is still starting, which a loaded machine makes likely, must
+  // not be the only one: wait for the loop to begin (or for the thread to have ended) first.
+  bool Stop() {
+    const auto deadline = std::chrono::steady_clock::now() + STOP_LIMIT;
+    std::unique_lock<std::mutex> lock(_mutex);
+    while (!_finished && !Server().is_running()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      _changed.wait_for(lock, 1ms);
+    }
+    lock.unlock();
+    Server().stop();
+    lock.lock();
+    return _changed.wait_until(lock, deadline, [this] { return _finished; });
+  }
+
   std::unique_ptr<httplib::Server> _server;
   int _port = -1;
   std::thread _thread;
   std::mutex _mutex;
-  std::condition_variable _release;
+  std::condition_variable _changed;
   bool _released = false;
+  bool _finished = false;
   std::atomic<std::size_t> _streamed{0};
+  std::atomic<int> _slowRequests{0};
 };
 
 // Drives the client the way the frame loop does, until `done` or a wall-clock limit.
@@ -137,6 +186,15 @@ bool PollUntil(HttpClient& client, const std::function<bool()>& done,
 void PollFor(HttpClient& client, std::chrono::milliseconds duration) {
   PollUntil(
       client, [] { return false; }, duration);
+}
+
+// The harness itself: a server torn down at once, before its thread has begun serving, must still
+// stop (httplib ignores a stop() that comes that early).
+TEST(LocalServerTest, StopsWhenDestroyedBeforeItServes) {
+  for (int i = 0; i < 20; ++i) {
+    LocalServer server;
+    ASSERT_GT(server.Port(), 0);
+  }
 }
 
 // One request's outcome, filled in by its callback.
@@ -274,7 +332,7 @@ TEST_F(HttpClientTest, CancelledRequestsNeverCallBack) {
   EXPECT_TRUE(_client.Cancel(beforePoll));
 
   const auto inFlight = _client.Send(Get("/slow"), late.Callback());
-  PollFor(_client, 100ms);
+  ASSERT_TRUE(PollUntil(_client, [&] { return _server.SlowRequests() == 1; }));
   EXPECT_TRUE(_client.IsPending(inFlight));
   EXPECT_TRUE(_client.Cancel(inFlight));
   EXPECT_FALSE(_client.IsPending(inFlight));
@@ -282,11 +340,14 @@ TEST_F(HttpClientTest, CancelledRequestsNeverCallBack) {
 
   // Cancelled from another request's callback.
   const auto victimId = _client.Send(Get("/slow"), victim.Callback());
+  ASSERT_TRUE(PollUntil(_client, [&] { return _server.SlowRequests() == 2; }));
   _client.Send(Get("/hello"), [&](HttpResult r) {
     fast.Callback()(std::move(r));
     EXPECT_TRUE(_client.Cancel(victimId));
   });
   ASSERT_TRUE(PollUntil(_client, [&] { return fast.calls > 0; }));
+  // Answers are now ready for every request that reached the server; none may be reported.
+  _server.Release();
   PollFor(_client, 200ms);
 
   EXPECT_EQ(early.calls + late.calls + victim.calls, 0);
@@ -302,11 +363,13 @@ TEST_F(HttpClientTest, CancelAllReportsEveryPendingRequestOnce) {
       order.push_back(i);
       kinds.push_back(r.Error);
     });
-  PollFor(_client, 50ms);
+  ASSERT_TRUE(PollUntil(_client, [&] { return _server.SlowRequests() == 3; }));
   _client.CancelAll();
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(kinds, std::vector<HttpErrorKind>(3, HttpErrorKind::Cancelled));
-  PollFor(_client, 50ms);
+  EXPECT_EQ(_client.PendingCount(), 0u);
+  _server.Release();
+  PollFor(_client, 100ms);
   EXPECT_EQ(order.size(), 3u);
 }
 
@@ -345,22 +408,38 @@ TEST_F(HttpClientTest, BadRequestsFailLaterThroughTheCallback) {
 }
 
 TEST_F(HttpClientTest, ThrowingCallbackLeavesTheOthersToTheNextPoll) {
-  Outcome second;
-  _client.Send(Get("/hello"), [](HttpResult) { throw std::runtime_error("game code failed"); });
-  _client.Send(Get("/hello"), second.Callback());
+  // Refused requests are all reported by the next Poll, in order, so the throw is sure to land
+  // between deliveries of one Poll (transfers on the network finish whenever they like).
+  const HttpRequest refused{HttpMethod::Get, "ftp://127.0.0.1/file", {}, {}, 1.0};
+  std::vector<int> order;
+  _client.Send(refused, [&](HttpResult) {
+    order.push_back(1);
+    throw std::runtime_error("game code failed");
+  });
+  _client.Send(refused, [&](HttpResult) { order.push_back(2); });
+  _client.Send(refused, [&](HttpResult) { order.push_back(3); });
+  EXPECT_THROW(_client.Poll(), std::runtime_error);
+  EXPECT_EQ(order, std::vector<int>{1});
+  EXPECT_EQ(_client.PendingCount(), 2u);
+  _client.Poll();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+
+  // A throw from the callback of a real exchange leaves the client moving transfers too.
   bool thrown = false;
-  ASSERT_TRUE(PollUntil(_client, [&] {
-    if (second.calls > 0) return true;
+  _client.Send(Get("/hello"), [](HttpResult) { throw std::runtime_error("game code failed"); });
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!thrown && std::chrono::steady_clock::now() < deadline) {
     try {
       _client.Poll();
     } catch (const std::runtime_error&) {
       thrown = true;
     }
-    return false;
-  }));
-  EXPECT_TRUE(thrown);
-  EXPECT_EQ(second.calls, 1);
-  EXPECT_TRUE(second.result.Ok());
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(thrown) << "no answer in time";
+  const HttpResult after = Exchange(_client, Get("/hello"));
+  EXPECT_TRUE(after.Ok()) << after.Message;
+  EXPECT_EQ(after.Body, "hi");
 }
 
 TEST(HttpClientLifetimeTest, DestroyingTheClientDropsPendingRequests) {
@@ -370,7 +449,8 @@ TEST(HttpClientLifetimeTest, DestroyingTheClientDropsPendingRequests) {
   for (int i = 0; i < 3; ++i)
     client->Get(
         server.Url("/slow"), [&](HttpResult) { ++calls; }, 5.0);
-  PollFor(*client, 20ms);
+  ASSERT_TRUE(PollUntil(*client, [&] { return server.SlowRequests() == 3; }));
+  EXPECT_EQ(calls, 0);
   client->Get(
       server.Url("/hello"), [&](HttpResult) { ++calls; }, 5.0);
   client.reset();
