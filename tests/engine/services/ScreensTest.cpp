@@ -247,6 +247,20 @@ TEST_F(ScreensTest, TheRatingDialogAnswersOnceAndBackMeansNotNow) {
   flow.Poll(0);
   EXPECT_EQ(second, ReviewErrorCode::NoError);
   EXPECT_TRUE(_log.Contains("declined"));
+
+  // With the remote alone: up from "Not now" to the stars, right along them, OK.
+  std::optional<ReviewErrorCode> third;
+  launch(third);
+  TapKey(Key::Up);
+  engine::GameObject* star = Selected();
+  ASSERT_NE(star, dialog->button(0)->gameObject());
+  TapKey(Key::Right);
+  ASSERT_NE(Selected(), star);
+  const std::string chosen = Selected()->name();
+  TapKey(Key::Return);
+  flow.Poll(0);
+  EXPECT_EQ(third, ReviewErrorCode::NoError);
+  EXPECT_TRUE(_log.Contains("answered with " + chosen.substr(5) + " stars"));
   EXPECT_EQ(_gameClicks, 0);
 }
 

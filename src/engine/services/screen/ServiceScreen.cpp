@@ -16,8 +16,19 @@
 namespace engine::services {
 namespace {
 
-const Color BUTTON_COLOR{0.92f, 0.90f, 0.86f, 1.0f};
 const Color CAPTION_COLOR{0.08f, 0.07f, 0.09f, 1.0f};
+
+// The selected control must stand out from across the room: a warm highlight against dimmed
+// neighbours, since on a television the selection is all the player has to go by.
+ColorBlock ButtonColors() {
+  ColorBlock colors;
+  colors.normalColor = {0.62f, 0.60f, 0.57f, 1.0f};
+  colors.highlightedColor = {0.80f, 0.78f, 0.74f, 1.0f};
+  colors.selectedColor = {1.0f, 0.84f, 0.52f, 1.0f};
+  colors.pressedColor = {0.86f, 0.66f, 0.36f, 1.0f};
+  colors.disabledColor = {0.30f, 0.29f, 0.28f, 1.0f};
+  return colors;
+}
 
 }  // namespace
 
@@ -98,8 +109,9 @@ Button* ServiceScreen::AddButton(const std::string& name, Transform* parent, Vec
                                  Vec2 anchorMax, const std::string& caption, int fontSize,
                                  std::function<void()> onClick) {
   GameObject* go = AddRect(name, parent, anchorMin, anchorMax);
-  go->AddComponent<Image>()->SetColor(BUTTON_COLOR);
+  go->AddComponent<Image>();
   auto* button = go->AddComponent<Button>();
+  button->SetColors(ButtonColors());
   button->onClick.AddPersistentListener(std::move(onClick));
   AddText("Caption", go->transform(), {0, 0}, {1, 1}, caption, fontSize, TextAnchor::MiddleCenter,
           CAPTION_COLOR);
