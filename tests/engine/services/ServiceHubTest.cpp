@@ -25,10 +25,10 @@ class QueueingListener final : public IAdsListener {
   void OnAdsReady(const std::string&) override {}
   void OnAdsError(const std::string&) override {}
   void OnAdsStart(const std::string&) override {
-    Queue([this] { ++_starts; });
+    Queue([this] { ++Starts; });
   }
   void OnAdsFinish(const std::string&, ShowResult result) override {
-    Queue([this, result] { _results.push_back(result); });
+    Queue([this, result] { Results.push_back(result); });
   }
   void RunJobs() {
     std::deque<std::function<void()>> jobs;
@@ -38,8 +38,8 @@ class QueueingListener final : public IAdsListener {
     }
     for (auto& job : jobs) job();
   }
-  int _starts = 0;
-  std::vector<ShowResult> _results;
+  int Starts = 0;
+  std::vector<ShowResult> Results;
 
  private:
   void Queue(std::function<void()> job) {
@@ -80,8 +80,8 @@ TEST_F(ServiceHubTest, TheFrameLoopDrivesTheInstalledServices) {
   ASSERT_TRUE(local.PressClose());
   local.FlushCallbacks();
   listener.RunJobs();
-  EXPECT_EQ(listener._starts, 1);
-  EXPECT_EQ(listener._results, std::vector<ShowResult>{ShowResult::Finished});
+  EXPECT_EQ(listener.Starts, 1);
+  EXPECT_EQ(listener.Results, std::vector<ShowResult>{ShowResult::Finished});
   engine::Time::SetTimeScale(1);
   Ads().RemoveListener(&listener);
 }
