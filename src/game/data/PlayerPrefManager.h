@@ -1,10 +1,169 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+#include "engine/json/Json.h"
+#include "game/data/DataSelf.h"
+#include "game/data/TestUserData.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+class KeyValueStore;
+}
 
 namespace Velmo {
 
-/// Stores and loads the enciphered preference tables.
-class PlayerPrefManager : public engine::Behaviour {};
+/// One entry of a record's default table: the type a stored value must have
+/// to be taken as it is, and the value that replaces it otherwise.
+struct PopulateEntry {
+  /// The declared type, for logs ("a list of 32-bit integers").
+  std::string DeclaredType;
+  std::function<bool(const engine::json::Value&)> IsDeclaredType;
+  engine::json::Value DefaultValue;
+};
+/// Field name -> default entry.
+using PopulateTable = std::map<std::string, PopulateEntry, std::less<>>;
+
+/// Stores and loads the enciphered preference tables (one of the hub's
+/// managers, reached as `Manager::PlayerPref`).
+///
+/// A table is one record, written as JSON, enciphered by `Encryption` and
+/// kept as one text value of the persistent store under the record type's
+/// simple name with every "Data" removed ("User", "Device"). The store is
+/// opened on first use in the data directory (setting "app.data_dir", else
+/// the platform's), or is the one given to `UseStore`.
+///
+/// A stored table that cannot be deciphered or parsed is never lost and never
+/// stops the start-up: the store's backup copy of the key (the value before
+/// the last save) is tried; when that fails too, the unreadable text is kept
+/// under "<key>.unreadable" (".unreadable.2" and so on when that is taken),
+/// an error is logged and the table reads as absent, so the game starts with
+/// a new record.
+///
+/// Main thread only.
+class PlayerPrefManager : public engine::Behaviour {
+ public:
+  static constexpr std::string_view UNREADABLE_SUFFIX = ".unreadable";
+  /// The setting that names the data directory.
+  static constexpr const char* DATA_DIR_SETTING = "app.data_dir";
+
+  PlayerPrefManager();
+
+  /// Writes `DataSelf`'s table of T (none is written as the JSON null);
+  /// with `isSave` the store is flushed to disk as well.
+  template <StoredTable T>
+  void SaveTable(bool isSave) {
+    if (!_dataSelf) _dataSelf = DataSelf::GetInstance();
+    if (!_dataSelf) {
+      engine::Log::Warning("[PlayerPrefManager] No DataSelf to save table {} from", GetKey<T>());
+      return;
+    }
+    const std::optional<T>& table = (*_dataSelf).*DataSelfTable<T>::Member;
+    SaveText(GetKey<T>(), engine::json::Write(table), isSave);
+  }
+
+  /// Table T from the store. None when the key is absent, when the stored
+  /// JSON is null, or when the table is unreadable and has no readable backup
+  /// (see the class comment). JSON that does not read directly as T is read
+  /// field by field: a key that names no field is ignored and a value that
+  /// does not convert leaves its field at T's parameterless value, each with
+  /// a warning.
+  template <engine::json::Record T>
+  std::optional<T> LoadTable() {
+    const std::string key = GetKey<T>();
+    std::optional<engine::json::Value> json = ReadStoredJson(key);
+    if (!json || json->is_null()) return std::nullopt;
+
+    engine::json::FieldErrors errors;
+    T direct = engine::json::FromJson<T>(*json, errors);
+    if (errors.empty()) return direct;
+    return ReadFieldByField<T>(key, *json, errors);
+  }
+
+  /// The key of table T: the simple type name without "Data".
+  template <class T>
+  static std::string GetKey() {
+    return TableKey(engine::DottedTypeName<T>());
+  }
+  /// The key rule on a type name ("Velmo.UserData" -> "User").
+  static std::string TableKey(std::string_view typeName);
+
+  /// The default table of T: one entry ("CountDictionary") for
+  /// `TestUserData`, empty for every other type.
+  template <class T>
+  const PopulateTable& GetPopulateData() const {
+    if constexpr (std::is_same_v<T, TestUserData>) {
+      return _populateTestUserData;
+    } else {
+      static const PopulateTable EMPTY;
+      return EMPTY;
+    }
+  }
+
+  /// Uses `store` from now on instead of opening one (tests, tools).
+  void UseStore(std::shared_ptr<engine::KeyValueStore> store);
+  /// The store, opened on first use; null when no data directory can be had
+  /// (logged once; saves are then dropped and loads find nothing).
+  engine::KeyValueStore* Store();
+
+ private:
+  void SaveText(const std::string& key, const std::string& json, bool isSave);
+  /// The parsed JSON of the stored table (null or an object), going to the
+  /// backup copy and keeping unreadable text as described above; none when
+  /// the key is absent or nothing readable is left.
+  std::optional<engine::json::Value> ReadStoredJson(const std::string& key);
+  std::optional<engine::json::Value> Decipher(const std::string& stored, std::string& why) const;
+  /// Puts `stored` under the first unreadable-copy key of `key` that is free
+  /// or already holds it, in memory (the caller saves); returns that key.
+  std::string KeepUnreadable(const std::string& key, const std::string& stored);
+
+  template <engine::json::Record T>
+  T ReadFieldByField(const std::string& key, const engine::json::Value& json,
+                     const engine::json::FieldErrors& directErrors) {
+    engine::Log::Warning(
+        "[PlayerPrefManager] Table {} does not read directly ({}: {}); reading it field by field",
+        key, directErrors.front().Field, directErrors.front().Message);
+    T record{};
+    if (!json.is_object()) return record;
+    const PopulateTable& defaults = GetPopulateData<T>();
+    for (auto it = json.begin(); it != json.end(); ++it) {
+      const std::string& name = it.key();
+      const engine::json::Value* value = &it.value();
+      if (auto entry = defaults.find(name); entry != defaults.end()) {
+        if (!entry->second.IsDeclaredType(*value)) value = &entry->second.DefaultValue;
+      }
+      engine::json::FieldErrors errors;
+      switch (
+          engine::json::SetField(record, name, *value, engine::json::Conversion::Lenient, errors)) {
+        case engine::json::SetFieldResult::Set:
+          break;
+        case engine::json::SetFieldResult::UnknownField:
+          engine::Log::Warning(
+              "[PlayerPrefManager] Table {}: stored key {} names no field; ignored", key, name);
+          break;
+        case engine::json::SetFieldResult::Failed:
+          engine::Log::Warning(
+              "[PlayerPrefManager] Table {}: stored {} does not convert ({}); left at its default",
+              key, name, errors.empty() ? std::string("no reason") : errors.front().Message);
+          break;
+      }
+    }
+    return record;
+  }
+
+  engine::Ref<DataSelf> _dataSelf;
+  const PopulateTable _populateTestUserData;
+  std::shared_ptr<engine::KeyValueStore> _store;
+  bool _storeFailed = false;
+};
 
 }  // namespace Velmo

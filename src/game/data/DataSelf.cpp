@@ -1,0 +1,112 @@
+#include "game/data/DataSelf.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/services/ServiceHub.h"
+#include "engine/text/Localization.h"
+#include "engine/text/SystemLanguage.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/Const.h"
+#include "game/core/Manager.h"
+#include "game/data/PlayerPrefManager.h"
+
+#include <array>
+#include <string_view>
+
+namespace Velmo {
+namespace {
+
+PlayerPrefManager* Prefs() {
+  Manager* hub = Manager::GetInstance();
+  return hub ? hub->PlayerPref.get() : nullptr;
+}
+
+// The audio manager gains its volume sync in its own step of the build; until
+// then a new device table has no channels to hand its volumes to.
+template <class Audio>
+void SyncVolume(Audio* audio) {
+  if constexpr (requires(Audio & a) { a.SyncVolume(); }) {
+    if (audio) audio->SyncVolume();
+  }
+}
+
+// Only the fields the server's user reply owns; everything else in the
+// record is local progress that a login must never wipe.
+constexpr std::array<std::string_view, 3> SERVER_FIELDS = {"UserId", "TutorialStatus",
+                                                           "LastPlaySeconds"};
+
+}  // namespace
+
+void DataSelf::OnAwake() {
+  // The game is watched more than touched (stories, a TV remote): the
+  // display must not dim while it runs.
+  engine::services::SystemServices().SetKeepScreenOn(true);
+}
+
+void DataSelf::Initialize() {
+  engine::GameObject* holder =
+      engine::GameObject::Create("Localization", gameObject()->transform());
+  engine::Localization* localization = holder->AddComponent<engine::Localization>();
+  const std::string path(Const::RESLOC_DATA_LOCALIZATION);
+  if (auto text = engine::Resources::Load<engine::TextAsset>(path)) {
+    localization->LoadFromText(text->text(), path);
+  }
+  Localization = localization;
+  localization->RefreshTranslations();
+}
+
+void DataSelf::LoadDataFromDevice() {
+  PlayerPrefManager* prefs = Prefs();
+  if (!prefs) {
+    engine::Log::Warning("[DataSelf] No preference manager; the stored tables are not loaded");
+    return;
+  }
+  User = prefs->LoadTable<UserData>();
+  Device = prefs->LoadTable<DeviceData>();
+  if (Device) ApplyLanguage();
+}
+
+void DataSelf::CreateUser(std::string userId) {
+  PlayerPrefManager* prefs = Prefs();
+  User = UserData(std::move(userId));
+  if (prefs) prefs->SaveTable<UserData>(false);
+  engine::Log::Info("CREATE NEW USER. {}", engine::json::Write(*User));
+
+  Device = DeviceData{};
+  Device->SetDefault();
+  if (prefs) prefs->SaveTable<DeviceData>(true);
+
+  if (Manager* hub = Manager::GetInstance()) SyncVolume(hub->Audio.get());
+  ApplyLanguage();
+}
+
+void DataSelf::CreateTime(int64_t serverTime) {
+  Time.emplace(serverTime);
+}
+
+void DataSelf::SetUserDataFromServer(const engine::json::Value& serverData) {
+  if (!User) User = UserData{};
+  if (serverData.is_object()) {
+    for (std::string_view name : SERVER_FIELDS) {
+      const auto it = serverData.find(std::string(name));
+      if (it == serverData.end()) continue;
+      engine::json::FieldErrors errors;
+      if (engine::json::SetField(*User, name, *it, engine::json::Conversion::Lenient, errors) !=
+          engine::json::SetFieldResult::Set) {
+        engine::Log::Warning("[DataSelf] The server's {} does not fit the user record; kept ours",
+                             name);
+      }
+    }
+  } else {
+    engine::Log::Warning("[DataSelf] The server's user reply is not an object; nothing taken");
+  }
+  if (PlayerPrefManager* prefs = Prefs()) prefs->SaveTable<UserData>(true);
+}
+
+void DataSelf::ApplyLanguage() {
+  if (!Localization || !Device) return;
+  Localization->SetLanguage(engine::SystemLanguageName(Device->Language));
+}
+
+}  // namespace Velmo

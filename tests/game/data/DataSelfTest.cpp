@@ -1,0 +1,152 @@
+#include "TablesFixture.h"
+#include "engine/services/ServiceHub.h"
+#include "engine/text/Localization.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace Velmo {
+namespace {
+
+using engine::LogLevel;
+
+class DataSelfTest : public testing::TablesFixture {
+ protected:
+  static constexpr const char* TWO_LANGUAGES =
+      R"({"version":1,"languages":{"English":{"Popup/Ok":"OK"},"Turkish":{"Popup/Ok":"Tamam"}}})";
+};
+
+// The server's user reply as the request channel reads it.
+struct UserReply {
+  int Error = 0;
+  std::string UserId;
+  int32_t TutorialStatus = 0;
+  int64_t LastPlaySeconds = 0;
+};
+GRIMSEW_RECORD(UserReply, Error, UserId, TutorialStatus, LastPlaySeconds);
+
+TEST_F(DataSelfTest, FirstLaunchFindsNoTablesAndCreatesBoth) {
+  Self()->LoadDataFromDevice();
+  EXPECT_FALSE(Self()->User);
+  EXPECT_FALSE(Self()->Device);
+
+  testing_support::LogCapture log;
+  Self()->CreateUser("u-1");
+  const std::string userJson =
+      R"({"UserId":"u-1","TutorialStatus":0,"LastPlaySeconds":0,"VelmoCoin":0,"TotalPartCount":0,)"
+      R"("TotalMeritPoint":0,"HighScoreMeritPoint":0,"ObtainedDollsId":[],"GameOverCounter":0,)"
+      R"("ReviveCounter":0,"FirstTimePlaying":true,"EndingHasBeenUnlocked":false,)"
+      R"("EndingWasInterrupted":false,"EndingHasBeenShown":false})";
+  EXPECT_TRUE(log.Contains("CREATE NEW USER. " + userJson));
+  EXPECT_EQ(StoredJson("User"), userJson);
+  EXPECT_EQ(StoredJson("Device"),
+            R"({"BGM":1.0,"SFX":1.0,"Language":10,"ServerToken":"","IsConsentData":null})");
+  // The device table's flush takes the user table to disk as well.
+  auto disk = ReadDisk();
+  EXPECT_TRUE(disk->HasKey("User"));
+  EXPECT_TRUE(disk->HasKey("Device"));
+
+  Self()->User.reset();
+  Self()->Device.reset();
+  Self()->LoadDataFromDevice();
+  EXPECT_EQ(Self()->User, UserData("u-1"));
+  ASSERT_TRUE(Self()->Device);
+  EXPECT_EQ(Self()->Device->Language, 10);
+}
+
+TEST_F(DataSelfTest, CreateUserReplacesADeviceTableLeftWithoutAUser) {
+  StoreJson("Device",
+            R"({"BGM":0.2,"SFX":0.3,"Language":37,"ServerToken":"t","IsConsentData":true})");
+  Self()->LoadDataFromDevice();
+  ASSERT_TRUE(Self()->Device);
+  EXPECT_FALSE(Self()->User);
+
+  Self()->CreateUser("u-2");
+  DeviceData fresh;
+  fresh.SetDefault();
+  EXPECT_EQ(Self()->Device, fresh);
+  EXPECT_EQ(Prefs()->LoadTable<DeviceData>(), fresh);
+}
+
+TEST_F(DataSelfTest, AUserTableFromBeforeTheFirstTimeFlagLoadsWithItFalse) {
+  StoreJson("User", R"({"UserId":"old","TutorialStatus":1,"TotalMeritPoint":30})");
+  Self()->LoadDataFromDevice();
+  ASSERT_TRUE(Self()->User);
+  EXPECT_FALSE(Self()->User->FirstTimePlaying);
+  EXPECT_EQ(Self()->User->TotalMeritPoint, 30);
+  EXPECT_FALSE(Self()->Device);
+}
+
+TEST_F(DataSelfTest, TheServerReplySetsItsThreeFieldsAndKeepsLocalProgress) {
+  Self()->CreateUser("local");
+  Self()->User->TotalMeritPoint = 25;
+  Self()->User->ObtainedDollsId = std::vector<int32_t>{2, 4};
+  Self()->User->EndingHasBeenShown = true;
+  UserData expected = *Self()->User;
+
+  Self()->SetUserDataFromServer(UserReply{0, "server-id", 1, 3600});
+  expected.UserId = "server-id";
+  expected.TutorialStatus = 1;
+  expected.LastPlaySeconds = 3600;
+  EXPECT_EQ(Self()->User, expected);
+  EXPECT_EQ(ReadDisk()->GetString("User"), Store().GetString("User"));
+  EXPECT_EQ(Prefs()->LoadTable<UserData>(), expected);
+}
+
+TEST_F(DataSelfTest, AServerReplyBeforeAnyUserStartsFromTheEmptyRecord) {
+  testing_support::LogCapture log;
+  engine::json::Value reply = engine::json::Value::object();
+  reply["UserId"] = "srv";
+  reply["TutorialStatus"] = "not a number";
+  reply["VelmoCoin"] = 999;  // not the server's to set
+  Self()->SetUserDataFromServer(reply);
+  UserData expected;
+  expected.UserId = "srv";
+  EXPECT_EQ(Self()->User, expected);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "server's TutorialStatus"), 1);
+}
+
+TEST_F(DataSelfTest, ResettingKeepsWhatIsNotProgress) {
+  UserData user("keep-me");
+  user.TotalMeritPoint = 9;
+  user.ObtainedDollsId.reset();
+  user.ResetData();
+  EXPECT_EQ(user, UserData("keep-me"));
+
+  DeviceData device{0.1f, 0.2f, 37, "token", false};
+  device.ResetData();
+  EXPECT_EQ(device, (DeviceData{1.0f, 1.0f, 37, "token", false}));
+
+  EXPECT_EQ(UserData(), (UserData{}));
+  EXPECT_FALSE(UserData().ObtainedDollsId);
+  EXPECT_FALSE(UserData().FirstTimePlaying);
+  EXPECT_FALSE(DeviceData().ServerToken);
+}
+
+TEST_F(DataSelfTest, TheLanguageFollowsTheDeviceTable) {
+  Self()->Initialize();
+  ASSERT_TRUE(Self()->Localization);
+  EXPECT_EQ(Self()->Localization->gameObject()->transform()->parent(), Self()->transform());
+  Self()->Localization->LoadFromText(TWO_LANGUAGES, "test");
+
+  StoreJson("Device",
+            R"({"BGM":1.0,"SFX":1.0,"Language":37,"ServerToken":"","IsConsentData":null})");
+  Self()->LoadDataFromDevice();
+  EXPECT_EQ(Self()->Localization->currentLanguage(), "Turkish");
+
+  Self()->CreateUser("u");
+  EXPECT_EQ(Self()->Localization->currentLanguage(), "English");
+}
+
+TEST_F(DataSelfTest, CreationKeepsTheScreenAwakeAndCreateTimeSetsTheClock) {
+  engine::services::SystemServices().SetKeepScreenOn(false);
+  Self();
+  EXPECT_TRUE(engine::services::SystemServices().IsKeepingScreenOn());
+
+  EXPECT_FALSE(Self()->Time);
+  Self()->CreateTime(1'700'000'000'000);
+  ASSERT_TRUE(Self()->Time);
+}
+
+}  // namespace
+}  // namespace Velmo
