@@ -20,7 +20,13 @@ Settings& Settings::Get() {
 void Settings::Define(const std::string& key, std::string defaultValue, std::string description,
                       bool secret) {
   std::lock_guard<std::mutex> lock(_mutex);
-  _definitions.try_emplace(key, Definition{std::move(defaultValue), std::move(description), secret});
+  const bool added =
+      _definitions.try_emplace(key, Definition{std::move(defaultValue), std::move(description), secret})
+          .second;
+  // Modules define their settings when they are first used, which may be
+  // after start-up read the environment: pick up their variables then.
+  if (added && _environmentLoaded && !_layers[1].count(key))
+    if (const char* v = std::getenv(EnvironmentName(key).c_str())) _layers[1][key] = v;
 }
 
 bool Settings::IsDefined(const std::string& key) const {
@@ -66,6 +72,7 @@ std::string Settings::EnvironmentName(std::string_view key) {
 
 void Settings::LoadEnvironment() {
   std::lock_guard<std::mutex> lock(_mutex);
+  _environmentLoaded = true;
   for (const auto& [key, def] : _definitions) {
     if (const char* v = std::getenv(EnvironmentName(key).c_str())) _layers[1][key] = v;
   }
@@ -175,6 +182,7 @@ std::string Settings::DefaultFilePath() {
 void Settings::ResetOverrides() {
   std::lock_guard<std::mutex> lock(_mutex);
   for (auto& layer : _layers) layer.clear();
+  _environmentLoaded = false;
 }
 
 }  // namespace engine

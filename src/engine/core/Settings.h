@@ -34,7 +34,8 @@ class Settings {
   /// is not an error (returns true); an unreadable or malformed one is logged
   /// and ignored (returns false).
   bool LoadFile(const std::string& path);
-  /// Reads GRIMSEW_* variables for every defined key.
+  /// Reads GRIMSEW_* variables for every defined key, and from then on for
+  /// each key defined later.
   void LoadEnvironment();
   void Set(const std::string& key, std::string value, Source source = Source::CommandLine);
   /// Parses "key=value"; false on a malformed argument.
@@ -70,6 +71,7 @@ class Settings {
   mutable std::mutex _mutex;
   std::map<std::string, Definition> _definitions;
   std::map<std::string, std::string> _layers[3];  // file, environment, command line
+  bool _environmentLoaded = false;
 };
 
 }  // namespace engine

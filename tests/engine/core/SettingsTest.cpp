@@ -38,6 +38,14 @@ TEST_F(SettingsTest, LaterLayersWinWhateverTheLoadOrder) {
   EXPECT_EQ(s.GetInt("test.number"), 5);
 }
 
+TEST_F(SettingsTest, KeysDefinedAfterTheEnvironmentWasReadStillSeeIt) {
+  setenv("GRIMSEW_TEST_LATE", "from env", 1);
+  s.LoadEnvironment();
+  s.Define("test.late", "default", "defined by a module used later");
+  EXPECT_EQ(s.GetString("test.late"), "from env");
+  unsetenv("GRIMSEW_TEST_LATE");
+}
+
 TEST_F(SettingsTest, MalformedFileIsIgnoredAndMissingFileIsFine) {
   std::ofstream(dir / "bad.json") << "{not json";
   EXPECT_FALSE(s.LoadFile((dir / "bad.json").string()));
