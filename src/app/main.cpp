@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/demos/Demos.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -68,8 +69,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  Velmo::RegisterScenes(engine.scenes());
-  engine.scenes().LoadScene(static_cast<int>(Velmo::Enum::Scene::Splash));
+  if (!options.demo.empty()) {
+    if (!app::BuildDemo(options.demo)) {
+      std::string known;
+      for (const auto& n : app::DemoNames()) known += (known.empty() ? "" : ", ") + n;
+      engine::Log::Error("Unknown demo '{}' (known: {})", options.demo, known);
+      return 2;
+    }
+  } else {
+    Velmo::RegisterScenes(engine.scenes());
+    engine.scenes().LoadScene(static_cast<int>(Velmo::Enum::Scene::Splash));
+  }
 
   const int frames = engine.Run(options.frames, engine.manualClock() ? HEADLESS_FRAME : 0);
   engine::Log::Info("Grimsew ran {} frames", frames);

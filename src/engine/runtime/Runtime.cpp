@@ -17,6 +17,7 @@
 #include "engine/runtime/HttpSystem.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/services/ServicesSystem.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine::runtime {
 
@@ -56,6 +57,7 @@ RuntimeReport Install(Engine& engine, const RuntimeOptions& options) {
     else
       input::InstallNull(engine);
   }
+  engine.AddSystem<EventSystemDriver>();
   physics::Install(engine);
   engine.AddSystem<AssetLoader>();
   net::HttpClientConfig http;
