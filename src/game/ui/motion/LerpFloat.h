@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
+
+namespace Velmo {
+
+/// Runs one number from a start to a target in `Duration` seconds of game
+/// time at constant speed. Every running frame the value goes to the camera
+/// zoom (when set) and to the object's `ILerpFloatHandler`; at the end the
+/// target goes to the camera zoom only and the object's
+/// `ILerpTransformHandler` is told. One run at a time.
+class LerpFloat : public engine::Behaviour {
+ public:
+  /// The name under which the camera zoom takes each value: the zoom
+  /// registers it with `RegisterCall` and receives a float.
+  static constexpr const char* CAMERA_ZOOM_CALL = "ChangeCameraFov";
+
+  /// The camera zoom whose orthographic size this run drives; optional.
+  engine::Ref<engine::Component> CameraZoom;
+  float Duration = 1.0f;
+  bool IsLerpFloatOngoing = false;
+  bool IsLerpFloatPause = false;
+  /// The current value.
+  float myFloat = 0.0f;
+  float targetFloat = 0.0f;
+
+  void BeginLerpFloat(float startFloat, float targetFloat);
+  void AbortFloatLerp();
+  /// Passes the value to the camera zoom, when one is set.
+  void SendFloat(float theFloat);
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  void RunHasFinished();
+
+  engine::TaskHandle _lerpTask;
+  bool _warnedZoom = false;
+};
+
+}  // namespace Velmo
