@@ -395,15 +395,21 @@ size_t World::objectCount() const {
   return n;
 }
 
-void World::RunFixedUpdate() {
+void World::RunHook(void (Component::*hook)(), bool startedOnly) {
+  // Behaviours added by a hook wait for the next frame; ones destroyed by a
+  // hook leave a null slot until the phase ends.
   ++_iterating;
   const size_t n = _behaviours.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = _behaviours[i];
-    if (b && b->_started && b->_enabled && b->_gameObject->_activeInHierarchy) b->FixedUpdate();
+    if (!b || !b->_gameObject->_activeInHierarchy) continue;
+    if (startedOnly ? !(b->_started && b->_enabled) : !b->_awoken) continue;
+    (b->*hook)();
   }
   --_iterating;
 }
+
+void World::RunFixedUpdate() { RunHook(&Component::FixedUpdate, true); }
 
 void World::RunStartAndUpdate() {
   ++_iterating;
@@ -417,34 +423,13 @@ void World::RunStartAndUpdate() {
     b->Start();
   }
   std::erase(_startQueue, nullptr);
-
-  const size_t n = _behaviours.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = _behaviours[i];
-    if (b && b->_started && b->_enabled && b->_gameObject->_activeInHierarchy) b->Update();
-  }
   --_iterating;
+  RunHook(&Component::Update, true);
 }
 
-void World::RunLateUpdate() {
-  ++_iterating;
-  const size_t n = _behaviours.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = _behaviours[i];
-    if (b && b->_started && b->_enabled && b->_gameObject->_activeInHierarchy) b->LateUpdate();
-  }
-  --_iterating;
-}
+void World::RunLateUpdate() { RunHook(&Component::LateUpdate, true); }
 
-void World::RunApplicationQuit() {
-  ++_iterating;
-  const size_t n = _behaviours.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = _behaviours[i];
-    if (b && b->_awoken && b->_gameObject->_activeInHierarchy) b->OnApplicationQuit();
-  }
-  --_iterating;
-}
+void World::RunApplicationQuit() { RunHook(&Component::OnApplicationQuit, false); }
 
 void Destroy(Object* object) {
   if (object) World::Current().Destroy(object);

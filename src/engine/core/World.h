@@ -93,7 +93,7 @@ class World {
   void OnParentChanged(GameObject* object);
 
  private:
-  void Activate(GameObject* object, bool cascadeChildren);
+  void RunHook(void (Component::*hook)(), bool startedOnly);
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);
   void Propagate(GameObject* object);
