@@ -35,6 +35,17 @@ Animator::~Animator() {
   if (_system) _system->Unregister(this);
 }
 
+void Animator::Awake() {
+  // Controls reach the animator by name (their animation transition).
+  RegisterCall("SetTrigger", [this](const std::string& name) {
+    if (const int i = TriggerIndexQuiet(name); i >= 0) _parameters[static_cast<size_t>(i)].b = true;
+  });
+  RegisterCall("ResetTrigger", [this](const std::string& name) {
+    if (const int i = TriggerIndexQuiet(name); i >= 0)
+      _parameters[static_cast<size_t>(i)].b = false;
+  });
+}
+
 void Animator::OnEnable() {
   if (!_system) {
     if (AnimationSystem* system = AnimationSystem::Current()) system->Register(this);
@@ -80,6 +91,14 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type,
                  gameObject() ? gameObject()->name() : std::string(), what, name);
     return -1;
   }
+  return index;
+}
+
+int Animator::TriggerIndexQuiet(std::string_view name) const {
+  const int index = _controller ? _controller->FindParameter(name) : -1;
+  if (index < 0 ||
+      _controller->parameters()[static_cast<size_t>(index)].type != AnimatorParameterType::Trigger)
+    return -1;
   return index;
 }
 

@@ -59,6 +59,14 @@ struct AnimatorStateInfo {
 /// state and time. A time scale of 0 freezes animators in
 /// `UpdateMode::Normal`.
 ///
+/// The triggers can also be reached by name, without knowing this class:
+/// the animator registers the calls "SetTrigger" and "ResetTrigger" (a text
+/// argument, the trigger's name) on its object, which is how a control's
+/// animation transition drives it (`GameObject::SendMessage`). By that route
+/// a name the controller has no trigger for is passed over silently, since
+/// a control sends every state's name and a controller may animate only
+/// some of them.
+///
 /// One layer: layer -1 and 0 both mean it. Main thread only. No allocation
 /// in a steady frame.
 class Animator : public Behaviour {
@@ -118,6 +126,7 @@ class Animator : public Behaviour {
   void Advance(float deltaTime);
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -161,6 +170,8 @@ class Animator : public Behaviour {
   void EnterState(int state, double time);
   bool Running() const;
   int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* what) const;
+  /// The trigger's index, or -1 without a word when there is none by that name.
+  int TriggerIndexQuiet(std::string_view name) const;
 
   std::shared_ptr<const AnimatorController> _controller;
   std::vector<ParameterValue> _parameters;

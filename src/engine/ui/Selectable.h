@@ -64,8 +64,9 @@ struct AnimationTriggers {
 /// control is enabled). The animation transition reaches the object's
 /// animator by name: for each state change it calls the handlers registered
 /// under "ResetTrigger" with every other trigger name, then those under
-/// "SetTrigger" with the new state's name (`Component::RegisterCall`). An
-/// object without a "SetTrigger" handler is left alone, silently.
+/// "SetTrigger" with the new state's name (`Component::RegisterCall`); an
+/// `Animator` on the object registers both. An object without a
+/// "SetTrigger" handler is left alone, silently.
 ///
 /// Interactable is the control's own flag and every enclosing canvas group's.
 /// Pointers never select a control; the game selects with `Select` or

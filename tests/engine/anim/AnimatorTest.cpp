@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,33 @@ TEST_F(AnimatorTest, TriggersSwitchStatesAndAreConsumed) {
   Step(1);
   EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Normal"));
   EXPECT_EQ(button->transform()->localScale(), Vec3(2, 2, 1));
+}
+
+// A control's animation transition knows no animator, only the call names.
+TEST_F(AnimatorTest, TriggersAreReachableByNameAndUnknownNamesPassQuietly) {
+  GameObject* button = GameObject::CreateUI("Button");
+  auto* a = button->AddComponent<Animator>(
+      engine::LoadAnimatorController(Asset("button.controller.json")));
+  ASSERT_TRUE(button->HasCall("SetTrigger"));
+  ASSERT_TRUE(button->HasCall("ResetTrigger"));
+  Step(1);
+
+  testing_support::LogCapture log;
+  button->SendMessage("SetTrigger", std::string("Selected"));
+  EXPECT_TRUE(a->IsTriggerSet("Selected"));
+  button->SendMessage("ResetTrigger", std::string("Selected"));
+  EXPECT_FALSE(a->IsTriggerSet("Selected"));
+  // This controller animates two of a control's five states.
+  button->SendMessage("ResetTrigger", std::string("Highlighted"));
+  button->SendMessage("SetTrigger", std::string("Pressed"));
+  button->SendMessage("SetTrigger", std::string("Selected"));
+  EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);
+  Step(1);
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Selected"));
+
+  // The calls go with the animator.
+  engine::DestroyImmediate(a);
+  EXPECT_FALSE(button->HasCall("SetTrigger"));
 }
 
 TEST_F(AnimatorTest, BoolAndFloatConditionsAndExitTimes) {

@@ -1,5 +1,8 @@
 #include "UiFixture.h"
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
@@ -350,6 +353,48 @@ TEST_F(ControlsTest, AnimationTransitionSendsTriggerNamesToTheAnimator) {
   EXPECT_EQ(animator->set,
             (std::vector<std::string>{"Highlighted", "Selected", "Normal", "Disabled"}));
   EXPECT_GT(animator->resets, 0);
+}
+
+// A controller with one state per control state, each entered on its trigger from anywhere.
+std::shared_ptr<engine::AnimatorController> ControlStatesController() {
+  auto c = std::make_shared<engine::AnimatorController>("Control");
+  for (const char* name : {"Normal", "Highlighted", "Pressed", "Selected", "Disabled"}) {
+    c->AddTrigger(name);
+    c->AddState(name, nullptr);
+    c->AddAnyStateTransition(name, {engine::AnimatorCondition::If(name)});
+  }
+  return c;
+}
+
+TEST_F(ControlsTest, AnimationTransitionDrivesARealAnimatorsStates) {
+  Engine().AddSystem<engine::AnimationSystem>();
+  Button* b = Make<Button>("B", {100, 100, 200, 100});
+  auto* animator = b->gameObject()->AddComponent<engine::Animator>(ControlStatesController());
+  b->SetTransition(engine::Transition::Animation);
+  engine::ColorBlock timing = b->colors();
+  timing.fadeDuration = 0.1f;  // how long a submitted button shows its pressed look
+  b->SetColors(timing);
+  auto state = [&] {
+    Step();
+    return std::string(animator->GetCurrentAnimatorStateInfo().name);
+  };
+  EXPECT_EQ(state(), "Normal");
+  events->SetSelectedGameObject(b->gameObject());
+  EXPECT_EQ(state(), "Selected");
+  // OK flashes the pressed look, then the selected one returns.
+  NullInput::PressKey(Key::Return);
+  EXPECT_EQ(state(), "Pressed");
+  NullInput::ReleaseKey(Key::Return);
+  StepSeconds(0.5);
+  EXPECT_EQ(state(), "Selected");
+  events->SetSelectedGameObject(nullptr);
+  EXPECT_EQ(state(), "Normal");
+  NullInput::MovePointer(200, 150);
+  EXPECT_EQ(state(), "Highlighted");
+  b->SetInteractable(false);
+  EXPECT_EQ(state(), "Disabled");
+  b->SetInteractable(true);
+  EXPECT_EQ(state(), "Highlighted");
 }
 
 TEST_F(ControlsTest, AnObjectWithoutAnimatorIsLeftAloneByTheAnimationTransition) {
