@@ -2,6 +2,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/json/Json.h"
+#include "game/core/Enum.h"
+
+namespace engine {
+class Selectable;
+}
 
 namespace Velmo {
 
@@ -42,6 +47,14 @@ struct Extension {
   static U Clone(const T& source) {
     return engine::json::Convert<U>(source);
   }
+
+  // Navigation (defined with the navigation components, game/ui/navigation).
+  /// Whether the current screen's selected object is the control's object.
+  static bool IsSelected(const engine::Selectable* selectable);
+  /// Rewires one neighbour of the control (`target` may be null); the mode
+  /// and the other neighbours stay. A direction outside 1 to 4 changes nothing.
+  static void ChangeNavigation(engine::Selectable* selectable, Enum::SelectDirection direction,
+                               engine::Selectable* target);
 };
 
 }  // namespace Velmo

@@ -9,6 +9,7 @@
 
 namespace engine {
 class RectTransform;
+class Selectable;
 }
 
 namespace Velmo {
@@ -23,6 +24,15 @@ struct Helper {
   /// The platform's game services are available (on desktop: the
   /// "platform.play_services" setting).
   static bool IsPlayServicesAvailable();
+
+  // Selection (defined with the navigation components, game/ui/navigation).
+  /// On a television only: makes the control the current screen's selection,
+  /// asks it to select itself and sends it a select notification, so its
+  /// selected look shows even when it was already selected. Null is ignored.
+  static void SetSelectSelectable(engine::Selectable* selectable);
+  /// On a television only: keeps a selected object that is active in the
+  /// hierarchy (with a warning); otherwise `SetSelectSelectable`.
+  static void SetSelectSelectableConditional(engine::Selectable* selectable);
 
   /// Length/2 bytes (an odd last digit is ignored), each from two hexadecimal
   /// digits of either case. A character that is not a hexadecimal digit makes

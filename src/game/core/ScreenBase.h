@@ -3,6 +3,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+namespace engine {
+class EventSystem;
+}
+
 namespace Velmo {
 
 /// Base of each scene's screen object (the splash screen, the game screen).
@@ -15,6 +19,9 @@ class ScreenBase : public engine::Behaviour {
 
   /// The rectangle of the scene's main canvas (set in scene data).
   engine::Ref<engine::RectTransform> CanvasRect;
+  /// The scene's selection service, which holds the selected control (set
+  /// in scene data).
+  engine::Ref<engine::EventSystem> EventSystem;
 
   /// Set once the screen has run its first frame.
   bool IsInitialize() const { return _isInitialize; }

@@ -1,17 +1,4 @@
 #pragma once
 
-#include "engine/core/Component.h"
-
-namespace Velmo {
-
-/// The shared popups, reached through the hub.
-class PopupManager : public engine::Behaviour {
- public:
-  void LoadAsset() { _loaded = true; }
-  bool loaded() const { return _loaded; }
-
- private:
-  bool _loaded = false;
-};
-
-}  // namespace Velmo
+// The hub reaches its popup manager through this path.
+#include "game/ui/popup/PopupManager.h"

@@ -1,0 +1,335 @@
+#include "game/ui/popup/PopupPrefabs.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/CanvasGroup.h"
+#include "engine/render/CanvasScaler.h"
+#include "engine/render/Font.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Text.h"
+#include "engine/ui/Button.h"
+#include "game/core/Const.h"
+#include "game/ui/navigation/ButtonBase.h"
+#include "game/ui/navigation/EventSystemDefaultSelector.h"
+#include "game/ui/popup/PopupConsent.h"
+#include "game/ui/popup/PopupInfo.h"
+#include "game/ui/popup/Phrase.h"
+#include "game/ui/popup/PopupNotification.h"
+#include "game/ui/popup/PopupSelection.h"
+
+#include <memory>
+#include <string>
+
+namespace Velmo {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vec2;
+
+// The look of every popup: dark stitched cloth, bone-coloured thread.
+const Color TITLE_COLOR = Color::FromRGBA8(0xE6, 0xD8, 0xBA);
+const Color MESSAGE_COLOR = Color::FromRGBA8(0xCF, 0xC2, 0xA8);
+const Color CAPTION_COLOR = Color::FromRGBA8(0xF0, 0xE6, 0xD0);
+const Color REWARD_COLOR = Color::FromRGBA8(0xD9, 0xB8, 0x6A);
+
+// Sizes in canvas units at the 1080-pixel design height; nothing a player
+// must read is smaller than 28.
+constexpr int TITLE_SIZE = 46;
+constexpr int MESSAGE_SIZE = 40;
+constexpr int CAPTION_SIZE = 36;
+constexpr int MIN_TEXT_SIZE = 28;
+constexpr int POPUP_SORTING_ORDER = 100;
+constexpr float BUTTON_WIDTH = 280;
+constexpr float BUTTON_HEIGHT = 90;
+constexpr float BUTTON_MARGIN = 34;
+constexpr float SLOT_OFFSET = 170;
+
+constexpr const char* CONTROLLER = "Anim/popup/Popup";
+
+std::shared_ptr<engine::Sprite> Art(const std::string& name) {
+  return engine::Resources::Load<engine::Sprite>("Sprite/ui/" + name);
+}
+
+std::shared_ptr<engine::Font> TextFont(bool bold) {
+  return engine::Resources::Load<engine::Font>(bold ? "Font/Carlito-Bold" : "Font/Calibri");
+}
+
+GameObject* MakeRect(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                     Vec2 pivot = {0.5f, 0.5f}) {
+  GameObject* go = GameObject::CreateUI(name, parent);
+  RectTransform* rect = go->rectTransform();
+  rect->SetAnchors(anchor, anchor);
+  rect->SetPivot(pivot);
+  rect->SetAnchoredPosition(position);
+  rect->SetSizeDelta(size);
+  return go;
+}
+
+GameObject* MakeStretched(const std::string& name, Transform* parent) {
+  GameObject* go = GameObject::CreateUI(name, parent);
+  go->rectTransform()->StretchToParent();
+  return go;
+}
+
+engine::Text* AddText(GameObject* go, int maxSize, bool bold, Color color) {
+  auto* text = go->AddComponent<engine::Text>();
+  if (auto font = TextFont(bold)) text->SetFont(std::move(font));
+  text->SetFontSize(maxSize);
+  text->SetResizeTextForBestFit(true);
+  text->SetResizeTextMinSize(MIN_TEXT_SIZE);
+  text->SetResizeTextMaxSize(maxSize);
+  text->SetAlignment(engine::TextAnchor::MiddleCenter);
+  text->SetColor(color);
+  text->SetRaycastTarget(false);
+  return text;
+}
+
+engine::Image* AddImage(GameObject* go, const std::string& art, bool sliced = false) {
+  auto* image = go->AddComponent<engine::Image>();
+  image->SetSprite(Art(art));
+  if (sliced) image->SetType(engine::Image::Type::Sliced);
+  return image;
+}
+
+/// The shared frame of every popup: the root (popup component and animator
+/// on it), the dimming overlay and the content holding the cloth panel. The
+/// overlay and the content start hidden, as the animator's hidden state
+/// shows them.
+template <class P>
+P* MakeFrame(const std::string& name, Transform* parent, Vec2 panelSize, engine::Image*& panel) {
+  GameObject* root = MakeStretched(name, parent);
+  auto* popup = root->AddComponent<P>();
+  auto* animator = root->AddComponent<engine::Animator>(
+      engine::Resources::Load<engine::AnimatorController>(CONTROLLER));
+  // Popups answer while the game is paused, so they animate in real time.
+  animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
+  popup->Animator = animator;
+
+  GameObject* overlay = MakeStretched("Overlay", root->transform());
+  engine::Image* dim = AddImage(overlay, "PopupVignette");
+  dim->SetColor(Color::White().WithAlpha(0));
+  overlay->SetActive(false);
+  popup->Overlay = overlay;
+
+  GameObject* content = MakeRect("Content", root->transform(), {0.5f, 0.5f}, {0, 0}, panelSize);
+  content->AddComponent<engine::CanvasGroup>();
+  content->SetActive(false);
+  popup->Content = content;
+
+  GameObject* background = MakeRect("Background", content->transform(), {0.5f, 0.5f}, {0, 0}, panelSize);
+  panel = AddImage(background, "PopupPanel", true);
+  return popup;
+}
+
+engine::Text* MakeTitle(Transform* panel) {
+  GameObject* title =
+      MakeRect("Title", panel, {0.5f, 1}, {0, -30}, {660, 70}, {0.5f, 1});
+  engine::Text* text = AddText(title, TITLE_SIZE, true, TITLE_COLOR);
+  GameObject* seam = MakeRect("Seam", panel, {0.5f, 1}, {0, -108}, {560, 18});
+  AddImage(seam, "PopupSeam")->SetRaycastTarget(false);
+  return text;
+}
+
+struct ButtonParts {
+  engine::Button* button;
+  engine::Text* caption;
+  ButtonBase* base;
+};
+
+/// A cloth button: red for the answer that acts, grey for the one that
+/// dismisses. The selected look (a bright seam and a glow) is what a remote
+/// shows where the selection is.
+ButtonParts MakeButton(const std::string& name, Transform* panel, bool red, Vec2 anchor, Vec2 position) {
+  GameObject* go =
+      MakeRect(name, panel, anchor, position, {BUTTON_WIDTH, BUTTON_HEIGHT}, {0.5f, anchor.y});
+  const std::string art = red ? "PopupButtonRed" : "PopupButtonGrey";
+  engine::Image* image = AddImage(go, art);
+  auto* button = go->AddComponent<engine::Button>();
+  button->SetTargetGraphic(image);
+  button->SetTransition(engine::Transition::SpriteSwap);
+  engine::SpriteState states;
+  states.highlightedSprite = Art(art + "Selected");
+  states.selectedSprite = states.highlightedSprite;
+  states.pressedSprite = Art(art + "Pressed");
+  button->SetSpriteState(states);
+  button->SetNavigation(engine::Navigation{engine::Navigation::Mode::None});
+  auto* base = go->AddComponent<ButtonBase>();
+
+  GameObject* label = MakeStretched("Caption", go->transform());
+  engine::Text* caption = AddText(label, CAPTION_SIZE, true, CAPTION_COLOR);
+  return {button, caption, base};
+}
+
+/// The close button of a one-button popup: it closes the popup, and a remote
+/// starts on it.
+template <class P>
+ButtonParts MakeCloseButton(P* popup, Transform* panel) {
+  ButtonParts close = MakeButton("CloseButton", panel, false, {0.5f, 0}, {0, BUTTON_MARGIN});
+  engine::Ref<P> self(popup);
+  engine::Ref<ButtonBase> base(close.base);
+  close.button->onClick.AddPersistentListener([base] {
+    if (base) base->PlayButtonClose();
+  });
+  close.button->onClick.AddPersistentListener([self] {
+    if (self) self->Close();
+  });
+  close.button->gameObject()->template AddComponent<EventSystemDefaultSelector>();
+  popup->CloseButton = close.button;
+  popup->ButtonList = {close.button};
+  return close;
+}
+
+GameObject* BuildCanvas(Transform* parent) {
+  GameObject* go = GameObject::CreateUI("PopupCanvas", parent);
+  auto* canvas = go->AddComponent<engine::Canvas>();
+  canvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
+  canvas->SetSortingOrder(POPUP_SORTING_ORDER);
+  auto* scaler = go->AddComponent<engine::CanvasScaler>();
+  scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler->SetReferenceResolution({1920, 1080});
+  // Landscape screens differ in width; matching the height keeps text at
+  // its design size on every one of them.
+  scaler->SetMatchWidthOrHeight(1);
+  return go;
+}
+
+GameObject* BuildInfo(Transform* parent) {
+  engine::Image* panel = nullptr;
+  auto* popup = MakeFrame<PopupInfo>("PopupInfo", parent, {780, 450}, panel);
+  popup->ID = "Info";
+  Transform* p = panel->transform();
+  popup->TitleText = MakeTitle(p);
+  GameObject* message = MakeRect("Message", p, {0.5f, 0.5f}, {0, 10}, {680, 170});
+  popup->InfoText = AddText(message, MESSAGE_SIZE, false, MESSAGE_COLOR);
+  popup->CloseButtonText = MakeCloseButton(popup, p).caption;
+  popup->SetDefault();
+  return popup->gameObject();
+}
+
+GameObject* BuildSelection(Transform* parent) {
+  engine::Image* panel = nullptr;
+  auto* popup = MakeFrame<PopupSelection>("PopupSelection", parent, {780, 450}, panel);
+  Transform* p = panel->transform();
+  popup->Background = panel->rectTransform();
+  popup->TitleText = MakeTitle(p);
+  GameObject* question = MakeRect("Question", p, {0.5f, 0.5f}, {0, 0}, {680, 170});
+  popup->QuestionText = AddText(question, 53, false, MESSAGE_COLOR);
+
+  for (int slot = 0; slot < 2; ++slot) {
+    const float x = slot == 0 ? -SLOT_OFFSET : SLOT_OFFSET;
+    popup->Positions[static_cast<size_t>(slot)] =
+        MakeRect("Slot" + std::to_string(slot), p, {0.5f, 0}, {x, BUTTON_MARGIN},
+                 {BUTTON_WIDTH, BUTTON_HEIGHT}, {0.5f, 0})
+            ->rectTransform();
+  }
+
+  engine::Ref<PopupSelection> self(popup);
+  ButtonParts reject = MakeButton("RejectButton", p, false, {0.5f, 0}, {-SLOT_OFFSET, BUTTON_MARGIN});
+  ButtonParts confirm = MakeButton("ConfirmButton", p, true, {0.5f, 0}, {SLOT_OFFSET, BUTTON_MARGIN});
+  engine::Ref<ButtonBase> rejectBase(reject.base), confirmBase(confirm.base);
+  reject.button->onClick.AddPersistentListener([rejectBase] {
+    if (rejectBase) rejectBase->PlayButtonClose();
+  });
+  confirm.button->onClick.AddPersistentListener([confirmBase] {
+    if (confirmBase) confirmBase->PlayButtonClick();
+  });
+  for (engine::Button* button : {reject.button, confirm.button})
+    button->onClick.AddPersistentListener([self] {
+      if (self) self->Close();
+    });
+  popup->RejectButton = reject.button;
+  popup->ConfirmButton = confirm.button;
+  popup->RejectText = reject.caption;
+  popup->ConfirmText = confirm.caption;
+  popup->ButtonList = {confirm.button, reject.button};
+  // The normal layout starts on the answer that acts; the reversed one, used
+  // for questions whose confirmation loses something (leaving the game),
+  // starts on the one that keeps it. Both wait for the opening to end.
+  auto* normal = confirm.button->gameObject()->AddComponent<EventSystemDefaultSelector>();
+  auto* reversed = reject.button->gameObject()->AddComponent<EventSystemDefaultSelector>();
+  normal->IsCustom = true;
+  reversed->IsCustom = true;
+  popup->DefaultSelector = {normal, reversed};
+  // Whatever the device, the keys never leave the two answers.
+  confirm.button->SetNavigation(
+      engine::Navigation::ExplicitNavigation(nullptr, nullptr, reject.button, nullptr));
+  reject.button->SetNavigation(
+      engine::Navigation::ExplicitNavigation(nullptr, nullptr, nullptr, confirm.button));
+  popup->SetDefault();
+  return popup->gameObject();
+}
+
+GameObject* BuildNotification(Transform* parent) {
+  engine::Image* panel = nullptr;
+  auto* popup = MakeFrame<PopupNotification>("PopupNotification", parent, {780, 540}, panel);
+  Transform* p = panel->transform();
+  popup->TitleText = MakeTitle(p);
+  GameObject* icon = MakeRect("Icon", p, {0.5f, 0.5f}, {0, 46}, {150, 150});
+  popup->Icon = AddImage(icon, "PopupIconPlaceholder");
+  popup->Icon->SetPreserveAspect(true);
+  popup->Icon->SetRaycastTarget(false);
+  GameObject* reward = MakeRect("Reward", p, {0.5f, 0.5f}, {0, -76}, {680, 64});
+  popup->RewardText = AddText(reward, 44, true, REWARD_COLOR);
+  popup->CloseButtonText = MakeCloseButton(popup, p).caption;
+  popup->SetDefault();
+  return popup->gameObject();
+}
+
+GameObject* BuildConsent(Transform* parent) {
+  engine::Image* panel = nullptr;
+  auto* popup = MakeFrame<PopupConsent>("PopupConsent", parent, {860, 560}, panel);
+  Transform* p = panel->transform();
+  engine::Text* title = MakeTitle(p);
+  title->SetText(Phrase::Get("PopupTitle/Consent"));
+  GameObject* question = MakeRect("Question", p, {0.5f, 0.5f}, {0, 24}, {760, 250});
+  popup->QuestionText = AddText(question, MESSAGE_SIZE, false, MESSAGE_COLOR);
+
+  ButtonParts no = MakeButton("NoButton", p, false, {0.5f, 0}, {-SLOT_OFFSET - 20, BUTTON_MARGIN});
+  ButtonParts yes = MakeButton("YesButton", p, true, {0.5f, 0}, {SLOT_OFFSET + 20, BUTTON_MARGIN});
+  Phrase::Set(no.caption, "Popup/No");
+  Phrase::Set(yes.caption, "Popup/Yes");
+  engine::Ref<PopupConsent> self(popup);
+  engine::Ref<ButtonBase> noBase(no.base), yesBase(yes.base);
+  // The popup closes before the answer goes out, so whatever the answer opens
+  // next stacks above nothing stale.
+  no.button->onClick.AddPersistentListener([self, noBase] {
+    if (noBase) noBase->PlayButtonClose();
+    if (!self) return;
+    self->Close();
+    self->SetConsent(false);
+  });
+  yes.button->onClick.AddPersistentListener([self, yesBase] {
+    if (yesBase) yesBase->PlayButtonClick();
+    if (!self) return;
+    self->Close();
+    self->SetConsent(true);
+  });
+  yes.button->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, nullptr, no.button, nullptr));
+  no.button->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, nullptr, nullptr, yes.button));
+  // A remote starts on "No", the answer that shares nothing, so a stray OK
+  // never opts the player in.
+  no.button->gameObject()->AddComponent<EventSystemDefaultSelector>();
+  popup->ButtonList = {yes.button, no.button};
+  popup->SetDefault();
+  return popup->gameObject();
+}
+
+}  // namespace
+
+void RegisterPopupPrefabs() {
+  engine::Resources::RegisterPrefab(std::string(Const::RESLOC_POPUP_CANVAS), BuildCanvas);
+  engine::Resources::RegisterPrefab(std::string(Const::RESLOC_POPUP_INFO), BuildInfo);
+  engine::Resources::RegisterPrefab(std::string(Const::RESLOC_POPUP_SELECTION), BuildSelection);
+  engine::Resources::RegisterPrefab(std::string(Const::RESLOC_POPUP_NOTIFICATION), BuildNotification);
+  engine::Resources::RegisterPrefab(std::string(Const::RESLOC_POPUP_CONSENT), BuildConsent);
+}
+
+}  // namespace Velmo
