@@ -233,7 +233,7 @@ std::optional<GameDataSO> GameDataSO::Load(const std::string& path,
                                            std::vector<std::string>& errors) {
   auto asset = engine::Resources::Load<engine::JsonAsset>(path);
   if (!asset) {
-    errors.push_back(path + ": missing or not JSON");
+    errors.push_back("missing or not JSON");
     return std::nullopt;
   }
   return FromJson(asset->data(), errors);

@@ -1,6 +1,9 @@
 #include "engine/core/Settings.h"
 #include "engine/io/Resources.h"
 #include "engine/json/Json.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+#include "engine/runtime/Runtime.h"
 #include "game/core/Const.h"
 #include "game/data/DataStatic.h"
 #include "support/EngineFixture.h"
@@ -132,17 +135,24 @@ TEST_F(DataStaticTest, InitializeReadsTheDeviceFactsTheDataAndTheAssetTables) {
   Const::DefineSettings();
   settings.Set(Const::KEY_TV, "true");
   settings.Set(Const::KEY_PLAY_SERVICES, "false");
+  engine::runtime::RegisterAssetLoaders();
   DataStatic* data = DataStatic::GetInstance();
   data->Initialize();
   EXPECT_TRUE(data->IsAndroidTv());
   EXPECT_FALSE(data->IsDeviceHasPlayServices());
   EXPECT_EQ(data->GameDataSO(), Shipped());
 
+  // Calibri and Arial ship as their metric-compatible twins.
   ASSERT_EQ(data->FontData().size(), 2u);
-  EXPECT_TRUE(data->FontData().contains(Enum::Font::Calibri));
-  EXPECT_TRUE(data->FontData().contains(Enum::Font::Arial));
+  ASSERT_NE(data->FontData().at(Enum::Font::Calibri), nullptr);
+  EXPECT_EQ(data->FontData().at(Enum::Font::Calibri)->name(), "Carlito-Regular");
+  ASSERT_NE(data->FontData().at(Enum::Font::Arial), nullptr);
+  EXPECT_EQ(data->FontData().at(Enum::Font::Arial)->name(), "LiberationSans-Regular");
   ASSERT_EQ(data->IconSpriteData().size(), 1u);
-  EXPECT_TRUE(data->IconSpriteData().contains(Enum::Icon::VelmoCoin));
+  const auto& coin = data->IconSpriteData().at(Enum::Icon::VelmoCoin);
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->kind(), engine::Sprite::Kind::Svg);
+  EXPECT_EQ(coin->nativeSize(), (engine::Vec2{128, 128}));
 }
 
 TEST_F(DataStaticTest, MissingGameDataIsAnErrorAndLeavesTheDefaults) {
