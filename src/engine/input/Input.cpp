@@ -42,9 +42,16 @@ bool Input::anyKeyDown() {
 
 bool Input::backKeyDown() {
   const InputSystem* s = system();
-  return s && (s->GetKeyDown(Key::Escape) || s->GetKeyDown(Key::AndroidBack) ||
-               s->GetGamepadButtonDown(GamepadButton::B) ||
-               s->GetGamepadButtonDown(GamepadButton::Start));
+  return s && !s->backKeyUsed() &&
+         (s->GetKeyDown(Key::Escape) || s->GetKeyDown(Key::AndroidBack) ||
+          s->GetGamepadButtonDown(GamepadButton::B) ||
+          s->GetGamepadButtonDown(GamepadButton::Start));
+}
+
+bool Input::UseBackKey() {
+  const bool down = backKeyDown();
+  if (InputSystem* s = system()) s->UseBackKey();
+  return down;
 }
 
 bool Input::submitDown() {

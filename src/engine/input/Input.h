@@ -20,8 +20,19 @@ class Input {
   static bool anyKeyDown();
 
   /// Went down this frame: Escape, the Android/TV Back key, gamepad B or
-  /// gamepad Start.
+  /// gamepad Start; false once the press was used this frame (`UseBackKey`).
   static bool backKeyDown();
+  /// Takes this frame's back-key press: `backKeyDown` reads false for the
+  /// rest of the frame, and the next press counts again. Whoever acts on
+  /// Back calls it as it acts (an overlay or popup that closes, a panel
+  /// that steps back), so that nobody after it in the same frame (the
+  /// screen that pauses the game on Back) acts on the same press. It only
+  /// helps those who read the key later: overlays that must win take the
+  /// key in the event system's cancel step, before any Update runs. The raw
+  /// keys (`GetKeyDown(Key::Escape)`) are left as they are, which is why
+  /// Back is read through `backKeyDown`. Returns whether there was an
+  /// unused press this frame.
+  static bool UseBackKey();
   /// Went down this frame: Enter, keypad Enter, the TV remote's OK
   /// (`Key::Select`) or gamepad A.
   static bool submitDown();

@@ -22,6 +22,7 @@ void InputSystem::OnFrameBegin() {
   _mouseUp.reset();
   _mouseDelta = {};
   _wheel = {};
+  _backKeyUsed = false;
   for (Pad& pad : _pads) {
     pad.down.reset();
     pad.up.reset();

@@ -62,6 +62,11 @@ class InputSystem final : public System {
   bool GetKeyUp(Key key) const { return Index(key) < KEYS && _keyUp[Index(key)]; }
   bool anyKeyDown() const;
 
+  /// This frame's back-key press was taken (`Input::UseBackKey`); cleared
+  /// at the next frame's start.
+  bool backKeyUsed() const { return _backKeyUsed; }
+  void UseBackKey() { _backKeyUsed = true; }
+
   // Mouse (a touch drives the left button too while `simulateMouseWithTouches`).
   bool GetMouseButton(MouseButton b) const { return _mouseHeld[MouseIndex(b)]; }
   bool GetMouseButtonDown(MouseButton b) const { return _mouseDown[MouseIndex(b)]; }
@@ -143,6 +148,7 @@ class InputSystem final : public System {
   Vec2 _mouseDelta;
   Vec2 _wheel;
   bool _mousePresent = false;
+  bool _backKeyUsed = false;
   bool _simulateMouse = true;
   bool _hasPrimaryTouch = false;
   int64_t _primaryTouch = 0;

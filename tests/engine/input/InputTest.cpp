@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInstall.h"
 #include "engine/input/null/NullInput.h"
@@ -104,6 +105,52 @@ TEST_F(InputTest, BackKeyWentDownThisFrameForEverySource) {
     Step();
     EXPECT_FALSE(Input::backKeyDown());
   }
+}
+
+// Reads Back in its Update, as a screen or an overlay does, and takes it when told to.
+class BackReader : public engine::Behaviour {
+ public:
+  bool takes = false;
+  std::vector<bool> seen;
+
+ protected:
+  void Update() override {
+    const bool down = Input::backKeyDown();
+    seen.push_back(down);
+    if (down && takes) {
+      EXPECT_TRUE(Input::UseBackKey());
+    }
+  }
+};
+
+TEST_F(InputTest, AUsedBackKeyReadsUpForTheRestOfThatFrameOnly) {
+  auto* overlay = engine::GameObject::Create("Overlay")->AddComponent<BackReader>();
+  overlay->takes = true;
+  auto* screen = engine::GameObject::Create("Screen")->AddComponent<BackReader>();
+  Step();
+  overlay->seen.clear();
+  screen->seen.clear();
+
+  NullInput::TapKey(Key::Escape);
+  Step();
+  EXPECT_FALSE(Input::backKeyDown()) << "used for the rest of the frame";
+  EXPECT_FALSE(Input::UseBackKey()) << "nothing left to take";
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape)) << "the raw key is untouched";
+  overlay->takes = false;
+  Step();
+  // The next press counts again.
+  NullInput::TapKey(Key::Escape);
+  Step();
+  EXPECT_EQ(overlay->seen, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(screen->seen, (std::vector<bool>{false, false, true}));
+  EXPECT_TRUE(Input::backKeyDown());
+
+  // Taking Back in a frame without a press leaves the next frame's press alone.
+  Step();
+  EXPECT_FALSE(Input::UseBackKey());
+  NullInput::TapKey(Key::Escape);
+  Step();
+  EXPECT_TRUE(Input::backKeyDown());
 }
 
 TEST_F(InputTest, SubmitWentDownThisFrameForEverySource) {
@@ -332,6 +379,7 @@ TEST(InputWithoutSystem, ReadsNeutralAndInjectionWarns) {
   NullInput::PressKey(Key::Escape);
   engine.StepFrame(0.016);
   EXPECT_FALSE(Input::backKeyDown());
+  EXPECT_FALSE(Input::UseBackKey());
   EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
   EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_TRUE(log.Contains("no input system is installed"));
