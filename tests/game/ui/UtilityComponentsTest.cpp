@@ -13,10 +13,13 @@
 #include "engine/render/RenderInstall.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/services/ISystemServices.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/ui/EventData.h"
+#include "game/data/DataStatic.h"
 #include "game/ui/util/DynamicTextSize.h"
+#include "game/ui/util/IconImage.h"
 #include "game/ui/util/ImageChange.h"
 #include "game/ui/util/ImageResizer.h"
 #include "game/ui/util/ImageSwitchObject.h"
@@ -286,6 +289,28 @@ TEST_F(ScreenUtilityTest, ClickingALinkOpensOnlyWebAddresses) {
   EXPECT_EQ(log.Count("alert"), 0);
 
   engine::services::ServiceHub::Shutdown();
+}
+
+TEST_F(ScreenUtilityTest, IconImageShowsTheIconFromTheStaticDataAtItsMultiplier) {
+  Singleton<>::ResetQuittingForNewRun();
+  engine::runtime::RegisterAssetLoaders();
+  DataStatic::GetInstance()->Initialize();
+  const auto& table = DataStatic::GetInstance()->IconSpriteData();
+  ASSERT_TRUE(table.count(Enum::Icon::VelmoCoin) && table.at(Enum::Icon::VelmoCoin));
+  const Vec2 native = table.at(Enum::Icon::VelmoCoin)->nativeSize();
+
+  GameObject* go = GameObject::CreateUI("Coin", canvas->transform());
+  auto* image = go->AddComponent<engine::Image>();
+  auto* icon = go->AddComponent<IconImage>();
+  icon->Icon = image;
+  icon->Resizer = go->AddComponent<ImageResizer>();
+
+  icon->SetIcon(Enum::Icon::VelmoCoin);
+  EXPECT_EQ(image->sprite(), table.at(Enum::Icon::VelmoCoin));
+  EXPECT_EQ(go->rectTransform()->size(), native);
+  icon->SetIcon(Enum::Icon::VelmoCoin, 2.0f);
+  EXPECT_EQ(icon->Resizer->Multiplier, 2.0f);
+  EXPECT_EQ(go->rectTransform()->size(), native * 2.0f);
 }
 
 TEST_F(ScreenUtilityTest, PlacesTheInterfaceImageOverTheDollPartOnPress) {

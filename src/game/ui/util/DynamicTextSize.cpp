@@ -7,7 +7,10 @@
 
 namespace Velmo {
 
-void DynamicTextSize::OnEnable() { SyncSize(); }
+void DynamicTextSize::OnEnable() {
+  // A box added before its references are wired has nothing to fit yet.
+  if (Text && Rect) SyncSize();
+}
 
 void DynamicTextSize::SyncSize() {
   if (!Text || !Rect) {
