@@ -52,8 +52,9 @@ class BasePooler : public engine::Behaviour {
   /// Takes an object back: it becomes an inactive child of the pool at local
   /// position zero. One that is not handed out is left alone, with a warning.
   void ReturnObject(T* pooledObject) {
-    auto used = std::find_if(m_usedList.begin(), m_usedList.end(),
-                             [&](const engine::Ref<T>& r) { return pooledObject && r == pooledObject; });
+    auto used = std::find_if(m_usedList.begin(), m_usedList.end(), [&](const engine::Ref<T>& r) {
+      return pooledObject && r == pooledObject;
+    });
     if (used == m_usedList.end()) {
       engine::Log::Warning("Already returned {}",
                            pooledObject ? pooledObject->gameObject()->name() : std::string("null"));

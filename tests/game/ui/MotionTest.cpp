@@ -399,7 +399,9 @@ TEST_F(TypingTextTest, FinishShowsEverythingAtOnceAndOnlyWhileTyping) {
 TEST_F(TypingTextTest, CountsUtf16CodeUnitsAndNeverCutsACharacter) {
   int callbacks = 0;
   // a, e-acute (one unit), a grinning face (two units: a surrogate pair), b.
-  const std::string text = "a\xC3\xA9\xF0\x9F\x98\x80" "b";
+  const std::string text =
+      "a\xC3\xA9\xF0\x9F\x98\x80"
+      "b";
   double doneAt = -1;
   typing->Progress(text, [&] {
     ++callbacks;

@@ -50,8 +50,9 @@ using testing::ElementsAre;
 TEST(SequenceActionTest, RunsStepsOneAtATimePassingOverEmptyOnesThenCompletesOnce) {
   SequenceAction sequence;
   std::vector<std::string> log;
-  sequence.StartSequence({[&] { log.push_back("A"); }, nullptr, [&] { log.push_back("B"); }},
-                         [&] { log.push_back("done"); }, [&] { log.push_back("every"); });
+  sequence.StartSequence(
+      {[&] { log.push_back("A"); }, nullptr, [&] { log.push_back("B"); }},
+      [&] { log.push_back("done"); }, [&] { log.push_back("every"); });
   EXPECT_THAT(log, ElementsAre("A", "every"));
   sequence.NextSequence();
   EXPECT_THAT(log, ElementsAre("A", "every", "B", "every"));
@@ -222,7 +223,8 @@ class ScreenUtilityTest : public testing_support::EngineFixture {
   ScreenUtilityTest() { engine::render::InstallNull(Engine(), 1920, 1080); }
 
   void SetUp() override {
-    font = engine::LoadFont(std::string(GRIMSEW_SOURCE_DIR) + "/assets/fonts/LiberationSans-Regular.ttf");
+    font = engine::LoadFont(std::string(GRIMSEW_SOURCE_DIR) +
+                            "/assets/fonts/LiberationSans-Regular.ttf");
     ASSERT_TRUE(font && font->isValid());
     GameObject* canvasObject = GameObject::CreateUI("Canvas");
     canvasObject->AddComponent<engine::CanvasScaler>();

@@ -43,6 +43,8 @@ void FadeOutIn::StopAnim() {
   if (Animator) Animator->SetEnabled(false);
 }
 
-void FadeOutIn::ResetTutorial() { OnResetTutorial.Invoke(); }
+void FadeOutIn::ResetTutorial() {
+  OnResetTutorial.Invoke();
+}
 
 }  // namespace Velmo

@@ -24,7 +24,9 @@ void Flicker::StopFlicker() {
   ShowAll(true);
 }
 
-void Flicker::OnDisable() { StopFlicker(); }
+void Flicker::OnDisable() {
+  StopFlicker();
+}
 
 void Flicker::ShowAll(bool visible) {
   for (const auto& object : Objects)

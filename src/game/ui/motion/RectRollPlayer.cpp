@@ -6,13 +6,17 @@
 
 namespace Velmo {
 
-void RectRollPlayer::SetActive(bool isActive) { Trigger(isActive ? "SetActive" : "SetDeactive"); }
+void RectRollPlayer::SetActive(bool isActive) {
+  Trigger(isActive ? "SetActive" : "SetDeactive");
+}
 
 void RectRollPlayer::PlayEnter(bool fromLeft) {
   Trigger(fromLeft ? "EnterFromLeft" : "EnterFromRight");
 }
 
-void RectRollPlayer::PlayExit(bool toLeft) { Trigger(toLeft ? "ExitToLeft" : "ExitToRight"); }
+void RectRollPlayer::PlayExit(bool toLeft) {
+  Trigger(toLeft ? "ExitToLeft" : "ExitToRight");
+}
 
 void RectRollPlayer::Trigger(const char* name) {
   if (!Animator) {

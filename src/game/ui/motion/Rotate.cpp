@@ -5,7 +5,9 @@
 
 namespace Velmo {
 
-void Rotate::Start() { angle = transform()->localEulerAngles(); }
+void Rotate::Start() {
+  angle = transform()->localEulerAngles();
+}
 
 void Rotate::Update() {
   angle.y += DEGREES_PER_SECOND * engine::Time::deltaTime();

@@ -3,8 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Text.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 namespace Velmo {
 
@@ -30,7 +30,8 @@ void SlidingNumber::Update() {
   if (_currentNumber == _desiredNumber) return;
   const float span = _desiredNumber - _initialNumber;
   _currentNumber += AnimationTime * engine::Time::deltaTime() * span;
-  const bool arrived = span >= 0 ? _currentNumber >= _desiredNumber : _currentNumber <= _desiredNumber;
+  const bool arrived =
+      span >= 0 ? _currentNumber >= _desiredNumber : _currentNumber <= _desiredNumber;
   if (arrived) {
     _currentNumber = _desiredNumber;
     StartTask(RaiseFinish());

@@ -27,9 +27,13 @@ void TransformMover::MoveToSource() {
   _isMove = true;
 }
 
-void TransformMover::ResetToTarget() { JumpTo(Target.get(), "target"); }
+void TransformMover::ResetToTarget() {
+  JumpTo(Target.get(), "target");
+}
 
-void TransformMover::ResetToSource() { JumpTo(Source.get(), "source"); }
+void TransformMover::ResetToSource() {
+  JumpTo(Source.get(), "source");
+}
 
 void TransformMover::JumpTo(engine::Transform* goal, const char* which) {
   _isMove = false;

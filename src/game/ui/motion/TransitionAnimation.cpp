@@ -23,10 +23,18 @@ void TransitionAnimation::Play() {
   _startTime = engine::Time::time();
   engine::Vec3 offset;
   switch (Type) {
-    case Direction::Up: offset = {0, Distance, 0}; break;
-    case Direction::Down: offset = {0, -Distance, 0}; break;
-    case Direction::Right: offset = {Distance, 0, 0}; break;
-    case Direction::Left: offset = {-Distance, 0, 0}; break;
+    case Direction::Up:
+      offset = {0, Distance, 0};
+      break;
+    case Direction::Down:
+      offset = {0, -Distance, 0};
+      break;
+    case Direction::Right:
+      offset = {Distance, 0, 0};
+      break;
+    case Direction::Left:
+      offset = {-Distance, 0, 0};
+      break;
   }
   StartTask(Slide(_origin + offset));
 }

@@ -14,7 +14,8 @@ void DynamicTextSize::OnEnable() {
 
 void DynamicTextSize::SyncSize() {
   if (!Text || !Rect) {
-    engine::Log::Warning("DynamicTextSize on {} needs a text and a rectangle", gameObject()->name());
+    engine::Log::Warning("DynamicTextSize on {} needs a text and a rectangle",
+                         gameObject()->name());
     return;
   }
   Rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, Text->preferredHeight());

@@ -7,7 +7,9 @@
 
 namespace Velmo {
 
-void ImageResizer::Resize() { Resize(Multiplier); }
+void ImageResizer::Resize() {
+  Resize(Multiplier);
+}
 
 void ImageResizer::Resize(float multiplier) {
   if (!_image) _image = GetComponent<engine::Image>();

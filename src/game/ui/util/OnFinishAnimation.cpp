@@ -6,6 +6,8 @@ void OnFinishAnimation::Awake() {
   RegisterCall("OnFinish", [this](const std::string& str) { OnFinish(str); });
 }
 
-void OnFinishAnimation::OnFinish(const std::string& str) { Events.Invoke(str); }
+void OnFinishAnimation::OnFinish(const std::string& str) {
+  Events.Invoke(str);
+}
 
 }  // namespace Velmo

@@ -10,8 +10,12 @@ engine::Image* Overlay::Dimmer() const {
   return Image ? Image.get() : GetComponent<engine::Image>();
 }
 
-void Overlay::OnEnable() { StaticOverlay::OverlayShown(Dimmer()); }
+void Overlay::OnEnable() {
+  StaticOverlay::OverlayShown(Dimmer());
+}
 
-void Overlay::OnDisable() { StaticOverlay::OverlayHidden(Dimmer()); }
+void Overlay::OnDisable() {
+  StaticOverlay::OverlayHidden(Dimmer());
+}
 
 }  // namespace Velmo

@@ -12,8 +12,9 @@ namespace Velmo {
 void TransformPosToUIPos::Update() {
   if (!engine::Input::GetMouseButtonDown(0)) return;
   if (!DollPartTransform || !UIObject || !Camera) {
-    engine::Log::Warning("TransformPosToUIPos on {} needs a doll part, an interface object and a camera",
-                         gameObject()->name());
+    engine::Log::Warning(
+        "TransformPosToUIPos on {} needs a doll part, an interface object and a camera",
+        gameObject()->name());
     return;
   }
   const float size = Camera->orthographicSize();
