@@ -45,14 +45,17 @@ void DataSelf::OnAwake() {
 }
 
 void DataSelf::Initialize() {
-  engine::GameObject* holder =
-      engine::GameObject::Create("Localization", gameObject()->transform());
-  engine::Localization* localization = holder->AddComponent<engine::Localization>();
+  engine::Localization* localization = Localization.get();
+  if (!localization) {
+    engine::GameObject* holder =
+        engine::GameObject::Create("Localization", gameObject()->transform());
+    localization = holder->AddComponent<engine::Localization>();
+    Localization = localization;
+  }
   const std::string path(Const::RESLOC_DATA_LOCALIZATION);
   if (auto text = engine::Resources::Load<engine::TextAsset>(path)) {
     localization->LoadFromText(text->text(), path);
   }
-  Localization = localization;
   localization->RefreshTranslations();
 }
 

@@ -127,6 +127,12 @@ TEST_F(DataSelfTest, TheLanguageFollowsTheDeviceTable) {
   Self()->Initialize();
   ASSERT_TRUE(Self()->Localization);
   EXPECT_EQ(Self()->Localization->gameObject()->transform()->parent(), Self()->transform());
+  // The shipped table is read; a second call keeps the same component.
+  EXPECT_TRUE(Self()->Localization->HasLanguage("English"));
+  engine::Localization* first = Self()->Localization.get();
+  Self()->Initialize();
+  EXPECT_EQ(Self()->Localization.get(), first);
+  EXPECT_EQ(Self()->transform()->childCount(), 1);
   Self()->Localization->LoadFromText(TWO_LANGUAGES, "test");
 
   StoreJson("Device",
