@@ -32,8 +32,9 @@ PopupNotification* PopupNotification::SetRewardText(std::string rewardText) {
 
 PopupNotification* PopupNotification::SetIcon(Enum::Icon icon) {
   engine::Image* image = Icon.get();
-  if (!image) return this;
-  const DataStatic::IconTable& icons = DataStatic::GetInstance()->IconSpriteData();
+  const DataStatic* data = DataStatic::GetInstance();
+  if (!image || !data) return this;
+  const DataStatic::IconTable& icons = data->IconSpriteData();
   if (auto it = icons.find(icon); it != icons.end()) image->SetSprite(it->second);
   return this;
 }

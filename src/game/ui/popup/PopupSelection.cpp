@@ -99,8 +99,9 @@ PopupSelection* PopupSelection::SetQuestionSize(int size) {
 
 PopupSelection* PopupSelection::SetQuestionFont(Enum::Font font) {
   engine::Text* question = QuestionText.get();
-  if (!question) return this;
-  const DataStatic::FontTable& fonts = DataStatic::GetInstance()->FontData();
+  const DataStatic* data = DataStatic::GetInstance();
+  if (!question || !data) return this;
+  const DataStatic::FontTable& fonts = data->FontData();
   if (auto it = fonts.find(font); it != fonts.end() && it->second) question->SetFont(it->second);
   return this;
 }
