@@ -117,32 +117,74 @@ class Behaviour : public Component {
   int _invokeCount = 0;
 };
 
+namespace detail {
+// The declared parameter of a handler, so a float handler is not mistaken for
+// an int one (each converts to the other).
+template <class T>
+struct HandlerParam {
+  using type = CallArg;  // generic callables take the raw argument
+};
+template <class R, class C>
+struct HandlerParam<R (C::*)() const> {
+  using type = void;
+};
+template <class R, class C>
+struct HandlerParam<R (C::*)()> {
+  using type = void;
+};
+template <class R, class C, class A>
+struct HandlerParam<R (C::*)(A) const> {
+  using type = std::decay_t<A>;
+};
+template <class R, class C, class A>
+struct HandlerParam<R (C::*)(A)> {
+  using type = std::decay_t<A>;
+};
+template <class F, class = void>
+struct HandlerOf {
+  using type = CallArg;
+};
+template <class F>
+struct HandlerOf<F, std::void_t<decltype(&F::operator())>> {
+  using type = typename HandlerParam<decltype(&F::operator())>::type;
+};
+template <class R>
+struct HandlerOf<R (*)(), void> {
+  using type = void;
+};
+template <class R, class A>
+struct HandlerOf<R (*)(A), void> {
+  using type = std::decay_t<A>;
+};
+}  // namespace detail
+
 template <class F>
 void Component::RegisterCall(std::string name, F&& fn) {
   using Fn = std::decay_t<F>;
-  if constexpr (std::is_invocable_v<Fn&, const CallArg&> && !std::is_invocable_v<Fn&>) {
-    RegisterCallRaw(std::move(name), std::function<void(const CallArg&)>(std::forward<F>(fn)));
-  } else if constexpr (std::is_invocable_v<Fn&>) {
+  using Param = typename detail::HandlerOf<Fn>::type;
+  if constexpr (std::is_void_v<Param>) {
     RegisterCallRaw(std::move(name), [f = std::forward<F>(fn)](const CallArg&) mutable { f(); });
-  } else if constexpr (std::is_invocable_v<Fn&, int>) {
+  } else if constexpr (std::is_same_v<Param, int>) {
     RegisterCallRaw(std::move(name), [f = std::forward<F>(fn)](const CallArg& a) mutable {
       if (auto* i = std::get_if<int>(&a)) f(*i);
       else if (auto* x = std::get_if<float>(&a)) f(static_cast<int>(*x));
       else f(0);
     });
-  } else if constexpr (std::is_invocable_v<Fn&, float>) {
+  } else if constexpr (std::is_same_v<Param, float>) {
     RegisterCallRaw(std::move(name), [f = std::forward<F>(fn)](const CallArg& a) mutable {
       if (auto* x = std::get_if<float>(&a)) f(*x);
       else if (auto* i = std::get_if<int>(&a)) f(static_cast<float>(*i));
       else f(0.0f);
     });
-  } else {
-    static_assert(std::is_invocable_v<Fn&, const std::string&>,
-                  "a call handler takes nothing, an int, a float, a text or a CallArg");
+  } else if constexpr (std::is_same_v<Param, std::string>) {
     RegisterCallRaw(std::move(name), [f = std::forward<F>(fn)](const CallArg& a) mutable {
       if (auto* s = std::get_if<std::string>(&a)) f(*s);
       else f(std::string());
     });
+  } else {
+    static_assert(std::is_invocable_v<Fn&, const CallArg&>,
+                  "a call handler takes nothing, an int, a float, a text or a CallArg");
+    RegisterCallRaw(std::move(name), std::function<void(const CallArg&)>(std::forward<F>(fn)));
   }
 }
 

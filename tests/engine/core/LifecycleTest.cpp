@@ -258,9 +258,11 @@ TEST_F(LifecycleTest, QuitRaisesOnApplicationQuitThenDestroysEverything) {
 TEST_F(LifecycleTest, CallsByNameReachRegisteredHandlersAndWarnOtherwise) {
   struct Target : engine::Behaviour {
     int ints = 0;
+    float zoom = 0;
     std::string text;
     void Awake() override {
       RegisterCall("Add", [this](int v) { ints += v; });
+      RegisterCall("Zoom", [this](float v) { zoom = v; });
       RegisterCall("Say", [this](const std::string& s) { text = s; });
     }
   };
@@ -269,6 +271,8 @@ TEST_F(LifecycleTest, CallsByNameReachRegisteredHandlersAndWarnOtherwise) {
   auto* t = go->AddComponent<Target>();
   EXPECT_TRUE(go->SendMessage("Add", 3));
   EXPECT_TRUE(go->SendMessage("Say", std::string("hi")));
+  EXPECT_TRUE(go->SendMessage("Zoom", 5.4f));
+  EXPECT_FLOAT_EQ(t->zoom, 5.4f);
   EXPECT_FALSE(go->SendMessage("Missing"));
   EXPECT_EQ(t->ints, 3);
   EXPECT_EQ(t->text, "hi");
