@@ -70,7 +70,9 @@ class PointerEventData : public BaseEventData {
   /// The object the pointer is over (the last one entered).
   Ref<GameObject> pointerEnter;
   /// The object that took the press (its pointer-down handler, else its
-  /// click handler); receives the pointer-up.
+  /// click handler); receives the pointer-up. Each of these press fields is
+  /// cleared as the release sends its event, so a handler that switches the
+  /// event system off (which ends every pointer) never gets an event twice.
   Ref<GameObject> pointerPress;
   /// The object under the pointer when it went down, handler or not.
   Ref<GameObject> rawPointerPress;

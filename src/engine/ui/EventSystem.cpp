@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -80,18 +81,113 @@ void EventSystem::OnDisable() {
   ClearPointers();
 }
 
-void EventSystem::ClearPointers() {
-  // Hovered and pressed controls must not stay lit once nobody routes to them.
-  for (auto& [id, data] : _pointers) {
-    if (data->pointerPress) {
-      ExecuteEvents::Execute<IPointerUpHandler>(
-          data->pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(*data); });
+namespace {
+
+// Moves the pointer's hover from what it is in to `newEnter` (null: out of
+// everything): exit events innermost first up to the common parent, then
+// enter events. Every chain is taken before its first handler runs, so
+// handlers may re-parent or destroy objects. An object leaves `hovered` just
+// before its exit and joins it just before its enter, so a clean-up that a
+// handler sets off exits exactly what is still hovered. Returns false as
+// soon as `live()` says routing stopped.
+template <class Live>
+bool ExitAndEnter(PointerEventData& data, GameObject* newEnterObject, Live&& live) {
+  const Ref<GameObject> newEnter(newEnterObject);
+  auto same = [](const Ref<GameObject>& object) {
+    return [object](const Ref<GameObject>& h) { return h.get() == object.get(); };
+  };
+  auto exit = [&](const Ref<GameObject>& object) {
+    std::erase_if(data.hovered, same(object));
+    ExecuteEvents::Execute<IPointerExitHandler>(
+        object, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    return live();
+  };
+  // Leaving everything (or arriving from nowhere): exit all that is
+  // hovered, the entered object's chain innermost first, then the rest.
+  if (!newEnter || !data.pointerEnter) {
+    std::vector<Ref<GameObject>> order;
+    for (Transform* t = data.pointerEnter ? data.pointerEnter->transform() : nullptr; t;
+         t = t->parent()) {
+      const Ref<GameObject> object(t->gameObject());
+      if (std::find_if(data.hovered.begin(), data.hovered.end(), same(object)) !=
+          data.hovered.end())
+        order.push_back(object);
     }
-    HandlePointerExitAndEnter(*data, nullptr);
+    for (const Ref<GameObject>& h : data.hovered)
+      if (std::find_if(order.begin(), order.end(), same(h)) == order.end()) order.push_back(h);
+    for (const Ref<GameObject>& object : order)
+      if (!exit(object)) return false;
+    data.hovered.clear();
+    if (!newEnter) {
+      data.pointerEnter.Reset();
+      return true;
+    }
   }
-  _pointers.clear();
+  if (data.pointerEnter.get() == newEnter.get()) return true;
+
+  GameObject* common = FindCommonRoot(data.pointerEnter.get(), newEnter.get());
+  std::vector<Ref<GameObject>> leaving;
+  for (Transform* t = data.pointerEnter ? data.pointerEnter->transform() : nullptr; t;
+       t = t->parent()) {
+    if (common && t == common->transform()) break;
+    leaving.emplace_back(t->gameObject());
+  }
+  std::vector<Ref<GameObject>> entering;
+  for (Transform* t = newEnter->transform(); t; t = t->parent()) {
+    if (common && t == common->transform()) break;
+    entering.emplace_back(t->gameObject());
+  }
+  // Exit from the old object up to (not including) the common parent.
+  for (const Ref<GameObject>& object : leaving)
+    if (!exit(object)) return false;
+  data.pointerEnter = newEnter;
+  // Enter from the new object up to (not including) the common parent.
+  for (const Ref<GameObject>& object : entering) {
+    if (!object) continue;
+    data.hovered.push_back(object);
+    ExecuteEvents::Execute<IPointerEnterHandler>(
+        object, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+    if (!live()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void EventSystem::ClearPointers() {
+  // Hovered, pressed and dragged controls must not stay so once nobody
+  // routes to them. The records leave this system before any handler runs:
+  // a handler may do anything, end this system included.
+  std::map<int64_t, PointerRecord> pointers;
+  pointers.swap(_pointers);
   _heldDirection = MoveDirection::None;
   _consecutiveMoves = 0;
+  for (auto& [id, record] : pointers) {
+    PointerEventData& data = *record;
+    const Ref<GameObject> press = std::exchange(data.pointerPress, nullptr);
+    const Ref<GameObject> drag = std::exchange(data.pointerDrag, nullptr);
+    const bool dragging = std::exchange(data.dragging, false);
+    data.rawPointerPress.Reset();
+    data.pointerClick.Reset();
+    data.eligibleForClick = false;
+    ExecuteEvents::Execute<IPointerUpHandler>(press,
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (dragging)
+      ExecuteEvents::Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    ExitAndEnter(data, nullptr, [] { return true; });
+  }
+}
+
+bool EventSystem::StillRouting(const Ref<EventSystem>& self, const PointerEventData* record) {
+  const EventSystem* system = self.get();
+  if (!system || !system->isActiveAndEnabled()) return false;
+  if (!record) return true;
+  auto it = system->_pointers.find(record->pointerId);
+  return it != system->_pointers.end() && it->second.get() == record;
+}
+
+bool EventSystem::StillCurrent(const Ref<EventSystem>& self) {
+  return StillRouting(self, nullptr) && current() == self.get();
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* selected) {
@@ -106,14 +202,17 @@ void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData& eve
     return;
   }
   if (selected == _selected.get()) return;
+  // Handlers may destroy this system or the objects involved.
+  const Ref<EventSystem> self(this);
+  const Ref<GameObject> next(selected);
+  const Ref<GameObject> previous = _selected;
   _selecting = true;
-  Ref<GameObject> previous = _selected;
   ExecuteEvents::Execute<IDeselectHandler>(previous,
                                            [&](IDeselectHandler& h) { h.OnDeselect(eventData); });
-  _selected = selected;
-  ExecuteEvents::Execute<ISelectHandler>(_selected,
-                                         [&](ISelectHandler& h) { h.OnSelect(eventData); });
-  _selecting = false;
+  if (!self) return;
+  _selected = next;
+  ExecuteEvents::Execute<ISelectHandler>(next, [&](ISelectHandler& h) { h.OnSelect(eventData); });
+  if (EventSystem* system = self.get()) system->_selecting = false;
 }
 
 bool EventSystem::IsPointerOverGameObject(int64_t pointerId) const {
@@ -148,60 +247,69 @@ RaycastResult EventSystem::RaycastTop(Vec2 screenPoint) const {
   return results.empty() ? RaycastResult{} : results.front();
 }
 
-PointerEventData& EventSystem::Pointer(int64_t id, bool& created) {
-  auto& slot = _pointers[id];
+EventSystem::PointerRecord EventSystem::Pointer(int64_t id, bool& created) {
+  PointerRecord& slot = _pointers[id];
   created = !slot;
   if (created) {
-    slot = std::make_unique<PointerEventData>(this);
+    slot = std::make_shared<PointerEventData>(this);
     slot->pointerId = id;
   }
-  return *slot;
+  return slot;
 }
 
 void EventSystem::Process() {
   if (!isActiveAndEnabled()) return;
+  // Handlers may switch this system off or destroy it; after each stage
+  // nothing of it is touched unless it is still there and still current.
+  const Ref<EventSystem> self(this);
   if (const InputSystem* input = InputSystem::Current()) {
     // A finger and the mouse it drives must not both press the same control.
+    bool goOn = true;
     if (!input->touches().empty())
-      ProcessTouches(*input);
+      goOn = ProcessTouches(self, *input);
     else if (input->mousePresent())
-      ProcessMouse(*input);
+      goOn = ProcessMouse(self, *input);
+    if (!goOn || !StillCurrent(self)) return;
   }
   if (_sendNavigationEvents) {
     ProcessNavigation();
+    if (!StillCurrent(self)) return;
     ProcessSubmit();
   }
 }
 
-void EventSystem::ProcessTouches(const InputSystem& input) {
+bool EventSystem::ProcessTouches(const Ref<EventSystem>& self, const InputSystem& input) {
   const std::vector<Touch> touches = input.touches();
   for (const Touch& t : touches) {
     bool created = false;
-    PointerEventData& data = Pointer(t.fingerId, created);
+    const PointerRecord record = Pointer(t.fingerId, created);
+    PointerEventData& data = *record;
     data.Reset();
     data.button = PointerEventData::InputButton::Left;
     data.delta = created || t.pressedThisFrame ? Vec2{} : t.position - data.position;
     data.position = t.position;
     data.scrollDelta = {};
     data.pointerCurrentRaycast = RaycastTop(t.position);
-    if (t.pressedThisFrame) ProcessPress(data, true);
+    if (t.pressedThisFrame && !ProcessPress(self, data, true)) return false;
     if (t.releasedThisFrame) {
-      ProcessRelease(data, true);
+      if (!ProcessRelease(self, data, true)) return false;
       _pointers.erase(t.fingerId);
-    } else {
-      ProcessDrag(data);
+    } else if (!ProcessDrag(self, data)) {
+      return false;
     }
   }
+  return true;
 }
 
-void EventSystem::ProcessMouse(const InputSystem& input) {
+bool EventSystem::ProcessMouse(const Ref<EventSystem>& self, const InputSystem& input) {
   const Vec2 position = input.mousePosition();
   const RaycastResult hit = RaycastTop(position);
-  PointerEventData* left = nullptr;
+  PointerRecord left;
   for (int b = 0; b < static_cast<int>(MouseButton::COUNT); ++b) {
     const auto button = static_cast<MouseButton>(b);
     bool created = false;
-    PointerEventData& data = Pointer(MOUSE_LEFT_ID - b, created);
+    const PointerRecord record = Pointer(MOUSE_LEFT_ID - b, created);
+    PointerEventData& data = *record;
     data.Reset();
     data.button = static_cast<PointerEventData::InputButton>(b);
     data.delta = created ? Vec2{} : position - data.position;
@@ -210,20 +318,24 @@ void EventSystem::ProcessMouse(const InputSystem& input) {
     data.pointerCurrentRaycast = hit;
     // A mouse gets to a place before it presses or releases there.
     if (button == MouseButton::Left) {
-      HandlePointerExitAndEnter(data, hit.gameObject.get());
-      left = &data;
+      left = record;
+      if (!ExitAndEnter(data, hit.gameObject.get(), [&] { return StillRouting(self, &data); }))
+        return false;
     }
-    if (input.GetMouseButtonDown(button)) ProcessPress(data, false);
-    if (input.GetMouseButtonUp(button)) ProcessRelease(data, false);
-    ProcessDrag(data);
+    if (input.GetMouseButtonDown(button) && !ProcessPress(self, data, false)) return false;
+    if (input.GetMouseButtonUp(button) && !ProcessRelease(self, data, false)) return false;
+    if (!ProcessDrag(self, data)) return false;
   }
   if (left && left->IsScrolling()) {
     ExecuteEvents::ExecuteHierarchy<IScrollHandler>(hit.gameObject.get(),
                                                     [&](IScrollHandler& h) { h.OnScroll(*left); });
+    return StillRouting(self, left.get());
   }
+  return true;
 }
 
-void EventSystem::ProcessPress(PointerEventData& data, bool isTouch) {
+bool EventSystem::ProcessPress(const Ref<EventSystem>& self, PointerEventData& data, bool isTouch) {
+  auto live = [&] { return StillRouting(self, &data); };
   const Ref<GameObject> over = data.pointerCurrentRaycast.gameObject;
   data.eligibleForClick = true;
   data.delta = {};
@@ -232,13 +344,11 @@ void EventSystem::ProcessPress(PointerEventData& data, bool isTouch) {
   data.pressPosition = data.position;
   data.pointerPressRaycast = data.pointerCurrentRaycast;
 
-  if (isTouch) HandlePointerExitAndEnter(data, over.get());
+  if (isTouch && !ExitAndEnter(data, over.get(), live)) return false;
 
-  Ref<GameObject> pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-      over.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  const Ref<GameObject> down = ExecuteEvents::GetEventHandler<IPointerDownHandler>(over.get());
   const Ref<GameObject> click = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
-  if (!pressed) pressed = click;
-
+  const Ref<GameObject> pressed = down ? down : click;
   const double now = Time::unscaledTime();
   if (pressed && pressed == data.lastPress && now - data.clickTime < DOUBLE_CLICK_TIME)
     ++data.clickCount;
@@ -246,114 +356,82 @@ void EventSystem::ProcessPress(PointerEventData& data, bool isTouch) {
     data.clickCount = 1;
   data.clickTime = now;
 
+  // The record knows the press before its handlers run, so a clean-up that
+  // they set off sends the matching up.
   data.pointerPress = pressed;
   data.lastPress = pressed;
   data.rawPointerPress = over;
   data.pointerClick = click;
   data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over.get());
-  if (data.pointerDrag) {
+  const Ref<GameObject> drag = data.pointerDrag;
+  if (down) {
+    ExecuteEvents::Execute<IPointerDownHandler>(
+        down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    if (!live()) return false;
+  }
+  if (drag) {
     ExecuteEvents::Execute<IInitializePotentialDragHandler>(
-        data.pointerDrag,
-        [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+        drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+    if (!live()) return false;
   }
+  return true;
 }
 
-void EventSystem::ProcessRelease(PointerEventData& data, bool isTouch) {
+bool EventSystem::ProcessRelease(const Ref<EventSystem>& self, PointerEventData& data,
+                                 bool isTouch) {
+  auto live = [&] { return StillRouting(self, &data); };
   const Ref<GameObject> over = data.pointerCurrentRaycast.gameObject;
-  ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress,
-                                            [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-  const GameObject* upClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
-  if (data.pointerClick && data.pointerClick.get() == upClick && data.eligibleForClick) {
-    ExecuteEvents::Execute<IPointerClickHandler>(
-        data.pointerClick, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
-  }
-  if (data.pointerDrag && data.dragging) {
-    ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag,
-                                            [&](IEndDragHandler& h) { h.OnEndDrag(data); });
-  }
-  data.eligibleForClick = false;
-  data.pointerPress.Reset();
+  // Each part of the press leaves the record as its event is sent, so a
+  // clean-up that a handler sets off finishes the rest and repeats nothing.
+  const Ref<GameObject> press = std::exchange(data.pointerPress, nullptr);
   data.rawPointerPress.Reset();
-  data.pointerClick.Reset();
-  data.pointerDrag.Reset();
-  data.dragging = false;
-  if (isTouch) HandlePointerExitAndEnter(data, nullptr);
+  ExecuteEvents::Execute<IPointerUpHandler>(press,
+                                            [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  if (!live()) return false;
+
+  const Ref<GameObject> click = std::exchange(data.pointerClick, nullptr);
+  const bool eligible = std::exchange(data.eligibleForClick, false);
+  const GameObject* upClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
+  if (click && click.get() == upClick && eligible) {
+    ExecuteEvents::Execute<IPointerClickHandler>(
+        click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    if (!live()) return false;
+  }
+
+  const Ref<GameObject> drag = std::exchange(data.pointerDrag, nullptr);
+  if (std::exchange(data.dragging, false)) {
+    ExecuteEvents::Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    if (!live()) return false;
+  }
+  if (isTouch) return ExitAndEnter(data, nullptr, live);
+  return true;
 }
 
-void EventSystem::ProcessDrag(PointerEventData& data) {
-  if (!data.pointerDrag || !data.IsPointerMoving()) return;
+bool EventSystem::ProcessDrag(const Ref<EventSystem>& self, PointerEventData& data) {
+  if (!data.pointerDrag || !data.IsPointerMoving()) return true;
+  auto live = [&] { return StillRouting(self, &data); };
+  const Ref<GameObject> drag = data.pointerDrag;
   if (!data.dragging) {
     const float threshold = data.useDragThreshold ? static_cast<float>(_dragThreshold) : 0.0f;
-    if ((data.pressPosition - data.position).SqrLength() >= threshold * threshold) {
-      ExecuteEvents::Execute<IBeginDragHandler>(data.pointerDrag,
-                                                [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
-      data.dragging = true;
-    }
+    if ((data.pressPosition - data.position).SqrLength() < threshold * threshold) return true;
+    // Marked first, so a clean-up that the handler sets off ends the drag.
+    data.dragging = true;
+    ExecuteEvents::Execute<IBeginDragHandler>(drag,
+                                              [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+    if (!live()) return false;
   }
-  if (!data.dragging) return;
   // A drag that another object handles takes the press away from the pressed one.
-  if (data.pointerPress && data.pointerPress != data.pointerDrag) {
-    ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress,
-                                              [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  if (data.pointerPress && data.pointerPress != drag) {
+    const Ref<GameObject> press = std::exchange(data.pointerPress, nullptr);
     data.eligibleForClick = false;
-    data.pointerPress.Reset();
     data.rawPointerPress.Reset();
     data.pointerClick.Reset();
+    ExecuteEvents::Execute<IPointerUpHandler>(press,
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (!live()) return false;
   }
-  ExecuteEvents::Execute<IDragHandler>(data.pointerDrag, [&](IDragHandler& h) { h.OnDrag(data); });
-}
-
-void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnter) {
-  auto exit = [&](GameObject* object) {
-    ExecuteEvents::Execute<IPointerExitHandler>(
-        object, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
-  };
-  // Leaving everything (or arriving from nowhere): exit all that is
-  // hovered, innermost first.
-  if (!newEnter || !data.pointerEnter) {
-    std::vector<Ref<GameObject>> hovered = std::move(data.hovered);
-    data.hovered.clear();
-    for (Transform* t = data.pointerEnter ? data.pointerEnter->transform() : nullptr; t;
-         t = t->parent()) {
-      GameObject* object = t->gameObject();
-      auto it = std::find_if(hovered.begin(), hovered.end(),
-                             [object](const Ref<GameObject>& h) { return h.get() == object; });
-      if (it == hovered.end()) continue;
-      hovered.erase(it);
-      exit(object);
-    }
-    for (const Ref<GameObject>& h : hovered) exit(h.get());
-    if (!newEnter) {
-      data.pointerEnter.Reset();
-      return;
-    }
-  }
-  if (data.pointerEnter.get() == newEnter) return;
-
-  const Ref<GameObject> enter = newEnter;
-  GameObject* common = FindCommonRoot(data.pointerEnter.get(), newEnter);
-  // Exit from the old object up to (not including) the common parent.
-  if (GameObject* old = data.pointerEnter.get()) {
-    for (Transform* t = old->transform(); t; t = t->parent()) {
-      if (common && t == common->transform()) break;
-      GameObject* object = t->gameObject();
-      exit(object);
-      std::erase_if(data.hovered, [object](const Ref<GameObject>& h) { return h.get() == object; });
-    }
-  }
-  data.pointerEnter = enter;
-  // Enter from the new object up to (not including) the common parent.
-  std::vector<Ref<GameObject>> entering;
-  for (Transform* t = enter ? enter->transform() : nullptr; t; t = t->parent()) {
-    if (common && t == common->transform()) break;
-    entering.emplace_back(t->gameObject());
-  }
-  for (const Ref<GameObject>& object : entering) {
-    if (!object) continue;
-    ExecuteEvents::Execute<IPointerEnterHandler>(
-        object, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
-    data.hovered.push_back(object);
-  }
+  ExecuteEvents::Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(data); });
+  return live();
 }
 
 void EventSystem::ProcessNavigation() {

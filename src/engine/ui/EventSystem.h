@@ -90,14 +90,25 @@ class EventSystem : public Behaviour {
   void OnDisable() override;
 
  private:
-  PointerEventData& Pointer(int64_t id, bool& created);
+  using PointerRecord = std::shared_ptr<PointerEventData>;
+
+  /// Whether routing may go on after a handler ran: the system still exists
+  /// and is enabled on an active object, and still tracks `record` (when
+  /// given). Switching the system off clears its pointers, with their up,
+  /// end-drag and exit events, so a false here means that clean-up is done.
+  static bool StillRouting(const Ref<EventSystem>& self, const PointerEventData* record);
+  /// `StillRouting`, and no other event system has become current.
+  static bool StillCurrent(const Ref<EventSystem>& self);
+
+  PointerRecord Pointer(int64_t id, bool& created);
   RaycastResult RaycastTop(Vec2 screenPoint) const;
-  void ProcessTouches(const InputSystem& input);
-  void ProcessMouse(const InputSystem& input);
-  void ProcessPress(PointerEventData& data, bool isTouch);
-  void ProcessRelease(PointerEventData& data, bool isTouch);
-  void ProcessDrag(PointerEventData& data);
-  void HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnter);
+  // Each returns false when a handler stopped the routing (see StillRouting);
+  // the caller must then return at once without touching this system.
+  bool ProcessTouches(const Ref<EventSystem>& self, const InputSystem& input);
+  bool ProcessMouse(const Ref<EventSystem>& self, const InputSystem& input);
+  bool ProcessPress(const Ref<EventSystem>& self, PointerEventData& data, bool isTouch);
+  bool ProcessRelease(const Ref<EventSystem>& self, PointerEventData& data, bool isTouch);
+  bool ProcessDrag(const Ref<EventSystem>& self, PointerEventData& data);
   void ProcessNavigation();
   void ProcessSubmit();
   void ClearPointers();
@@ -109,7 +120,9 @@ class EventSystem : public Behaviour {
   float _repeatDelay = 0.5f;
   float _actionsPerSecond = 10.0f;
 
-  std::map<int64_t, std::unique_ptr<PointerEventData>> _pointers;
+  // Shared so that routing keeps the record it works on alive when a handler
+  // clears the pointers.
+  std::map<int64_t, PointerRecord> _pointers;
   MoveDirection _heldDirection = MoveDirection::None;
   int _consecutiveMoves = 0;
   double _lastMoveTime = 0;

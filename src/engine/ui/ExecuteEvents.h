@@ -61,12 +61,12 @@ class ExecuteEvents {
   }
 
   /// Executes on the first object up from `root` that can handle `H`, and
-  /// returns it (null when none could).
+  /// returns it (null when none could, or when its handlers destroyed it).
   template <class H, class F>
   static GameObject* ExecuteHierarchy(GameObject* root, F&& fn) {
-    GameObject* handler = GetEventHandler<H>(root);
+    const Ref<GameObject> handler = GetEventHandler<H>(root);
     if (handler) Execute<H>(handler, std::forward<F>(fn));
-    return handler;
+    return handler.get();
   }
 };
 
