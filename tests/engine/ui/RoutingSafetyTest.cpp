@@ -7,6 +7,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 // A handler may switch off or destroy the event system that is calling it, the object it
 // handles, or that object's canvas, at any step of a gesture. Routing must stop or go on
@@ -262,6 +263,61 @@ TEST_P(RoutingSafetyTest, AHandlerThatPullsThingsAwayMidGestureHarmsNothing) {
   EXPECT_EQ(Saboteur::acted, 1) << "the gesture reaches the hook";
   Step(3);
   ExpectRoutingRecovers();
+}
+
+// Writes down every pointer event that reaches its object.
+class EventLog : public engine::Behaviour,
+                 public engine::IPointerEnterHandler,
+                 public engine::IPointerExitHandler,
+                 public engine::IPointerDownHandler,
+                 public engine::IPointerUpHandler,
+                 public engine::IBeginDragHandler,
+                 public engine::IDragHandler,
+                 public engine::IEndDragHandler {
+ public:
+  void OnPointerEnter(engine::PointerEventData&) override { seen.push_back("enter"); }
+  void OnPointerExit(engine::PointerEventData&) override { seen.push_back("exit"); }
+  void OnPointerDown(engine::PointerEventData&) override { seen.push_back("down"); }
+  void OnPointerUp(engine::PointerEventData&) override { seen.push_back("up"); }
+  void OnBeginDrag(engine::PointerEventData&) override { seen.push_back("begin"); }
+  void OnDrag(engine::PointerEventData&) override {}
+  void OnEndDrag(engine::PointerEventData&) override { seen.push_back("end"); }
+  std::vector<std::string> seen;
+};
+
+class SwitchOffTest : public ui_test::UiFixture {};
+
+// The screen's close button switches off the object that holds its event system.
+TEST_F(SwitchOffTest, AClickThatSwitchesTheEventSystemOffEndsThePointerOnce) {
+  Button* close = Make<Button>("Close", {100, 100, 200, 100});
+  auto* log = close->gameObject()->AddComponent<EventLog>();
+  engine::GameObject* system = events->gameObject();
+  close->onClick.AddListener([system] { system->SetActive(false); });
+  Click({200, 150});
+  EXPECT_EQ(log->seen, (std::vector<std::string>{"enter", "down", "up", "exit"}));
+  EXPECT_EQ(close->currentSelectionState(), engine::SelectionState::Normal);
+
+  system->SetActive(true);
+  Step();
+  EXPECT_EQ(log->seen.back(), "enter") << "the pointer still over it enters afresh";
+}
+
+// Switched off mid-drag, the drag still ends and the press is let go.
+TEST_F(SwitchOffTest, SwitchingOffMidDragEndsTheDragAndLetsThePressGo) {
+  Button* handle = Make<Button>("Handle", {100, 100, 200, 100});
+  auto* log = handle->gameObject()->AddComponent<EventLog>();
+  NullInput::TouchDown(1, 200, 150);
+  Step();
+  NullInput::TouchMove(1, 260, 150);
+  Step();
+  EXPECT_EQ(handle->currentSelectionState(), engine::SelectionState::Pressed);
+  events->SetEnabled(false);
+  EXPECT_EQ(log->seen, (std::vector<std::string>{"enter", "down", "begin", "up", "end", "exit"}));
+  EXPECT_EQ(handle->currentSelectionState(), engine::SelectionState::Normal);
+  // The finger lifts while nobody routes: nothing more reaches the handle.
+  NullInput::TouchUp(1, 260, 150);
+  Step();
+  EXPECT_EQ(log->seen.size(), 6u);
 }
 
 const Act ALL_ACTS[] = {Act::DeactivateSystemObject, Act::DisableSystem,    Act::DestroySystemNow,
