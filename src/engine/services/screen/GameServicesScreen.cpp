@@ -2,6 +2,8 @@
 
 #include "engine/ui/Button.h"
 
+#include <fmt/format.h>
+
 #include <ctime>
 
 namespace engine::services {
@@ -57,15 +59,15 @@ void GameServicesScreen::Build(const std::string& title, const std::vector<std::
   int shown = 0;
   auto addRow = [&](const std::string& text) {
     const float top = TOP - ROW * static_cast<float>(shown);
-    ServiceScreen::AddText("Row" + std::to_string(shown), root, {0.15f, top - ROW}, {0.85f, top},
+    ServiceScreen::AddText(fmt::format("Row{}", shown), root, {0.15f, top - ROW}, {0.85f, top},
                            text, 36, TextAnchor::MiddleLeft, ROW_COLOR);
     ++shown;
   };
   if (rows.empty()) addRow(emptyText);
   for (std::size_t i = 0; i < rows.size() && shown < MAX_ROWS; ++i) addRow(rows[i]);
   if (rows.size() > static_cast<std::size_t>(MAX_ROWS))
-    addRow("+" + std::to_string(rows.size() - MAX_ROWS) + " " +
-           ServiceScreen::Phrase("Services/More", "more"));
+    addRow(fmt::format("+{} {}", rows.size() - MAX_ROWS,
+                       ServiceScreen::Phrase("Services/More", "more")));
 
   Button* back = ServiceScreen::AddButton("BackButton", root, {0.42f, 0.07f}, {0.58f, 0.15f},
                                           ServiceScreen::Phrase("Services/Back", "Back"), 40,
