@@ -100,4 +100,15 @@ class ISubmitHandler {
   virtual void OnSubmit(BaseEventData& eventData) = 0;
 };
 
+/// Sent when the back key goes down (Escape, the remote's Back, gamepad B):
+/// to the first handler from the selected object up through its parents,
+/// else to the event system's own object. A handler that acts on it calls
+/// `Input::UseBackKey()`, so nobody reading the key later in the frame acts
+/// on the same press.
+class ICancelHandler {
+ public:
+  virtual ~ICancelHandler() = default;
+  virtual void OnCancel(BaseEventData& eventData) = 0;
+};
+
 }  // namespace engine

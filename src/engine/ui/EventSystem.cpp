@@ -275,6 +275,8 @@ void EventSystem::Process() {
     ProcessNavigation();
     if (!StillCurrent(self)) return;
     ProcessSubmit();
+    if (!StillCurrent(self)) return;
+    ProcessCancel();
   }
 }
 
@@ -477,6 +479,14 @@ void EventSystem::ProcessSubmit() {
   if (!_selected || !Input::submitDown()) return;
   BaseEventData data(this);
   ExecuteEvents::Execute<ISubmitHandler>(_selected, [&](ISubmitHandler& h) { h.OnSubmit(data); });
+}
+
+void EventSystem::ProcessCancel() {
+  if (!Input::backKeyDown()) return;
+  BaseEventData data(this);
+  Ref<GameObject> target = ExecuteEvents::GetEventHandler<ICancelHandler>(_selected.get());
+  if (!target && ExecuteEvents::CanHandle<ICancelHandler>(gameObject())) target = gameObject();
+  ExecuteEvents::Execute<ICancelHandler>(target, [&](ICancelHandler& h) { h.OnCancel(data); });
 }
 
 void EventSystemDriver::OnEvents() {

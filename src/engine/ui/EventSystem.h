@@ -36,6 +36,11 @@ struct Touch;
 ///   times a second, in real time (so menus work while the game is paused).
 /// - Submit (`Input::submitDown`) sends a submit event to the selected
 ///   object.
+/// - Back (`Input::backKeyDown`, unless already used) sends a cancel event
+///   (`ICancelHandler`) to the selected object or the first of its parents
+///   that handles it, else to the event system's own object. This runs
+///   before any Update, so an overlay that owns its event system takes Back
+///   ahead of the screens under it; its handler calls `Input::UseBackKey`.
 ///
 /// Several event systems may exist (one per screen); only the current one,
 /// the most recently enabled, processes input. Main thread only.
@@ -111,6 +116,7 @@ class EventSystem : public Behaviour {
   bool ProcessDrag(const Ref<EventSystem>& self, PointerEventData& data);
   void ProcessNavigation();
   void ProcessSubmit();
+  void ProcessCancel();
   void ClearPointers();
 
   Ref<GameObject> _selected;

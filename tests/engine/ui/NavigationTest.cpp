@@ -277,4 +277,69 @@ TEST_F(NavigationTest, OnlyTheCurrentEventSystemRoutesInputAndEachKeepsItsSelect
   EXPECT_EQ(events->currentSelectedGameObject(), b->gameObject());
 }
 
+// Counts the cancel events that reach its object, and takes the back key when told to.
+class CancelCounter : public engine::Behaviour, public engine::ICancelHandler {
+ public:
+  explicit CancelCounter(bool takes = true) : _takes(takes) {}
+  void OnCancel(engine::BaseEventData&) override {
+    ++count;
+    if (_takes) engine::Input::UseBackKey();
+  }
+  int count = 0;
+
+ private:
+  bool _takes;
+};
+
+// Reads Back in its Update, as the game's screen does to pause.
+class BackInUpdate : public engine::Behaviour {
+ public:
+  int seen = 0;
+
+ protected:
+  void Update() override { seen += engine::Input::backKeyDown(); }
+};
+
+TEST_F(NavigationTest, BackGoesToTheSelectionOrItsParentsElseToTheEventSystemsObject) {
+  engine::GameObject* panel = MakeRect("Panel", canvas->transform(), {0, 0, 1920, 1080});
+  Button* inPanel = Make<Button>("InPanel", {100, 100, 200, 80}, panel->transform());
+  auto* onPanel = panel->AddComponent<CancelCounter>(false);
+  auto* onB = b->gameObject()->AddComponent<CancelCounter>(false);
+  auto* onSystem = events->gameObject()->AddComponent<CancelCounter>(false);
+
+  TapKey(Key::Escape);  // A has no handler above it
+  EXPECT_EQ(onSystem->count, 1);
+  events->SetSelectedGameObject(b->gameObject());
+  TapKey(Key::Escape);
+  events->SetSelectedGameObject(inPanel->gameObject());
+  NullInput::PressGamepadButton(NullInput::ConnectGamepad(), GamepadButton::B);
+  Step();
+  EXPECT_EQ(onB->count, 1);
+  EXPECT_EQ(onPanel->count, 1);
+  EXPECT_EQ(onSystem->count, 1);
+  Step(5);
+  EXPECT_EQ(onPanel->count, 1) << "a held key is not pressed again";
+
+  events->SetSendNavigationEvents(false);
+  TapKey(Key::Escape);
+  EXPECT_EQ(onPanel->count, 1);
+}
+
+// An overlay with its own event system is built after the screen under it, so the screen's
+// Update runs first; the cancel step comes before every Update and lets the overlay win.
+TEST_F(NavigationTest, AnOverlayThatTakesBackLeavesNothingForTheScreenUnderIt) {
+  auto* screen = canvas->gameObject()->AddComponent<BackInUpdate>();
+  engine::GameObject* overlay = engine::GameObject::Create("Overlay");
+  overlay->AddComponent<engine::EventSystem>();
+  auto* closer = overlay->AddComponent<CancelCounter>();
+  TapKey(Key::Escape);
+  EXPECT_EQ(closer->count, 1);
+  EXPECT_EQ(screen->seen, 0);
+
+  overlay->SetActive(false);
+  TapKey(Key::Escape);
+  EXPECT_EQ(closer->count, 1);
+  EXPECT_EQ(screen->seen, 1) << "with the overlay gone, Back reaches the screen again";
+}
+
 }  // namespace

@@ -32,8 +32,17 @@ ColorBlock ButtonColors() {
 
 }  // namespace
 
+void BackKeyHandler::OnCancel(BaseEventData&) {
+  TakeBackKey();
+}
+
 void BackKeyHandler::Update() {
+  TakeBackKey();
+}
+
+void BackKeyHandler::TakeBackKey() {
   if (onBack && Input::backKeyDown()) {
+    Input::UseBackKey();
     auto handler = onBack;
     handler();
   }

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Text.h"
+#include "engine/ui/EventInterfaces.h"
 
 #include <functional>
 #include <string>
@@ -19,13 +20,22 @@ class Transform;
 namespace engine::services {
 
 /// Calls a handler when the back key (Escape, the remote's Back, gamepad B)
-/// goes down while its screen is up.
-class BackKeyHandler final : public Behaviour {
+/// goes down while its screen is up, and takes the key (`Input::UseBackKey`)
+/// so the game under the screen does not act on the same press. It sits on
+/// the object of the screen's event system, whose cancel step hands it the
+/// key before any Update; without an event system driver it reads the key
+/// in its Update.
+class BackKeyHandler final : public Behaviour, public ICancelHandler {
  public:
   std::function<void()> onBack;
 
+  void OnCancel(BaseEventData& eventData) override;
+
  protected:
   void Update() override;
+
+ private:
+  void TakeBackKey();
 };
 
 /// One full-screen overlay of the local platform services (a house
