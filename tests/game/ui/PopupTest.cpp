@@ -210,7 +210,8 @@ TEST_F(PopupTest, ClosingAPopupThatIsNotOnTopPopsTheTopEntry) {
 }
 
 TEST_F(PopupTest, DestroyingAPopupPopsOneEntry) {
-  engine::GameObject* scenePopup = engine::Resources::Instantiate("Popup/PopupInfo", manager->canvas()->transform());
+  engine::GameObject* scenePopup =
+      engine::Resources::Instantiate("Popup/PopupInfo", manager->canvas()->transform());
   auto* own = scenePopup->GetComponent<PopupInfo>();
   info()->Show();
   own->Show();
@@ -222,7 +223,8 @@ TEST_F(PopupTest, DestroyingAPopupPopsOneEntry) {
 
 TEST_F(PopupTest, TakingAPopupAgainDiscardsTextsAndCodeListenersButKeepsTheAssetsBindings) {
   int confirms = 0;
-  selection()->SetTitleText("Sure?")->SetQuestionText("Really?")->SetConfirmListener([&confirms] { ++confirms; });
+  selection()->SetTitleText("Sure?")->SetQuestionText("Really?")->SetConfirmListener(
+      [&confirms] { ++confirms; });
   PopupSelection* again = selection();
   EXPECT_EQ(again->TitleText->text(), "");
   EXPECT_EQ(again->QuestionText->text(), "");
@@ -387,7 +389,10 @@ TEST_F(PopupTest, TheConsentPopupNamesTheGameAndPassesTheAnswerAfterClosing) {
     openWhenAnswered = consent->IsPopupActive();
   });
   StepSeconds(SETTLE);
-  auto* yes = consent->Content->transform()->Find("Background/YesButton")->gameObject()->GetComponent<engine::Button>();
+  auto* yes = consent->Content->transform()
+                  ->Find("Background/YesButton")
+                  ->gameObject()
+                  ->GetComponent<engine::Button>();
   yes->onClick.Invoke();
   EXPECT_EQ(answers, std::vector<bool>{true});
   EXPECT_FALSE(openWhenAnswered);

@@ -25,10 +25,16 @@ void ButtonBase::Awake() {
   own->SetAnimationTriggers(triggers);
 }
 
-void ButtonBase::PlayButtonClick() { UiSound::PlayOneShot(Enum::Sound::ClickButton); }
+void ButtonBase::PlayButtonClick() {
+  UiSound::PlayOneShot(Enum::Sound::ClickButton);
+}
 
-void ButtonBase::PlayButtonClose() { UiSound::PlayOneShot(Enum::Sound::CloseButton); }
+void ButtonBase::PlayButtonClose() {
+  UiSound::PlayOneShot(Enum::Sound::CloseButton);
+}
 
-void ButtonBase::SelectThisButton() { Helper::SetSelectSelectable(_button.get()); }
+void ButtonBase::SelectThisButton() {
+  Helper::SetSelectSelectable(_button.get());
+}
 
 }  // namespace Velmo

@@ -15,7 +15,8 @@ class ButtonBridge : public engine::Behaviour {
   engine::Ref<engine::Selectable> Selectable;
   std::vector<BridgedSelector> Bridges;
 
-  void AddBridge(Enum::SelectDirection direction, engine::Selectable* from, engine::Selectable* to) {
+  void AddBridge(Enum::SelectDirection direction, engine::Selectable* from,
+                 engine::Selectable* to) {
     Bridges.push_back({direction, from, to});
   }
   void ResetBridges() { Bridges.clear(); }

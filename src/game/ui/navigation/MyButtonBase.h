@@ -10,7 +10,9 @@ class ImageChange;
 
 /// A button that changes its caption colour and/or its sprite when it is
 /// selected and deselected, and that can select itself whenever it is shown.
-class MyButtonBase : public ButtonBase, public engine::ISelectHandler, public engine::IDeselectHandler {
+class MyButtonBase : public ButtonBase,
+                     public engine::ISelectHandler,
+                     public engine::IDeselectHandler {
  public:
   enum class ChangedElements { Text = 0, Image = 1, TextAndImage = 2 };
 

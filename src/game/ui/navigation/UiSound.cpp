@@ -22,6 +22,8 @@ void UiSound::PlayOneShot(Enum::Sound sound) {
   engine::Log::Debug("UI sound {} (no player installed)", Enum::Name(sound));
 }
 
-void UiSound::SetPlayer(Player player) { InstalledPlayer() = std::move(player); }
+void UiSound::SetPlayer(Player player) {
+  InstalledPlayer() = std::move(player);
+}
 
 }  // namespace Velmo

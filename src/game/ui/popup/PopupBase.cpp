@@ -45,7 +45,8 @@ void PopupBase::OnEscape() {
 
   engine::Log::Warning("Popup is {}", top->gameObject()->name());
   for (auto it = _popupStack.rbegin(); it != _popupStack.rend(); ++it)
-    engine::Log::Warning("Popup list: {}", *it ? (*it)->gameObject()->name() : std::string("(destroyed)"));
+    engine::Log::Warning("Popup list: {}",
+                         *it ? (*it)->gameObject()->name() : std::string("(destroyed)"));
   if (engine::Button* close = top->CloseButton.get()) close->onClick.Invoke();
 }
 
@@ -73,7 +74,8 @@ void PopupBase::TogglePopup(bool isActive) {
 void PopupBase::PlayEvent(int value, std::string_view state) {
   engine::Animator* animator = Animator.get();
   if (!animator) {
-    engine::Log::Warning("Popup {} has no animator to play its event {}", gameObject()->name(), value);
+    engine::Log::Warning("Popup {} has no animator to play its event {}", gameObject()->name(),
+                         value);
     return;
   }
   animator->SetInteger(EVENT_PARAMETER, value);

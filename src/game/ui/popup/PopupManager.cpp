@@ -19,7 +19,8 @@ engine::Ref<T> Build(std::string_view path, engine::Transform* parent) {
   engine::GameObject* object = engine::Resources::Instantiate(std::string(path), parent);
   if (!object) return {};
   T* popup = object->GetComponent<T>();
-  if (!popup) engine::Log::Warning("The prefab {} has no {} on it", path, engine::DottedTypeName<T>());
+  if (!popup)
+    engine::Log::Warning("The prefab {} has no {} on it", path, engine::DottedTypeName<T>());
   return popup;
 }
 

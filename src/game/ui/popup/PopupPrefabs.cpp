@@ -16,9 +16,9 @@
 #include "game/core/Const.h"
 #include "game/ui/navigation/ButtonBase.h"
 #include "game/ui/navigation/EventSystemDefaultSelector.h"
+#include "game/ui/popup/Phrase.h"
 #include "game/ui/popup/PopupConsent.h"
 #include "game/ui/popup/PopupInfo.h"
-#include "game/ui/popup/Phrase.h"
 #include "game/ui/popup/PopupNotification.h"
 #include "game/ui/popup/PopupSelection.h"
 
@@ -62,8 +62,8 @@ std::shared_ptr<engine::Font> TextFont(bool bold) {
   return engine::Resources::Load<engine::Font>(bold ? "Font/Carlito-Bold" : "Font/Calibri");
 }
 
-GameObject* MakeRect(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                     Vec2 pivot = {0.5f, 0.5f}) {
+GameObject* MakeRect(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
+                     Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
   GameObject* go = GameObject::CreateUI(name, parent);
   RectTransform* rect = go->rectTransform();
   rect->SetAnchors(anchor, anchor);
@@ -124,14 +124,14 @@ P* MakeFrame(const std::string& name, Transform* parent, Vec2 panelSize, engine:
   content->SetActive(false);
   popup->Content = content;
 
-  GameObject* background = MakeRect("Background", content->transform(), {0.5f, 0.5f}, {0, 0}, panelSize);
+  GameObject* background =
+      MakeRect("Background", content->transform(), {0.5f, 0.5f}, {0, 0}, panelSize);
   panel = AddImage(background, "PopupPanel", true);
   return popup;
 }
 
 engine::Text* MakeTitle(Transform* panel) {
-  GameObject* title =
-      MakeRect("Title", panel, {0.5f, 1}, {0, -30}, {660, 70}, {0.5f, 1});
+  GameObject* title = MakeRect("Title", panel, {0.5f, 1}, {0, -30}, {660, 70}, {0.5f, 1});
   engine::Text* text = AddText(title, TITLE_SIZE, true, TITLE_COLOR);
   GameObject* seam = MakeRect("Seam", panel, {0.5f, 1}, {0, -108}, {560, 18});
   AddImage(seam, "PopupSeam")->SetRaycastTarget(false);
@@ -147,7 +147,8 @@ struct ButtonParts {
 /// A cloth button: red for the answer that acts, grey for the one that
 /// dismisses. The selected look (a bright seam and a glow) is what a remote
 /// shows where the selection is.
-ButtonParts MakeButton(const std::string& name, Transform* panel, bool red, Vec2 anchor, Vec2 position) {
+ButtonParts MakeButton(const std::string& name, Transform* panel, bool red, Vec2 anchor,
+                       Vec2 position) {
   GameObject* go =
       MakeRect(name, panel, anchor, position, {BUTTON_WIDTH, BUTTON_HEIGHT}, {0.5f, anchor.y});
   const std::string art = red ? "PopupButtonRed" : "PopupButtonGrey";
@@ -232,8 +233,10 @@ GameObject* BuildSelection(Transform* parent) {
   }
 
   engine::Ref<PopupSelection> self(popup);
-  ButtonParts reject = MakeButton("RejectButton", p, false, {0.5f, 0}, {-SLOT_OFFSET, BUTTON_MARGIN});
-  ButtonParts confirm = MakeButton("ConfirmButton", p, true, {0.5f, 0}, {SLOT_OFFSET, BUTTON_MARGIN});
+  ButtonParts reject =
+      MakeButton("RejectButton", p, false, {0.5f, 0}, {-SLOT_OFFSET, BUTTON_MARGIN});
+  ButtonParts confirm =
+      MakeButton("ConfirmButton", p, true, {0.5f, 0}, {SLOT_OFFSET, BUTTON_MARGIN});
   engine::Ref<ButtonBase> rejectBase(reject.base), confirmBase(confirm.base);
   reject.button->onClick.AddPersistentListener([rejectBase] {
     if (rejectBase) rejectBase->PlayButtonClose();
@@ -312,8 +315,10 @@ GameObject* BuildConsent(Transform* parent) {
     self->Close();
     self->SetConsent(true);
   });
-  yes.button->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, nullptr, no.button, nullptr));
-  no.button->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, nullptr, nullptr, yes.button));
+  yes.button->SetNavigation(
+      engine::Navigation::ExplicitNavigation(nullptr, nullptr, no.button, nullptr));
+  no.button->SetNavigation(
+      engine::Navigation::ExplicitNavigation(nullptr, nullptr, nullptr, yes.button));
   // A remote starts on "No", the answer that shares nothing, so a stray OK
   // never opts the player in.
   no.button->gameObject()->AddComponent<EventSystemDefaultSelector>();
@@ -328,7 +333,8 @@ void RegisterPopupPrefabs() {
   engine::Resources::RegisterPrefab(std::string(Const::RESLOC_POPUP_CANVAS), BuildCanvas);
   engine::Resources::RegisterPrefab(std::string(Const::RESLOC_POPUP_INFO), BuildInfo);
   engine::Resources::RegisterPrefab(std::string(Const::RESLOC_POPUP_SELECTION), BuildSelection);
-  engine::Resources::RegisterPrefab(std::string(Const::RESLOC_POPUP_NOTIFICATION), BuildNotification);
+  engine::Resources::RegisterPrefab(std::string(Const::RESLOC_POPUP_NOTIFICATION),
+                                    BuildNotification);
   engine::Resources::RegisterPrefab(std::string(Const::RESLOC_POPUP_CONSENT), BuildConsent);
 }
 

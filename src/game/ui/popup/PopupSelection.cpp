@@ -43,7 +43,8 @@ void PopupSelection::QueueDefaultSelection() {
   OnSync = [self] {
     PopupSelection* popup = self.get();
     if (!popup) return;
-    if (EventSystemDefaultSelector* selector = popup->DefaultSelector[popup->_isReverse ? 1 : 0].get())
+    if (EventSystemDefaultSelector* selector =
+            popup->DefaultSelector[popup->_isReverse ? 1 : 0].get())
       selector->SetSelected();
   };
 }
@@ -128,8 +129,10 @@ PopupSelection* PopupSelection::SetReverse(bool isReverse) {
   engine::Button* reject = RejectButton.get();
   engine::RectTransform* left = Positions[0].get();
   engine::RectTransform* right = Positions[1].get();
-  if (confirm) Helper::SetAnchoredPosition(confirm->gameObject()->rectTransform(), isReverse ? left : right);
-  if (reject) Helper::SetAnchoredPosition(reject->gameObject()->rectTransform(), isReverse ? right : left);
+  if (confirm)
+    Helper::SetAnchoredPosition(confirm->gameObject()->rectTransform(), isReverse ? left : right);
+  if (reject)
+    Helper::SetAnchoredPosition(reject->gameObject()->rectTransform(), isReverse ? right : left);
   if (Helper::IsAndroidTv() && confirm && reject) {
     using engine::Navigation;
     if (isReverse) {

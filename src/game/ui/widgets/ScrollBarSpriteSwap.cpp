@@ -5,9 +5,11 @@ namespace Velmo {
 void ScrollBarSpriteSwap::ChangeSprite(bool newScrollBarStatus) {
   ScrollBarStatus = newScrollBarStatus;
   if (engine::Image* frame = ScrollBarFrameImage.get())
-    frame->SetSprite(newScrollBarStatus ? ActiveScrollBarFrameSprite : NonactiveScrollBarFrameSprite);
+    frame->SetSprite(newScrollBarStatus ? ActiveScrollBarFrameSprite
+                                        : NonactiveScrollBarFrameSprite);
   if (engine::Image* handle = ScrollBarHandleImage.get())
-    handle->SetSprite(newScrollBarStatus ? ActiveScrollBarHandleSprite : NonactiveScrollBarHandleSprite);
+    handle->SetSprite(newScrollBarStatus ? ActiveScrollBarHandleSprite
+                                         : NonactiveScrollBarHandleSprite);
 }
 
 }  // namespace Velmo

@@ -9,7 +9,8 @@
 namespace Velmo {
 
 void ScrollRectMover::OnEnable() {
-  if (engine::Selectable* bar = VerticalScrollBar.get()) bar->SetInteractable(!Helper::IsAndroidTv());
+  if (engine::Selectable* bar = VerticalScrollBar.get())
+    bar->SetInteractable(!Helper::IsAndroidTv());
 }
 
 void ScrollRectMover::Update() {

@@ -13,16 +13,22 @@ void ScrollbarIncrementer::StepBy(float delta, float stopValue) {
   if (engine::Button* button = ButtonAction.get()) button->SetInteractable(true);
 }
 
-void ScrollbarIncrementer::Increment() { StepBy(Step, 1.0f); }
+void ScrollbarIncrementer::Increment() {
+  StepBy(Step, 1.0f);
+}
 
-void ScrollbarIncrementer::Decrement() { StepBy(-Step, 0.0f); }
+void ScrollbarIncrementer::Decrement() {
+  StepBy(-Step, 0.0f);
+}
 
 void ScrollbarIncrementer::OnPointerDown(bool increment) {
   StopTask(_routine);
   _routine = StartTask(Repeat(increment));
 }
 
-void ScrollbarIncrementer::OnPointerUp() { StopTask(_routine); }
+void ScrollbarIncrementer::OnPointerUp() {
+  StopTask(_routine);
+}
 
 engine::Task ScrollbarIncrementer::Repeat(bool increment) {
   for (;;) {

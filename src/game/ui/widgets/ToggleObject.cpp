@@ -15,9 +15,13 @@ bool ToggleObject::IsActive() const {
   return active && active->activeInHierarchy();
 }
 
-void ToggleObject::OnSelect(engine::BaseEventData&) { ShowSelected(true); }
+void ToggleObject::OnSelect(engine::BaseEventData&) {
+  ShowSelected(true);
+}
 
-void ToggleObject::OnDeselect(engine::BaseEventData&) { ShowSelected(false); }
+void ToggleObject::OnDeselect(engine::BaseEventData&) {
+  ShowSelected(false);
+}
 
 void ToggleObject::ShowSelected(bool isSelected) {
   for (const auto& object : {ActiveObject, DisabledObject}) {

@@ -8,7 +8,9 @@ namespace Velmo {
 
 /// A two-state switch shown as one of two objects, each with a selected look
 /// (an `ImageSwitchObject` on each).
-class ToggleObject : public engine::Behaviour, public engine::ISelectHandler, public engine::IDeselectHandler {
+class ToggleObject : public engine::Behaviour,
+                     public engine::ISelectHandler,
+                     public engine::IDeselectHandler {
  public:
   engine::Ref<engine::GameObject> ActiveObject;
   engine::Ref<engine::GameObject> DisabledObject;

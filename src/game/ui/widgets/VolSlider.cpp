@@ -11,7 +11,9 @@ namespace {
 constexpr const char* UNKNOWN_TYPE = "Volume type does not exist";
 }
 
-IVolumeStore* VolSlider::store() const { return dynamic_cast<IVolumeStore*>(GameData.get()); }
+IVolumeStore* VolSlider::store() const {
+  return dynamic_cast<IVolumeStore*>(GameData.get());
+}
 
 void VolSlider::OnEnable() {
   engine::Slider* slider = Slider.get();

@@ -13,7 +13,9 @@ class VolText;
 
 /// A volume slider of the options screen: it shows the stored volume of its
 /// type when it appears and stores each whole-number change.
-class VolSlider : public engine::Behaviour, public engine::ISelectHandler, public engine::IDeselectHandler {
+class VolSlider : public engine::Behaviour,
+                  public engine::ISelectHandler,
+                  public engine::IDeselectHandler {
  public:
   enum class VolTypes { Sfx = 0, Bgm = 1 };
 
