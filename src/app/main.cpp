@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
     engine.scenes().LoadScene(static_cast<int>(Velmo::Enum::Scene::Splash));
   }
 
+  // Vsync paces a window; without one (or with vsync refused) keep to 60.
+  engine.SetFrameRateCap(report.window ? 240.0 : 60.0);
   const int frames = engine.Run(options.frames, engine.manualClock() ? HEADLESS_FRAME : 0);
   engine::Log::Info("Grimsew ran {} frames", frames);
   int status = 0;

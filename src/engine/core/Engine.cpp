@@ -123,9 +123,14 @@ int Engine::Run(int maxFrames, double fixedDelta) {
   int frames = 0;
   ManualClock* manual = manualClock();
   while (!_quitRequested && !_hasQuit && (maxFrames <= 0 || frames < maxFrames)) {
+    const double started = _clock->Now();
     if (manual && fixedDelta > 0) manual->Advance(fixedDelta);
     RunFrame();
     ++frames;
+    if (!manual && _frameRateCap > 0) {
+      const double rest = 1.0 / _frameRateCap - (_clock->Now() - started);
+      if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+    }
   }
   return frames;
 }

@@ -84,6 +84,10 @@ class Engine {
   /// by that much; otherwise frames take real time. Returns frames run.
   int Run(int maxFrames = 0, double fixedDelta = 0);
 
+  /// Frames on the real clock never come faster than this (0: no cap), so
+  /// a run without vsync or without a window does not spin a core.
+  void SetFrameRateCap(double framesPerSecond) { _frameRateCap = framesPerSecond; }
+
   void RequestQuit() { _quitRequested = true; }
   bool quitRequested() const { return _quitRequested; }
   /// Raises OnApplicationQuit on every behaviour, then destroys every object.
@@ -103,6 +107,7 @@ class Engine {
   double _startTime = 0;
   double _lastTime = 0;
   double _fixedAccumulator = 0;
+  double _frameRateCap = 0;
   bool _quitRequested = false;
   bool _hasQuit = false;
   bool _inFrame = false;
