@@ -102,7 +102,8 @@ void RadialSetup(Image::FillMethod method, int origin, const Rect& r, Vec2& cent
 }  // namespace
 
 Vec2 Image::preferredSize() const {
-  return _sprite ? _sprite->nativeSize() : Vec2{0, 0};
+  const std::shared_ptr<Sprite>& sprite = activeSprite();
+  return sprite ? sprite->nativeSize() : Vec2{0, 0};
 }
 
 void Image::Populate(DrawListBuilder& builder, const GraphicContext& ctx) const {
@@ -113,7 +114,7 @@ void Image::Populate(DrawListBuilder& builder, const GraphicContext& ctx) const 
   if (r.width == 0 || r.height == 0) return;
   const Affine2& m = ctx.localToScreen;
   if (m.Determinant() == 0) return;
-  const Sprite* sprite = _sprite.get();
+  const Sprite* sprite = activeSprite().get();
 
   if (_preserveAspect && sprite && sprite->nativeSize().x > 0 && sprite->nativeSize().y > 0) {
     const float sa = sprite->nativeSize().x / sprite->nativeSize().y;

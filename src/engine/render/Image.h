@@ -30,8 +30,19 @@ class Image : public Graphic {
     ORIGIN360_LEFT = 3
   };
 
+  /// The image's own sprite.
   const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
   void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
+  /// Drawn instead of `sprite()` while set; null when there is none. The
+  /// controls' sprite swap shows their state sprites through it, so the own
+  /// sprite stays the game's to change (and an animation's) in the meantime.
+  const std::shared_ptr<Sprite>& overrideSprite() const { return _overrideSprite; }
+  /// Null takes the override away, and the own sprite shows again.
+  void SetOverrideSprite(std::shared_ptr<Sprite> sprite) { _overrideSprite = std::move(sprite); }
+  /// The sprite that is drawn: the override when set, else the own sprite.
+  const std::shared_ptr<Sprite>& activeSprite() const {
+    return _overrideSprite ? _overrideSprite : _sprite;
+  }
 
   Type type() const { return _type; }
   void SetType(Type t) { _type = t; }
@@ -49,13 +60,14 @@ class Image : public Graphic {
   bool fillCenter() const { return _fillCenter; }
   void SetFillCenter(bool v) { _fillCenter = v; }
 
-  /// The sprite's native size (0 by 0 without a sprite).
+  /// The drawn sprite's native size (0 by 0 without a sprite).
   Vec2 preferredSize() const override;
 
   void Populate(DrawListBuilder& builder, const GraphicContext& context) const override;
 
  private:
   std::shared_ptr<Sprite> _sprite;
+  std::shared_ptr<Sprite> _overrideSprite;
   Type _type = Type::Simple;
   FillMethod _fillMethod = FillMethod::Radial360;
   float _fillAmount = 1.0f;

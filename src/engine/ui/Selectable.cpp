@@ -266,17 +266,14 @@ void Selectable::StartTint(Color target, bool instant) {
 
 void Selectable::SwapSprite(const std::shared_ptr<Sprite>& sprite) {
   Image* img = image();
-  if (!img) return;
-  if (sprite) {
-    if (!_spriteSwapped) {
-      _baseSprite = img->sprite();
-      _spriteSwapped = true;
-    }
-    img->SetSprite(sprite);
-  } else if (_spriteSwapped) {
-    img->SetSprite(_baseSprite);
-    _baseSprite.reset();
-    _spriteSwapped = false;
+  // Only the override this control put there is taken away, also from an
+  // image that is no longer its target.
+  if (Image* swapped = _swappedImage.get(); swapped && (swapped != img || !sprite))
+    swapped->SetOverrideSprite(nullptr);
+  _swappedImage = nullptr;
+  if (img && sprite) {
+    img->SetOverrideSprite(sprite);
+    _swappedImage = img;
   }
 }
 

@@ -40,8 +40,9 @@ struct ColorBlock {
   float fadeDuration = 0.1f;
 };
 
-/// Sprites for the sprite-swap transition; a state without one shows the
-/// image's own sprite.
+/// Sprites for the sprite-swap transition, shown as the target image's
+/// override sprite (`Image::SetOverrideSprite`); a state without one shows
+/// the image's own sprite, whatever the game set it to meanwhile.
 struct SpriteState {
   std::shared_ptr<Sprite> highlightedSprite;
   std::shared_ptr<Sprite> pressedSprite;
@@ -181,8 +182,8 @@ class Selectable : public Behaviour,
   float _tintDuration = 0;
   bool _tinting = false;
 
-  std::shared_ptr<Sprite> _baseSprite;
-  bool _spriteSwapped = false;
+  /// The image that shows a state sprite as its override, if any.
+  Ref<Image> _swappedImage;
 };
 
 }  // namespace engine

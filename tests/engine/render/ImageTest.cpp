@@ -172,6 +172,27 @@ TEST_F(ImageTest, SlicedImagesKeepTheirBorders) {
   EXPECT_EQ(Command()->vertexCount, 32u);
 }
 
+TEST_F(ImageTest, AnOverrideSpriteIsDrawnAndSizedInsteadOfTheOwnOne) {
+  auto own = Sprite::CreateSolid("Own", {40, 30});
+  auto shown = Sprite::CreateSolid("Shown", {60, 20});
+  _image->SetSprite(own);
+  _image->SetOverrideSprite(shown);
+  EXPECT_EQ(_image->sprite(), own);
+  EXPECT_EQ(_image->overrideSprite(), shown);
+  EXPECT_EQ(_image->activeSprite(), shown);
+  EXPECT_EQ(Command()->spriteName(), "Shown");
+  _image->SetNativeSize();
+  EXPECT_EQ(_image->rectTransform()->sizeDelta(), (Vec2{60, 20}));
+
+  _image->SetOverrideSprite(nullptr);
+  EXPECT_EQ(_image->activeSprite(), own);
+  EXPECT_EQ(Command()->spriteName(), "Own");
+  // Without a sprite of its own, the override still draws.
+  _image->SetSprite(nullptr);
+  _image->SetOverrideSprite(shown);
+  EXPECT_EQ(Command()->spriteName(), "Shown");
+}
+
 TEST_F(ImageTest, ColourAndTintMultiply) {
   _image->SetColor({1, 0.5f, 1, 0.8f});
   _image->SetTint({0.5f, 1, 1, 0.5f});

@@ -317,9 +317,49 @@ TEST_F(ControlsTest, SpriteSwapShowsTheStateSpriteAndRestoresTheOwn) {
   b->SetSpriteState(state);
   b->SetTransition(engine::Transition::SpriteSwap);
   events->SetSelectedGameObject(b->gameObject());
-  EXPECT_EQ(b->image()->sprite(), selected);
+  EXPECT_EQ(b->image()->activeSprite(), selected);
+  EXPECT_EQ(b->image()->sprite(), own) << "shown through the override";
   events->SetSelectedGameObject(nullptr);
-  EXPECT_EQ(b->image()->sprite(), own);
+  EXPECT_EQ(b->image()->activeSprite(), own);
+  EXPECT_EQ(b->image()->overrideSprite(), nullptr);
+}
+
+TEST_F(ControlsTest, SpriteSwapKeepsWhatTheGameSetMeanwhile) {
+  Button* b = Make<Button>("B", {100, 100, 200, 100});
+  auto locked = engine::Sprite::CreateSolid("Locked", {10, 10});
+  auto unlocked = engine::Sprite::CreateSolid("Unlocked", {10, 10});
+  auto selected = engine::Sprite::CreateSolid("Selected", {10, 10});
+  auto pressed = engine::Sprite::CreateSolid("Pressed", {10, 10});
+  b->image()->SetSprite(locked);
+  engine::SpriteState state;
+  state.selectedSprite = selected;
+  state.pressedSprite = pressed;
+  b->SetSpriteState(state);
+  b->SetTransition(engine::Transition::SpriteSwap);
+
+  events->SetSelectedGameObject(b->gameObject());
+  b->image()->SetSprite(unlocked);  // the game unlocks the level while it is selected
+  EXPECT_EQ(b->image()->activeSprite(), selected);
+  NullInput::PointerDown(200, 150);
+  Step();
+  EXPECT_EQ(b->image()->activeSprite(), pressed);
+  NullInput::PointerUp(200, 150);
+  Step();
+  events->SetSelectedGameObject(nullptr);
+  NullInput::MovePointer(1500, 900);
+  Step();
+  EXPECT_EQ(b->image()->activeSprite(), unlocked);
+
+  // A new target image takes the swap over; the old one loses the override it was given.
+  events->SetSelectedGameObject(b->gameObject());
+  engine::Image* old = b->image();
+  auto* other =
+      MakeRect("Other", canvas->transform(), {400, 100, 100, 100})->AddComponent<engine::Image>();
+  b->SetTargetGraphic(other);
+  EXPECT_EQ(old->overrideSprite(), nullptr);
+  EXPECT_EQ(other->activeSprite(), selected);
+  b->SetTransition(engine::Transition::None);
+  EXPECT_EQ(other->overrideSprite(), nullptr);
 }
 
 // Stands in for an animator: records the triggers it is sent by name.
