@@ -135,7 +135,7 @@ void Canvas::RaycastAll(Vec2 screenPoint, std::vector<GraphicHit>& out) {
   scratch.clear();
   ForceUpdateCanvases();
   detail::WalkCanvases([&](const detail::CanvasEntry& e) {
-    if (!e.graphic->raycastTarget() || !e.blocksRaycasts) return;
+    if (!e.graphic->raycastTarget() || !e.blocksRaycasts || !e.clip.Contains(screenPoint)) return;
     Vec2 quad[4];
     detail::RectCorners(e.context.localToScreen, e.context.localRect, quad);
     if (!detail::QuadContains(quad, screenPoint)) return;

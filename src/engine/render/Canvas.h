@@ -96,7 +96,8 @@ class Canvas : public Behaviour {
 
   /// The raycast-target graphics under `screenPoint`, topmost first: those
   /// enabled on active objects, with `raycastTarget` set, whose canvas
-  /// groups all block raycasts and whose drawn rectangle contains the point.
+  /// groups all block raycasts and whose drawn rectangle contains the point,
+  /// unless a `RectMask2D` above them cuts the point away.
   /// Transparent graphics are hit too (alpha does not matter). Computed
   /// from the current transforms; `out` is cleared first.
   static void RaycastAll(Vec2 screenPoint, std::vector<GraphicHit>& out);

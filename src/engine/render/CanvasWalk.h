@@ -7,12 +7,23 @@
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/RectMask2D.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SortingLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::detail {
+
+/// The part of the screen a graphic may draw in and be hit in: all of it,
+/// or the overlap of the rectangle masks above it (screen pixels).
+struct ClipArea {
+  bool clipped = false;
+  Rect rect;
+
+  bool Contains(Vec2 p) const { return !clipped || rect.Contains(p); }
+};
 
 /// One graphic met by the canvas walk, with everything needed to draw or
 /// hit-test it.
@@ -22,7 +33,42 @@ struct CanvasEntry {
   GraphicContext context;
   SortKey key;
   bool blocksRaycasts = true;
+  ClipArea clip;
 };
+
+/// The axis-aligned screen bounds of a local rectangle.
+inline Rect ScreenBounds(const Affine2& m, const Rect& r) {
+  const Vec2 q[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}),
+                     m.Apply({r.xMax(), r.yMax()}), m.Apply({r.xMax(), r.yMin()})};
+  float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+  for (const Vec2& v : q) {
+    x0 = std::min(x0, v.x);
+    x1 = std::max(x1, v.x);
+    y0 = std::min(y0, v.y);
+    y1 = std::max(y1, v.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+/// The overlap of two rectangles; empty (zero width or height) when they
+/// do not meet.
+inline Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.xMin(), b.xMin()), x1 = std::min(a.xMax(), b.xMax());
+  const float y0 = std::max(a.yMin(), b.yMin()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+/// `area` cut down by a mask whose rectangle `rect` is drawn through `toScreen`.
+inline ClipArea ClipBy(const ClipArea& area, const Affine2& toScreen, const Rect& rect) {
+  const Rect r = ScreenBounds(toScreen, rect);
+  return {true, area.clipped ? Intersect(area.rect, r) : r};
+}
+
+inline bool HasEnabledMask(const GameObject* go) {
+  for (const auto& c : go->components())
+    if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->enabled()) return true;
+  return false;
+}
 
 /// The local matrix a transform has under a parent rectangle, computed from
 /// the parent's already-known rectangle so a walk stays linear. Mirrors
@@ -111,23 +157,40 @@ class CanvasWalker {
     const GameObject* go = unit->gameObject();
     const float alpha = CanvasGroup::EffectiveAlpha(go);
     const bool blocks = CanvasGroup::EffectiveBlocksRaycasts(go);
+    const ClipArea clip = unit == root ? ClipArea{} : InheritedClip(unit, root, toScreen);
     Rect rect = rt->rect();
-    VisitObject(rt, toScreen * rt->localToWorldMatrix(), rect, alpha, blocks, true);
+    VisitObject(rt, toScreen * rt->localToWorldMatrix(), rect, alpha, blocks, clip, true);
+  }
+
+  // The masks between a nested canvas that sorts on its own and its root.
+  static ClipArea InheritedClip(const Canvas* unit, const Canvas* root, const Affine2& toScreen) {
+    ClipArea clip;
+    for (const Transform* t = unit->transform()->parent(); t; t = t->parent()) {
+      const auto* rt = dynamic_cast<const RectTransform*>(t);
+      if (rt && HasEnabledMask(t->gameObject()))
+        clip = ClipBy(clip, toScreen * rt->localToWorldMatrix(), rt->rect());
+      if (t == root->transform()) break;
+    }
+    return clip;
   }
 
   void VisitObject(Transform* t, const Affine2& toScreen, const Rect& rect, float alpha,
-                   bool blocks, bool isUnitRoot) {
+                   bool blocks, ClipArea clip, bool isUnitRoot) {
     GameObject* go = t->gameObject();
-    if (!isUnitRoot) {
-      for (const auto& c : go->components()) {
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
-          alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
-          blocks = g->ignoreParentGroups() ? g->blocksRaycasts() : blocks && g->blocksRaycasts();
-        } else if (auto* nested = dynamic_cast<Canvas*>(c.get())) {
-          if (!nested->enabled() || nested->overrideSorting()) return;
-        }
+    bool masked = false;
+    for (const auto& c : go->components()) {
+      if (auto* m = dynamic_cast<RectMask2D*>(c.get())) {
+        masked = masked || m->enabled();
+      } else if (isUnitRoot) {
+        continue;
+      } else if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
+        alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
+        blocks = g->ignoreParentGroups() ? g->blocksRaycasts() : blocks && g->blocksRaycasts();
+      } else if (auto* nested = dynamic_cast<Canvas*>(c.get())) {
+        if (!nested->enabled() || nested->overrideSorting()) return;
       }
     }
+    if (masked) clip = ClipBy(clip, toScreen, rect);
     for (const auto& c : go->components()) {
       auto* g = dynamic_cast<Graphic*>(c.get());
       if (!g || !g->enabled() || g->IsDestroyed()) continue;
@@ -140,6 +203,7 @@ class CanvasWalker {
       e.context.pixelScale = PixelScaleOf(toScreen);
       e.key = _key;
       e.blocksRaycasts = blocks;
+      e.clip = clip;
       ++_key.index;
       _visit(e);
     }
@@ -147,7 +211,7 @@ class CanvasWalker {
       if (!child->gameObject()->activeSelf()) continue;
       Rect childRect;
       const Affine2 local = LocalMatrixUnder(child, &rect, childRect);
-      VisitObject(child, toScreen * local, childRect, alpha, blocks, false);
+      VisitObject(child, toScreen * local, childRect, alpha, blocks, clip, false);
     }
   }
 

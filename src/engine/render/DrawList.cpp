@@ -31,6 +31,7 @@ void DrawList::Clear() {
 void DrawListBuilder::Begin() {
   _list.Clear();
   _hasCamera = false;
+  _clipped = false;
 }
 
 void DrawListBuilder::Finish() {
@@ -70,9 +71,27 @@ DrawCommand& DrawListBuilder::NewCommand(DrawKind kind, const Sprite* sprite, Co
   c.graphic = _graphic;
   c.color = color;
   c.key = _key;
+  c.clipped = _clipped;
+  c.clipRect = _clipRect;
   c.firstVertex = static_cast<uint32_t>(_list._vertices.size());
   c.firstIndex = static_cast<uint32_t>(_list._indices.size());
   return c;
+}
+
+void DrawListBuilder::ClipLast() {
+  DrawCommand& c = _list._commands.back();
+  if (!c.clipped) return;
+  const Rect& a = c.screenRect;
+  const Rect& b = c.clipRect;
+  const float x0 = std::max(a.xMin(), b.xMin()), x1 = std::min(a.xMax(), b.xMax());
+  const float y0 = std::max(a.yMin(), b.yMin()), y1 = std::min(a.yMax(), b.yMax());
+  if (x1 > x0 && y1 > y0) {
+    c.screenRect = {x0, y0, x1 - x0, y1 - y0};
+    return;
+  }
+  _list._vertices.resize(c.firstVertex);
+  _list._indices.resize(c.firstIndex);
+  _list._commands.pop_back();
 }
 
 void DrawListBuilder::AddQuad(DrawKind kind, const Sprite* sprite, const Vec2 corners[4], Rect uv,
@@ -90,6 +109,7 @@ void DrawListBuilder::AddQuad(DrawKind kind, const Sprite* sprite, const Vec2 co
   c.indexCount = 6;
   c.pixelSize = pixelSize;
   c.screenRect = BoundsOf(&v[base], 4);
+  ClipLast();
 }
 
 void DrawListBuilder::AddFan(DrawKind kind, const Sprite* sprite, const Vec2* positions,
@@ -109,6 +129,7 @@ void DrawListBuilder::AddFan(DrawKind kind, const Sprite* sprite, const Vec2* po
   c.indexCount = static_cast<uint32_t>((count - 2) * 3);
   c.pixelSize = pixelSize;
   c.screenRect = BoundsOf(&v[base], c.vertexCount);
+  ClipLast();
 }
 
 void DrawListBuilder::AddQuads(DrawKind kind, const Sprite* sprite, const DrawVertex* vertices,
@@ -127,6 +148,7 @@ void DrawListBuilder::AddQuads(DrawKind kind, const Sprite* sprite, const DrawVe
   c.indexCount = static_cast<uint32_t>(quadCount * 6);
   c.pixelSize = pixelSize;
   c.screenRect = BoundsOf(&v[base], c.vertexCount);
+  ClipLast();
 }
 
 void DrawListBuilder::AddText(const TextLayout* layout, const Affine2& toScreen, float pixelScale,
@@ -136,6 +158,7 @@ void DrawListBuilder::AddText(const TextLayout* layout, const Affine2& toScreen,
   c.textToScreen = toScreen;
   c.textPixelScale = pixelScale;
   c.screenRect = screenRect;
+  ClipLast();
 }
 
 }  // namespace engine

@@ -61,8 +61,14 @@ struct DrawCommand {
   /// The canvas that sorted a user-interface command; null for sprites and lines.
   const Canvas* canvas = nullptr;
   const Graphic* graphic = nullptr;
-  /// Axis-aligned bounds of the geometry in screen pixels.
+  /// Axis-aligned bounds of the geometry in screen pixels; for a clipped
+  /// command, only the part inside `clipRect`.
   Rect screenRect;
+  /// Set when rectangle masks clip the command: it may draw only inside
+  /// `clipRect` (screen pixels, the overlap of every mask above it). The
+  /// geometry itself is not cut; the backend clips it.
+  bool clipped = false;
+  Rect clipRect;
   /// The final colour (tint, colour and canvas-group alpha multiplied).
   Color color;
   SortKey key;
@@ -126,6 +132,14 @@ class DrawListBuilder {
     _key = key;
   }
 
+  /// Clips the commands that follow to a screen rectangle; those wholly
+  /// outside it are left out of the list.
+  void SetClipRect(const Rect& screenRect) {
+    _clipped = true;
+    _clipRect = screenRect;
+  }
+  void ClearClipRect() { _clipped = false; }
+
   /// The camera the world content is seen through this frame.
   void SetCamera(const Affine2& worldToScreen, float cameraZ) {
     _worldToScreen = worldToScreen;
@@ -153,11 +167,16 @@ class DrawListBuilder {
 
  private:
   DrawCommand& NewCommand(DrawKind kind, const Sprite* sprite, Color color);
+  /// Cuts the last command's bounds to the clip, or drops the command (and
+  /// its geometry) when nothing of it is left.
+  void ClipLast();
   DrawList& _list;
   const GameObject* _object = nullptr;
   const Graphic* _graphic = nullptr;
   const Canvas* _canvas = nullptr;
   SortKey _key;
+  bool _clipped = false;
+  Rect _clipRect;
   Affine2 _worldToScreen;
   float _cameraZ = 0;
   bool _hasCamera = false;

@@ -33,8 +33,13 @@ const DrawList& RenderSystem::BuildDrawList() {
   // Canvases, each graphic in hierarchy order under its canvas's key.
   detail::WalkCanvases([this](const detail::CanvasEntry& e) {
     _builder.SetSource(e.graphic->gameObject(), e.graphic, e.canvas, e.key);
+    if (e.clip.clipped)
+      _builder.SetClipRect(e.clip.rect);
+    else
+      _builder.ClearClipRect();
     e.graphic->Populate(_builder, e.context);
   });
+  _builder.ClearClipRect();
 
   _builder.Finish();
   _stats.commands = _list.commands().size();

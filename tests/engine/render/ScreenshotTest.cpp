@@ -6,6 +6,7 @@
 #include "engine/render/CanvasScaler.h"
 #include "engine/render/Image.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RectMask2D.h"
 #include "engine/render/RenderInstall.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -14,6 +15,7 @@
 
 #include <SDL_image.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -146,6 +148,76 @@ TEST_F(ScreenshotTest, RendersSpritesImagesFillsAndTextToPng) {
   EXPECT_GT(filled[1], 150);
   const auto empty = pixel(Screen::width() - static_cast<int>(120 * s), barY);
   EXPECT_LT(empty[1], 60);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(png);
+  if (!keep) std::filesystem::remove(path);
+}
+
+// A masked list through SDL: a row and a caption hanging over the viewport's
+// edge show only inside it, and a scaled-up window scales the clip with them.
+TEST_F(ScreenshotTest, RectangleMasksClipImagesAndTextInThePicture) {
+  WindowOptions options;
+  options.width = 800;
+  options.height = 450;
+  options.hidden = true;
+  options.offscreen = std::getenv("DISPLAY") == nullptr;
+  options.vsync = false;
+  if (!render::InstallSdl(Engine(), options)) GTEST_SKIP() << "no SDL renderer on this machine";
+  auto* camGo = GameObject::Create("Main Camera");
+  camGo->SetTag("MainCamera");
+  camGo->AddComponent<Camera>()->SetBackgroundColor(Color::Black());
+
+  // Design units of a 1600 by 900 screen, drawn at half size.
+  auto* canvasGo = GameObject::CreateUI("Canvas");
+  canvasGo->AddComponent<CanvasScaler>()->SetReferenceResolution({1600, 900});
+  canvasGo->AddComponent<Canvas>();
+  auto place = [](const char* name, Transform* parent, Rect r) {
+    auto* go = GameObject::CreateUI(name, parent);
+    go->rectTransform()->SetAnchors({0, 0}, {0, 0});
+    go->rectTransform()->SetPivot({0, 0});
+    go->rectTransform()->SetAnchoredPosition({r.x, r.y});
+    go->rectTransform()->SetSizeDelta({r.width, r.height});
+    return go;
+  };
+  auto* view = place("Viewport", canvasGo->transform(), {400, 200, 800, 400});
+  view->AddComponent<RectMask2D>();
+  place("Row", view->transform(), {-200, 300, 1200, 200})
+      ->AddComponent<Image>()
+      ->SetColor({1, 0, 0, 1});
+  auto* caption = place("Caption", view->transform(), {0, -150, 800, 300})->AddComponent<Text>();
+  caption->SetFontSize(200);
+  caption->SetColor({0, 1, 0, 1});
+  caption->SetAlignment(TextAnchor::MiddleLeft);
+  caption->SetText("MMMM");
+
+  Step(2);
+  const char* keep = std::getenv("GRIMSEW_SCREENSHOT_DIR");
+  const std::filesystem::path dir =
+      keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+  const std::string path = (dir / "grimsew_render_mask.png").string();
+  ASSERT_TRUE(render::SaveScreenshot(path));
+  SDL_Surface* png = IMG_Load(path.c_str());
+  ASSERT_NE(png, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ABGR8888, 0);
+  ASSERT_NE(rgba, nullptr);
+  // In window pixels, y up: the viewport spans x 200..600, y 100..300.
+  auto pixel = [&](int x, int yUp) {
+    const int y = rgba->h - 1 - yUp;
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    return std::array<int, 3>{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+  };
+  EXPECT_GT(pixel(300, 280)[0], 200) << "the row inside the viewport";
+  EXPECT_LT(pixel(150, 280)[0], 20) << "the row left of the viewport";
+  EXPECT_LT(pixel(300, 320)[0], 20) << "the row above the viewport";
+  EXPECT_GT(pixel(598, 280)[0], 200) << "right up to the viewport's edge";
+  EXPECT_LT(pixel(602, 280)[0], 20) << "and not beyond it";
+  int greenInside = 0, greenBelow = 0;
+  for (int x = 200; x < 600; ++x) {
+    greenInside += pixel(x, 105)[1] > 100;
+    greenBelow += pixel(x, 95)[1] > 100;
+  }
+  EXPECT_GT(greenInside, 20) << "the caption shows inside";
+  EXPECT_EQ(greenBelow, 0) << "and nothing of it below the viewport";
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(png);
   if (!keep) std::filesystem::remove(path);

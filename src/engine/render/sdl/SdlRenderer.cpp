@@ -63,6 +63,8 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   SDL_Texture* batchTexture = nullptr;
+  bool clipping = false;
+  SDL_Rect clip{};
   uint64_t* rasterizations = nullptr;
 
   explicit Impl(SDL_Renderer* r) : renderer(r) {}
@@ -268,8 +270,30 @@ struct SdlRenderer::Impl {
     }
   }
 
+  // Batches never span a change of clip: the clip applies to a whole draw call.
+  bool UseClip(const DrawCommand& c, float sx, float sy, float outHeight) {
+    SDL_Rect want{};
+    if (c.clipped) {
+      const int x0 = static_cast<int>(std::lround(c.clipRect.xMin() * sx));
+      const int x1 = static_cast<int>(std::lround(c.clipRect.xMax() * sx));
+      const int y0 = static_cast<int>(std::lround(outHeight - c.clipRect.yMax() * sy));
+      const int y1 = static_cast<int>(std::lround(outHeight - c.clipRect.yMin() * sy));
+      // SDL reads an empty clip as no clip at all; such a command shows nothing.
+      if (x1 <= x0 || y1 <= y0) return false;
+      want = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (c.clipped == clipping && (!c.clipped || SDL_RectEquals(&want, &clip))) return true;
+    Flush();
+    clipping = c.clipped;
+    clip = want;
+    SDL_RenderSetClipRect(renderer, clipping ? &clip : nullptr);
+    return true;
+  }
+
   void Render(const DrawList& list, Color background) {
     ++frame;
+    clipping = false;
+    SDL_RenderSetClipRect(renderer, nullptr);
     const SDL_Color bg = ToSdl(background);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
@@ -284,6 +308,7 @@ struct SdlRenderer::Impl {
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
     for (const DrawCommand& c : list.commands()) {
+      if (!UseClip(c, sx, sy, h)) continue;
       if (c.kind == DrawKind::Text) {
         if (c.textLayout) DrawText(c, sx, sy, h);
         continue;
@@ -300,6 +325,8 @@ struct SdlRenderer::Impl {
         indices.push_back(base + static_cast<int>(idx[c.firstIndex + i] - c.firstVertex));
     }
     Flush();
+    if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
+    clipping = false;
     if (frame % 60 == 0) Evict();
   }
 };
