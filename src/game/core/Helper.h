@@ -1,10 +1,15 @@
 #pragma once
 
+#include "engine/core/Task.h"
+#include "game/data/EnumTables.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -40,6 +45,34 @@ struct Helper {
   static std::optional<std::vector<uint8_t>> FromHexString(std::string_view hexString);
   /// Each byte as two upper-case hexadecimal digits.
   static std::string ToHexString(std::span<const uint8_t> bytes);
+
+  // Tables of assets indexed by an enumeration (fonts, icons, sound clips),
+  // built from resource names made of the values; see EnumTables.
+  /// The values in ascending order and the built-in resource of each (null
+  /// when missing).
+  template <class TEnum, class T, class StrFunction>
+  static EnumTables::Pair<TEnum, T> GetObjectTypesFromEnum(StrFunction strFunction) {
+    return EnumTables::GetObjectTypesFromEnum<TEnum, T>(std::move(strFunction));
+  }
+  /// The same as a map with an entry for every value.
+  template <class TEnum, class T, class StrFunction>
+  static EnumTables::Dictionary<TEnum, T> BuildDictionaryTypesFromEnum(StrFunction strFunction) {
+    return EnumTables::BuildDictionaryTypesFromEnum<TEnum, T>(std::move(strFunction));
+  }
+  /// Through the asset loader, every load at once; the task leaves the pair
+  /// in `*out` when all have ended.
+  template <class TEnum, class T, class StrFunction>
+  static engine::Task GetObjectTypesFromEnumAsync(StrFunction strFunction,
+                                                  std::shared_ptr<EnumTables::Pair<TEnum, T>> out) {
+    return EnumTables::GetObjectTypesFromEnumAsync<TEnum, T>(std::move(strFunction),
+                                                             std::move(out));
+  }
+  template <class TEnum, class T, class StrFunction>
+  static engine::Task BuildDictionaryTypesFromEnumAsync(
+      StrFunction strFunction, std::shared_ptr<EnumTables::Dictionary<TEnum, T>> out) {
+    return EnumTables::BuildDictionaryTypesFromEnumAsync<TEnum, T>(std::move(strFunction),
+                                                                   std::move(out));
+  }
 };
 
 }  // namespace Velmo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/io/AssetLoader.h"
 #include "engine/io/Resources.h"
