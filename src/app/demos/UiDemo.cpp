@@ -5,9 +5,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Canvas.h"
-#include "engine/render/CanvasGroup.h"
 #include "engine/render/CanvasScaler.h"
 #include "engine/render/Image.h"
+#include "engine/render/RectMask2D.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventInterfaces.h"
@@ -136,33 +136,6 @@ class SelectionFrame : public engine::Behaviour,
       if (engine::Image* image = e.get()) image->SetEnabled(on);
   }
   std::vector<engine::Ref<engine::Image>> _edges;
-};
-
-// The renderer does not clip yet: rows outside the list's viewport are
-// hidden whole through their canvas groups, so they neither draw over the
-// screen nor take the pointer.
-class HideOutsideViewport : public engine::Behaviour {
- public:
-  explicit HideOutsideViewport(engine::ScrollRect* view) : _view(view) {}
-
- protected:
-  void LateUpdate() override {
-    engine::ScrollRect* view = _view.get();
-    if (!view || !view->viewport() || !view->content()) return;
-    const Rect port = view->viewport()->worldRect();
-    for (Transform* row : view->content()->children()) {
-      auto* rt = dynamic_cast<engine::RectTransform*>(row);
-      auto* group = row->gameObject()->GetComponent<engine::CanvasGroup>();
-      if (!rt || !group) continue;
-      const Rect r = rt->worldRect();
-      const bool inside = r.yMin() >= port.yMin() - 0.5f && r.yMax() <= port.yMax() + 0.5f;
-      group->SetAlpha(inside ? 1.0f : 0.0f);
-      group->SetBlocksRaycasts(inside);
-    }
-  }
-
- private:
-  engine::Ref<engine::ScrollRect> _view;
 };
 
 engine::Button* MakeButton(const std::string& name, Transform* parent, Rect r,
@@ -317,6 +290,9 @@ void BuildUiDemo() {
   // Right column: a scrollable list and its scrollbar.
   GameObject* listGo = Place("List", canvas, {960, 180, 700, 660});
   Box(listGo, PANEL);
+  // The list is its own viewport: rows scrolled out of it are cut off at its edges and take
+  // no pointer there.
+  listGo->AddComponent<engine::RectMask2D>();
   auto* list = listGo->AddComponent<engine::ScrollRect>();
   list->SetHorizontal(false);
   const float contentHeight = ROWS * (ROW_HEIGHT + ROW_GAP) + ROW_GAP;
@@ -336,7 +312,6 @@ void BuildUiDemo() {
   bar->SetHandleRect(barHandle->rectTransform());
   bar->SetTargetGraphic(barHandle->GetComponent<engine::Image>());
   list->SetVerticalScrollbar(bar);
-  listGo->AddComponent<HideOutsideViewport>(list);
 
   std::vector<engine::Button*> rows;
   for (int i = 0; i < ROWS; ++i) {
@@ -344,7 +319,6 @@ void BuildUiDemo() {
     engine::Button* row = MakeButton("Row " + std::to_string(i + 1), content->transform(),
                                      {20, y, 660, ROW_HEIGHT}, "Row " + std::to_string(i + 1));
     row->gameObject()->AddComponent<KeepInView>(list, i);
-    row->gameObject()->AddComponent<engine::CanvasGroup>();
     row->onClick.AddPersistentListener(
         [report, i] { report("Row " + std::to_string(i + 1) + " pressed"); });
     rows.push_back(row);

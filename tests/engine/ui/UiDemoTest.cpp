@@ -4,6 +4,7 @@
 #include "engine/input/null/NullInput.h"
 #include "engine/render/RenderInstall.h"
 #include "engine/render/Text.h"
+#include "engine/render/null/NullRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -65,6 +66,37 @@ TEST_F(UiDemoTest, EveryControlIsReachableWithTheRemote) {
   NullInput::PressKey(Key::Escape);
   Step();
   EXPECT_EQ(status(), "Back pressed: one level back");
+}
+
+TEST_F(UiDemoTest, RowsScrolledOutOfTheListNeitherDrawNorTakeThePointer) {
+  engine::NullRenderer& null = engine::render::InstallNull(Engine());
+  engine::input::InstallNull(Engine());
+  Engine().AddSystem<engine::EventSystemDriver>();
+  app::BuildUiDemo();
+  Step();
+  // The list spans y 180 to 840 on the screen; the rows below it start under y 180.
+  const engine::Rect list{960, 180, 700, 660};
+  auto drawn = [&](const std::string& row) { return null.drawList().FindByName(row); };
+  ASSERT_FALSE(drawn("Row 1").empty());
+  EXPECT_TRUE(drawn("Row 1")[0]->clipped);
+  EXPECT_EQ(drawn("Row 1")[0]->clipRect, list);
+  const auto across = drawn("Row 7");
+  ASSERT_FALSE(across.empty()) << "the row on the list's lower edge shows its upper part";
+  EXPECT_GE(across[0]->screenRect.yMin(), list.yMin());
+  EXPECT_TRUE(drawn("Row 8").empty());
+
+  // Where row 8 lies, below the list, a press reaches nothing.
+  NullInput::PointerDown(1300, 80);
+  Step();
+  NullInput::PointerUp(1300, 80);
+  Step();
+  EXPECT_EQ(status(), "Ready");
+
+  // Scrolled to the end with the remote, the last rows show and the first ones go.
+  engine::EventSystem::current()->SetSelectedGameObject(World().Find("Row 12"));
+  Step();
+  EXPECT_FALSE(drawn("Row 12").empty());
+  EXPECT_TRUE(drawn("Row 1").empty());
 }
 
 TEST_F(UiDemoTest, ScreenshotThroughTheSdlRenderer) {
