@@ -136,34 +136,8 @@ void Scrollbar::OnMove(AxisEventData& eventData) {
     return;
   }
   const float step = reversed() ? -StepSize() : StepSize();
-  switch (eventData.moveDir) {
-    case MoveDirection::Left:
-      if (horizontal() && !FindSelectableOnLeft())
-        Set(_value - step, true);
-      else
-        Selectable::OnMove(eventData);
-      break;
-    case MoveDirection::Right:
-      if (horizontal() && !FindSelectableOnRight())
-        Set(_value + step, true);
-      else
-        Selectable::OnMove(eventData);
-      break;
-    case MoveDirection::Up:
-      if (!horizontal() && !FindSelectableOnUp())
-        Set(_value + step, true);
-      else
-        Selectable::OnMove(eventData);
-      break;
-    case MoveDirection::Down:
-      if (!horizontal() && !FindSelectableOnDown())
-        Set(_value - step, true);
-      else
-        Selectable::OnMove(eventData);
-      break;
-    case MoveDirection::None:
-      break;
-  }
+  MoveValueOrNavigate(eventData, horizontal(), step,
+                      [this](float delta) { Set(_value + delta, true); });
 }
 
 }  // namespace engine

@@ -142,6 +142,46 @@ class Selectable : public Behaviour,
   void OnDisable() override;
   void Update() override;
 
+  /// For controls with a value along one axis (sliders, scrollbars): a move
+  /// along that axis with no neighbour set that way changes the value by
+  /// `step` (negative towards left or down) through `change`; any other move
+  /// navigates as usual.
+  template <class ChangeValue>
+  void MoveValueOrNavigate(AxisEventData& eventData, bool horizontal, float step,
+                           ChangeValue&& change) {
+    bool along = false;
+    Selectable* neighbour = nullptr;
+    float delta = 0;
+    switch (eventData.moveDir) {
+      case MoveDirection::Left:
+        along = horizontal;
+        neighbour = FindSelectableOnLeft();
+        delta = -step;
+        break;
+      case MoveDirection::Right:
+        along = horizontal;
+        neighbour = FindSelectableOnRight();
+        delta = step;
+        break;
+      case MoveDirection::Up:
+        along = !horizontal;
+        neighbour = FindSelectableOnUp();
+        delta = step;
+        break;
+      case MoveDirection::Down:
+        along = !horizontal;
+        neighbour = FindSelectableOnDown();
+        delta = -step;
+        break;
+      case MoveDirection::None:
+        return;
+    }
+    if (along && !neighbour)
+      change(delta);
+    else
+      Selectable::OnMove(eventData);
+  }
+
   /// Shows the pressed state for `seconds` of real time (a submitted
   /// button's flash).
   void HoldPressed(float seconds);
