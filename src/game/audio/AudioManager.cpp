@@ -25,7 +25,9 @@ using engine::audio::AudioSource;
 constexpr std::array CHANNELS{Enum::AudioSource::OneShot, Enum::AudioSource::SFX,
                               Enum::AudioSource::BGM};
 
-std::string ClipPath(Enum::Sound sound) { return fmt::format("Audio/{0}", Enum::Name(sound)); }
+std::string ClipPath(Enum::Sound sound) {
+  return fmt::format("Audio/{0}", Enum::Name(sound));
+}
 
 }  // namespace
 
@@ -44,8 +46,7 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::LoadAsset() {
-  _soundDictionary =
-      Helper::BuildDictionaryTypesFromEnum<Enum::Sound, AudioClip>(ClipPath);
+  _soundDictionary = Helper::BuildDictionaryTypesFromEnum<Enum::Sound, AudioClip>(ClipPath);
   _loaded = true;
 }
 
