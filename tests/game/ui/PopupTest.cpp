@@ -184,6 +184,21 @@ TEST_F(PopupTest, TheBackKeyIsIgnoredWithoutACloseButtonOrWithNothingOpen) {
   EXPECT_TRUE(consent->IsPopupActive());
 }
 
+TEST_F(PopupTest, TheBackKeyAnswersAQuestionAsNo) {
+  PopupSelection* popup = selection();
+  int confirms = 0, rejects = 0;
+  popup->SetPhraseKey("ExitGame")
+      ->SetReverse(true)
+      ->SetConfirmListener([&confirms] { ++confirms; })
+      ->SetRejectListener([&rejects] { ++rejects; });
+  popup->Show();
+  StepSeconds(SETTLE);
+  TapKey(Key::Escape);
+  EXPECT_EQ(rejects, 1);
+  EXPECT_EQ(confirms, 0);
+  EXPECT_FALSE(popup->IsPopupActive());
+}
+
 TEST_F(PopupTest, HideAllActivePopupClosesEveryOpenPopupAndEmptiesTheStack) {
   PopupInfo* a = info();
   a->Show();

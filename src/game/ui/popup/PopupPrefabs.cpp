@@ -39,6 +39,9 @@ const Color TITLE_COLOR = Color::FromRGBA8(0xE6, 0xD8, 0xBA);
 const Color MESSAGE_COLOR = Color::FromRGBA8(0xCF, 0xC2, 0xA8);
 const Color CAPTION_COLOR = Color::FromRGBA8(0xF0, 0xE6, 0xD0);
 const Color REWARD_COLOR = Color::FromRGBA8(0xD9, 0xB8, 0x6A);
+// The dimming behind a popup: near-black with a little old blood in it. Its
+// alpha belongs to the animation (0 hidden, OVERLAY_ALPHA open).
+const Color OVERLAY_COLOR = Color::FromRGBA8(0x0A, 0x03, 0x03);
 
 // Sizes in canvas units at the 1080-pixel design height; nothing a player
 // must read is smaller than 28.
@@ -114,8 +117,7 @@ P* MakeFrame(const std::string& name, Transform* parent, Vec2 panelSize, engine:
   popup->Animator = animator;
 
   GameObject* overlay = MakeStretched("Overlay", root->transform());
-  engine::Image* dim = AddImage(overlay, "PopupVignette");
-  dim->SetColor(Color::White().WithAlpha(0));
+  overlay->AddComponent<engine::Image>()->SetColor(OVERLAY_COLOR.WithAlpha(0));
   overlay->SetActive(false);
   popup->Overlay = overlay;
 
@@ -253,6 +255,8 @@ GameObject* BuildSelection(Transform* parent) {
   popup->RejectText = reject.caption;
   popup->ConfirmText = confirm.caption;
   popup->ButtonList = {confirm.button, reject.button};
+  // Back answers a question the way "No" does: it steps back without acting.
+  popup->CloseButton = reject.button;
   // The normal layout starts on the answer that acts; the reversed one, used
   // for questions whose confirmation loses something (leaving the game),
   // starts on the one that keeps it. Both wait for the opening to end.
