@@ -1,6 +1,8 @@
 #include "game/ui/navigation/UiSound.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/audio/AudioManager.h"
 
 #include <utility>
 
@@ -12,6 +14,15 @@ UiSound::Player& InstalledPlayer() {
   return player;
 }
 
+AudioManager* Audio() {
+  // The audio manager lives on the hub for the whole run; it is looked up
+  // again only once the one found before is gone. Looking it up never
+  // creates the hub, so a screen without one stays silent.
+  static engine::Ref<AudioManager> cached;
+  if (!cached) cached = engine::FindObjectOfType<AudioManager>();
+  return cached.get();
+}
+
 }  // namespace
 
 void UiSound::PlayOneShot(Enum::Sound sound) {
@@ -19,11 +30,13 @@ void UiSound::PlayOneShot(Enum::Sound sound) {
     player(sound);
     return;
   }
-  engine::Log::Debug("UI sound {} (no player installed)", Enum::Name(sound));
+  if (AudioManager* audio = Audio()) {
+    audio->PlayOneShot(sound);
+    return;
+  }
+  engine::Log::Debug("UI sound {}: no audio manager", Enum::Name(sound));
 }
 
-void UiSound::SetPlayer(Player player) {
-  InstalledPlayer() = std::move(player);
-}
+void UiSound::SetPlayer(Player player) { InstalledPlayer() = std::move(player); }
 
 }  // namespace Velmo

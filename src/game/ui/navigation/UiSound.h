@@ -6,15 +6,17 @@
 
 namespace Velmo {
 
-/// How interface components play their click and close sounds. Until the
-/// audio manager plays one-shots itself, the player is a function set at
-/// start-up; without one the request is only written to the debug log.
+/// How interface components play their click and close sounds: as one-shots
+/// of the game's audio manager (the hub's `Audio`), or through a player
+/// installed in its place (tests, tools).
 struct UiSound {
   using Player = std::function<void(Enum::Sound)>;
 
-  /// Plays `sound` once on the one-shot channel through the installed player.
+  /// Plays `sound` once on the one-shot channel. Without an installed player
+  /// or an audio manager it is only written to the debug log.
   static void PlayOneShot(Enum::Sound sound);
-  /// Installs the player (an empty one goes back to logging only).
+  /// Installs a player in place of the audio manager (empty: the audio
+  /// manager again).
   static void SetPlayer(Player player);
 };
 
