@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  Velmo::RegisterPrefabs();
   if (!options.demo.empty()) {
     if (!app::BuildDemo(options.demo)) {
       std::string known;

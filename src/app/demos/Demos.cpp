@@ -1,9 +1,8 @@
 #include "app/demos/Demos.h"
 
+#include "app/demos/PopupDemo.h"
 #include "app/demos/UiDemo.h"
 
-#include <functional>
-#include <utility>
 
 namespace app {
 namespace {
@@ -15,6 +14,7 @@ struct Demo {
 
 constexpr Demo DEMOS[] = {
     {"ui", BuildUiDemo},
+    {"popups", BuildPopupDemo},
 };
 
 }  // namespace

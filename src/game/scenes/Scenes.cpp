@@ -2,10 +2,13 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/core/Enum.h"
+#include "game/ui/popup/PopupPrefabs.h"
 
 #include <string>
 
 namespace Velmo {
+
+void RegisterPrefabs() { RegisterPopupPrefabs(); }
 
 void RegisterScenes(engine::SceneManager& scenes) {
   scenes.RegisterScene(static_cast<int>(Enum::Scene::Splash), std::string(Name(Enum::Scene::Splash)),

@@ -6,6 +6,11 @@ class SceneManager;
 
 namespace Velmo {
 
+/// Registers the builders of every prefab the game instantiates by resource
+/// path (popups, and more as they come). Call once at start-up, before the
+/// hub hands out its assets.
+void RegisterPrefabs();
+
 /// Registers the assembly functions of the game's two scenes (Splash and Game).
 void RegisterScenes(engine::SceneManager& scenes);
 
