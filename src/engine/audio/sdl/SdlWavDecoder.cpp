@@ -13,21 +13,21 @@ DecodedAudio DecodeWav(const std::vector<uint8_t>& bytes) {
     out.error = SDL_GetError();
     return out;
   }
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length)) {
     out.error = SDL_GetError();
     return out;
   }
-  if (spec.channels == 0 || spec.freq <= 0) {
+  if (wav.channels == 0 || wav.freq <= 0) {
     SDL_FreeWAV(buffer);
     out.error = "no channels or rate";
     return out;
   }
   const double frames =
-      length / static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
-  if (frames > MAX_CLIP_SECONDS * spec.freq) {
+      length / static_cast<double>(SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels);
+  if (frames > MAX_CLIP_SECONDS * wav.freq) {
     SDL_FreeWAV(buffer);
     out.error = "longer than the longest clip accepted";
     return out;
@@ -35,8 +35,8 @@ DecodedAudio DecodeWav(const std::vector<uint8_t>& bytes) {
 
   // Everything becomes signed 16-bit at the file's own rate and channels.
   SDL_AudioCVT cvt;
-  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                      spec.channels, spec.freq);
+  const int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS,
+                                      wav.channels, wav.freq);
   if (built < 0) {
     SDL_FreeWAV(buffer);
     out.error = SDL_GetError();
@@ -56,8 +56,8 @@ DecodedAudio DecodeWav(const std::vector<uint8_t>& bytes) {
       built == 1 ? static_cast<size_t>(cvt.len_cvt) : static_cast<size_t>(length);
   out.samples.resize(converted / sizeof(int16_t));
   std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
-  out.channels = spec.channels;
-  out.frequency = spec.freq;
+  out.channels = wav.channels;
+  out.frequency = wav.freq;
   return out;
 }
 
