@@ -1,0 +1,388 @@
+#include "ServiceStandIn.h"
+
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <utility>
+
+namespace grimsew::standin {
+namespace {
+
+constexpr int WRONG_BODY_DATA = 1002;
+constexpr int REQUEST_TYPE_NOT_FOUND = 1003;
+constexpr int WRONG_HEADER_DATA = 1005;
+constexpr int AUTH_ERROR = 3001;
+constexpr int TOKEN_EXPIRED = 3002;
+
+using Bytes = std::vector<unsigned char>;
+
+bool FromHex(const std::string& text, Bytes& out) {
+  if (text.size() % 2 != 0) return false;
+  out.clear();
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    auto digit = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
+    const int high = digit(text[i]);
+    const int low = digit(text[i + 1]);
+    if (high < 0 || low < 0) return false;
+    out.push_back(static_cast<unsigned char>(high * 16 + low));
+  }
+  return true;
+}
+
+std::string ToHex(const Bytes& bytes) {
+  static const char* DIGITS = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += DIGITS[b >> 4];
+    out += DIGITS[b & 0xF];
+  }
+  return out;
+}
+
+const EVP_CIPHER* CipherFor(std::size_t keyBytes) {
+  if (keyBytes == 16) return EVP_aes_128_cbc();
+  if (keyBytes == 24) return EVP_aes_192_cbc();
+  if (keyBytes == 32) return EVP_aes_256_cbc();
+  return nullptr;
+}
+
+bool RunCipher(bool encrypt, const Bytes& key, const Bytes& iv, const Bytes& in, Bytes& out) {
+  const EVP_CIPHER* cipher = CipherFor(key.size());
+  if (!cipher || iv.size() != 16) return false;
+  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+  if (!context) return false;
+  out.assign(in.size() + 32, 0);
+  int written = 0;
+  int last = 0;
+  const bool ok =
+      EVP_CipherInit_ex(context, cipher, nullptr, key.data(), iv.data(), encrypt ? 1 : 0) == 1 &&
+      EVP_CipherUpdate(context, out.data(), &written, in.data(), static_cast<int>(in.size())) ==
+          1 &&
+      EVP_CipherFinal_ex(context, out.data() + written, &last) == 1;
+  EVP_CIPHER_CTX_free(context);
+  if (!ok) return false;
+  out.resize(static_cast<std::size_t>(written + last));
+  return true;
+}
+
+std::string Reply(int error, const std::string& message, nlohmann::json data) {
+  return nlohmann::json{{"error", error}, {"message", message}, {"data", std::move(data)}}.dump();
+}
+
+std::string IsoTime(std::chrono::system_clock::time_point now) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text;
+}
+
+}  // namespace
+
+std::string EncipherEnvelope(const std::string& plain, const std::string& hexKey) {
+  Bytes key;
+  Bytes iv(16);
+  Bytes out;
+  if (!FromHex(hexKey, key) || RAND_bytes(iv.data(), static_cast<int>(iv.size())) != 1) return {};
+  if (!RunCipher(true, key, iv, Bytes(plain.begin(), plain.end()), out)) return {};
+  return ToHex(iv) + ":" + ToHex(out);
+}
+
+std::string DecipherEnvelope(const std::string& cipher, const std::string& hexKey) {
+  const auto colon = cipher.find(':');
+  Bytes key;
+  Bytes iv;
+  Bytes in;
+  Bytes out;
+  if (colon == std::string::npos || !FromHex(hexKey, key) || !FromHex(cipher.substr(0, colon), iv) ||
+      !FromHex(cipher.substr(colon + 1), in) || !RunCipher(false, key, iv, in, out))
+    return {};
+  return std::string(out.begin(), out.end());
+}
+
+std::string BasicAuthorization(const std::string& user, const std::string& password) {
+  const std::string credentials = user + ":" + password;
+  std::string encoded(4 * ((credentials.size() + 2) / 3) + 1, '\0');
+  const int length =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                      reinterpret_cast<const unsigned char*>(credentials.data()),
+                      static_cast<int>(credentials.size()));
+  encoded.resize(static_cast<std::size_t>(length));
+  return "Basic " + encoded;
+}
+
+ServiceStandIn::ServiceStandIn(ServiceConfig config) : _config(std::move(config)) {}
+
+ServiceStandIn::~ServiceStandIn() { Stop(); }
+
+bool ServiceStandIn::Start() {
+  _server = std::make_unique<httplib::SSLServer>(_config.CertFile.c_str(), _config.KeyFile.c_str());
+  if (!_server->is_valid()) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _lastError = "the certificate or key does not load";
+    return false;
+  }
+  _server->set_keep_alive_timeout(1);
+  _server->Post("/api/v2/request", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string reply;
+    int status = 200;
+    GameManagerRequest(req.get_header_value("Authorization"), req.body, reply, status);
+    res.status = status;
+    res.set_content(reply, "application/json");
+  });
+  _server->Post("/api/v1/request", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string reply;
+    int status = 200;
+    ContentRequest(req.get_header_value("Authorization"), req.body, reply, status);
+    res.status = status;
+    res.set_content(reply, "application/json");
+  });
+  _server->Get("/app-status", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"error":0,"message":"running"})", "application/json");
+  });
+  if (_config.Port > 0)
+    _port = _server->bind_to_port(_config.Host, _config.Port) ? _config.Port : -1;
+  else
+    _port = _server->bind_to_any_port(_config.Host);
+  if (_port <= 0) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _lastError = "the port cannot be bound";
+    return false;
+  }
+  _thread = std::thread([this] { _server->listen_after_bind(); });
+  return true;
+}
+
+void ServiceStandIn::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _stopped = true;
+  }
+  _stopping.notify_all();
+  if (_server) _server->stop();
+  if (_thread.joinable()) _thread.join();
+}
+
+std::string ServiceStandIn::LastError() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _lastError;
+}
+
+void ServiceStandIn::ExpireIssuedTokens() {
+  std::lock_guard<std::mutex> lock(_mutex);
+  for (auto& [token, entry] : _tokens) entry.Expired = true;
+}
+
+void ServiceStandIn::SetTokensAlwaysExpired(bool expired) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _alwaysExpired = expired;
+}
+
+void ServiceStandIn::SetRawReply(const std::string& type, std::string body) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _rawReplies[type] = std::move(body);
+}
+
+void ServiceStandIn::SetReplyDelay(double seconds) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _delaySeconds = seconds;
+}
+
+int ServiceStandIn::RequestCount(const std::string& type) const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  auto it = _counts.find(type);
+  return it == _counts.end() ? 0 : it->second;
+}
+
+int ServiceStandIn::RejectedAuthorizations() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _rejected;
+}
+
+std::vector<nlohmann::json> ServiceStandIn::ReceivedRequests() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _received;
+}
+
+std::string ServiceStandIn::LastIssuedToken() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _lastToken;
+}
+
+void ServiceStandIn::Delay() {
+  std::unique_lock<std::mutex> lock(_mutex);
+  if (_delaySeconds <= 0) return;
+  _stopping.wait_for(lock, std::chrono::duration<double>(_delaySeconds), [this] { return _stopped; });
+}
+
+bool ServiceStandIn::TakeRawReply(const std::string& type, std::string& reply) {
+  auto it = _rawReplies.find(type);
+  if (it == _rawReplies.end()) return false;
+  reply = std::move(it->second);
+  _rawReplies.erase(it);
+  return true;
+}
+
+std::string ServiceStandIn::IssueToken(const std::string& user) {
+  std::string token = "srv-" + std::to_string(++_issued);
+  _tokens[token] = Token{user, false};
+  _lastToken = token;
+  return token;
+}
+
+void ServiceStandIn::GameManagerRequest(const std::string& authorization, const std::string& body,
+                                        std::string& reply, int& status) {
+  Delay();
+  std::lock_guard<std::mutex> lock(_mutex);
+  if (authorization != BasicAuthorization(_config.AuthUsername, _config.AuthPassword)) {
+    ++_rejected;
+    status = 401;
+    reply = Reply(AUTH_ERROR, "authorization refused", "");
+    return;
+  }
+  const nlohmann::json envelope = nlohmann::json::parse(body, nullptr, false);
+  if (!envelope.is_object()) {
+    reply = Reply(WRONG_BODY_DATA, "the body is not JSON", "");
+    return;
+  }
+  // The game enciphers its request; a plain one (no "data" text) is
+  // answered in plain form too.
+  const bool enciphered = envelope.contains("data") && envelope["data"].is_string() &&
+                          !envelope.contains("req_type");
+  nlohmann::json request = envelope;
+  if (enciphered) {
+    if (envelope.value("game_id", std::string()) != _config.GameId) {
+      reply = Reply(WRONG_HEADER_DATA, "unknown game", "");
+      return;
+    }
+    request = nlohmann::json::parse(
+        DecipherEnvelope(envelope["data"].get<std::string>(), _config.GameSecret), nullptr, false);
+    if (!request.is_object()) {
+      reply = Reply(WRONG_BODY_DATA, "the envelope does not decipher", "");
+      return;
+    }
+  }
+  const std::string type = request.value("req_type", std::string());
+  ++_counts[type];
+  _received.push_back(request);
+  if (TakeRawReply(type, reply)) return;
+
+  int error = 0;
+  std::string message;
+  nlohmann::json data;
+  if (request.value("game_id", std::string()) == _config.GameId)
+    data = Answer(request, error, message);
+  else
+    error = WRONG_HEADER_DATA;
+  if (!enciphered) {
+    reply = Reply(error, message, std::move(data));
+    return;
+  }
+  reply = Reply(error, message,
+                data.is_null() ? std::string() : EncipherEnvelope(data.dump(), _config.GameSecret));
+}
+
+nlohmann::json ServiceStandIn::Answer(const nlohmann::json& request, int& error,
+                                      std::string& message) {
+  const std::string type = request.value("req_type", std::string());
+  const std::string user = request.value("user_id", std::string());
+  const nlohmann::json data = request.value("data", nlohmann::json::object());
+  const std::string given = data.is_object() ? data.value("token", std::string()) : std::string();
+
+  if (type == "utility.get_time") {
+    const auto now = std::chrono::system_clock::now();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    return {{"timestamp", ms}, {"date_time", IsoTime(now)}};
+  }
+  if (type == "auth.login") {
+    // The platform's ID token is taken on trust; an empty one is no sign-in.
+    if (given.empty() || user.empty()) {
+      error = AUTH_ERROR;
+      message = "no platform sign-in";
+      return nullptr;
+    }
+    _profiles.try_emplace(user);
+    return {{"token", IssueToken(user)}};
+  }
+  if (type == "auth.refresh_token") {
+    auto it = _tokens.find(given);
+    if (it == _tokens.end()) {
+      error = AUTH_ERROR;
+      message = "unknown token";
+      return nullptr;
+    }
+    const std::string owner = it->second.User;
+    _tokens.erase(it);
+    return {{"token", IssueToken(owner)}};
+  }
+  if (type != "user.get_user_profile" && type != "user.set_user_profile") {
+    error = REQUEST_TYPE_NOT_FOUND;
+    message = "unknown request type";
+    return nullptr;
+  }
+
+  auto token = _tokens.find(request.value("token", std::string()));
+  if (token == _tokens.end() || token->second.User != user) {
+    error = AUTH_ERROR;
+    message = "not signed in";
+    return nullptr;
+  }
+  if (token->second.Expired || _alwaysExpired) {
+    error = TOKEN_EXPIRED;
+    message = "token expired";
+    return nullptr;
+  }
+  Profile& profile = _profiles[user];
+  if (type == "user.set_user_profile" && data.is_object()) {
+    if (data.contains("TutorialStatus") && data["TutorialStatus"].is_number_integer())
+      profile.TutorialStatus = data["TutorialStatus"].get<int>();
+    if (data.contains("LastPlaySeconds") && data["LastPlaySeconds"].is_number_integer())
+      profile.LastPlaySeconds = data["LastPlaySeconds"].get<long long>();
+  }
+  return {{"UserId", user},
+          {"TutorialStatus", profile.TutorialStatus},
+          {"LastPlaySeconds", profile.LastPlaySeconds}};
+}
+
+void ServiceStandIn::ContentRequest(const std::string& authorization, const std::string& body,
+                                    std::string& reply, int& status) {
+  Delay();
+  std::lock_guard<std::mutex> lock(_mutex);
+  if (authorization != BasicAuthorization(_config.ContentUsername, _config.ContentPassword)) {
+    ++_rejected;
+    status = 401;
+    reply = Reply(AUTH_ERROR, "authorization refused", nullptr);
+    return;
+  }
+  const nlohmann::json form = nlohmann::json::parse(body, nullptr, false);
+  if (!form.is_object()) {
+    reply = Reply(WRONG_BODY_DATA, "the body is not JSON", nullptr);
+    return;
+  }
+  const std::string type = form.value("req_type", std::string());
+  ++_counts[type];
+  _received.push_back(form);
+  if (TakeRawReply(type, reply)) return;
+  if (type != "get_privacy") {
+    reply = Reply(REQUEST_TYPE_NOT_FOUND, "unknown request type", nullptr);
+    return;
+  }
+  if (form.value("name", std::string()) != "Apk" || form.value("app_id", std::string()).empty()) {
+    reply = Reply(WRONG_BODY_DATA, "unknown application", nullptr);
+    return;
+  }
+  reply = Reply(0, "", {{"name", _config.PolicyName}, {"content", _config.PolicyContent}});
+}
+
+}  // namespace grimsew::standin

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class SSLServer;
+}
+
+namespace grimsew::standin {
+
+/// How the stand-in is reached and what it expects of the game.
+struct ServiceConfig {
+  /// PEM files of the server's certificate and private key.
+  std::string CertFile;
+  std::string KeyFile;
+  std::string Host = "127.0.0.1";
+  /// 0: a free port, read back with `Port()`.
+  int Port = 0;
+  /// Basic authorization of the game-manager service ("/api/v2/request").
+  std::string AuthUsername = "GameManager";
+  std::string AuthPassword;
+  /// Basic authorization of the content service ("/api/v1/request").
+  std::string ContentUsername = "Velmogames";
+  std::string ContentPassword;
+  /// The game id every game-manager request must carry.
+  std::string GameId;
+  /// Hexadecimal AES key of the envelope (32, 48 or 64 digits).
+  std::string GameSecret;
+  std::string PolicyName = "Privacy Policy";
+  std::string PolicyContent = "This stand-in keeps nothing about you.";
+};
+
+/// A local stand-in for the game's two web services, speaking their wire
+/// format over HTTPS: the game-manager service's "/api/v2/request" (login,
+/// token refresh, server time, profile read and write) and "/app-status",
+/// and the content service's "/api/v1/request" ("get_privacy"). One server
+/// answers all three paths, so it can play either service or both.
+///
+/// It keeps its users and tokens in memory and offers a few switches that
+/// tests use to provoke the failures the game must handle. The server runs
+/// on its own thread; every public function is thread-safe.
+class ServiceStandIn {
+ public:
+  explicit ServiceStandIn(ServiceConfig config);
+  ~ServiceStandIn();
+  ServiceStandIn(const ServiceStandIn&) = delete;
+  ServiceStandIn& operator=(const ServiceStandIn&) = delete;
+
+  /// Binds and starts serving; false (with a reason in `LastError()`) when
+  /// the certificate does not load or the port cannot be bound.
+  bool Start();
+  /// Stops serving and waits for the server thread; delayed answers are
+  /// released first.
+  void Stop();
+  int Port() const { return _port; }
+  std::string LastError() const;
+
+  /// From now on every token issued so far answers "TokenExpired" (3002);
+  /// tokens issued later are fresh.
+  void ExpireIssuedTokens();
+  /// While set, every token, even a new one, answers "TokenExpired".
+  void SetTokensAlwaysExpired(bool expired);
+  /// The next answer to a request of `type` is `body` as it stands.
+  void SetRawReply(const std::string& type, std::string body);
+  /// Every answer waits this long first (cut short by `Stop`).
+  void SetReplyDelay(double seconds);
+
+  /// Requests of `type` that passed authorization.
+  int RequestCount(const std::string& type) const;
+  /// Requests refused for their authorization.
+  int RejectedAuthorizations() const;
+  /// Every request that passed authorization, deciphered, oldest first.
+  std::vector<nlohmann::json> ReceivedRequests() const;
+  /// The token issued last; empty before any.
+  std::string LastIssuedToken() const;
+
+ private:
+  struct Token {
+    std::string User;
+    bool Expired = false;
+  };
+  struct Profile {
+    int TutorialStatus = 0;
+    long long LastPlaySeconds = 0;
+  };
+
+  void GameManagerRequest(const std::string& authorization, const std::string& body,
+                          std::string& reply, int& status);
+  void ContentRequest(const std::string& authorization, const std::string& body,
+                      std::string& reply, int& status);
+  nlohmann::json Answer(const nlohmann::json& request, int& error, std::string& message);
+  std::string IssueToken(const std::string& user);
+  bool TakeRawReply(const std::string& type, std::string& reply);
+  void Delay();
+
+  ServiceConfig _config;
+  std::unique_ptr<httplib::SSLServer> _server;
+  std::thread _thread;
+  int _port = 0;
+
+  mutable std::mutex _mutex;
+  std::condition_variable _stopping;
+  bool _stopped = false;
+  std::string _lastError;
+  std::map<std::string, Token> _tokens;
+  std::map<std::string, Profile> _profiles;
+  std::map<std::string, std::string> _rawReplies;
+  std::map<std::string, int> _counts;
+  std::vector<nlohmann::json> _received;
+  std::string _lastToken;
+  int _rejected = 0;
+  int _issued = 0;
+  bool _alwaysExpired = false;
+  double _delaySeconds = 0.0;
+};
+
+/// The envelope cipher as the game-manager service applies it: AES-CBC with
+/// PKCS#7 padding under a hexadecimal key, written "iv:ciphertext" in
+/// lower-case hexadecimal. Empty on a bad key or text.
+std::string EncipherEnvelope(const std::string& plain, const std::string& hexKey);
+std::string DecipherEnvelope(const std::string& cipher, const std::string& hexKey);
+/// "Basic " and the Base64 of "user:password".
+std::string BasicAuthorization(const std::string& user, const std::string& password);
+
+}  // namespace grimsew::standin
