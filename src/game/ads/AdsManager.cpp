@@ -21,13 +21,19 @@ namespace {
 
 using engine::services::ShowResult;
 
-const char* BoolText(bool value) { return value ? "True" : "False"; }
+const char* BoolText(bool value) {
+  return value ? "True" : "False";
+}
 
 // Seconds as the game has always printed them: at most seven significant
 // digits, so eleven polls of 0.2 read "2.2", not the float's last bits.
-std::string SecondsText(float seconds) { return fmt::format("{:.7g}", seconds); }
+std::string SecondsText(float seconds) {
+  return fmt::format("{:.7g}", seconds);
+}
 
-Manager* Hub() { return Manager::GetInstance(); }
+Manager* Hub() {
+  return Manager::GetInstance();
+}
 
 }  // namespace
 
@@ -49,6 +55,8 @@ void AdsManager::RegisterListener() {
   WorkerManager* worker = nullptr;
   if (Manager* hub = Hub()) worker = hub->Worker.get();
   if (!worker) worker = WorkerManager::Worker();
+  if (!worker)
+    engine::Log::Warning("No worker to hand the advertising reports to; they will be dropped");
   _worker.store(worker);
   engine::services::Ads().AddListener(this);
   _listening = true;
@@ -86,6 +94,9 @@ void AdsManager::ShowPlacement(const std::string& placementId) {
 void AdsManager::ShowInterstitialAd(std::function<void()> onClose) {
   const std::string placement(Const::ADS_INTERSTITIAL);
   if (PlacementReady(placement)) {
+    // A skipped rewarded video leaves its reward behind; an interstitial
+    // watched to the end must not hand it out.
+    _onReward = nullptr;
     _onClose = std::move(onClose);
     ShowPlacement(placement);
     return;
@@ -171,7 +182,8 @@ engine::Task AdsManager::WaitForAd(WaitPlan plan, std::function<void()> onReward
   }
 
   engine::Log::Info(fmt::runtime(plan.ReadyAfter), SecondsText(waited));
-  if (plan.Rewarded) _onReward = std::move(onReward);
+  // An interstitial drops a reward left behind, as above.
+  _onReward = plan.Rewarded ? std::move(onReward) : nullptr;
   _onClose = std::move(onClose);
   ShowPlacement(plan.PlacementId);
 }

@@ -72,8 +72,7 @@ class AdsManager : public engine::Behaviour, public engine::services::IAdsListen
   void OnAdsReady(const std::string& placementId) override;
   void OnAdsError(const std::string& message) override;
   void OnAdsStart(const std::string& placementId) override;
-  void OnAdsFinish(const std::string& placementId,
-                   engine::services::ShowResult result) override;
+  void OnAdsFinish(const std::string& placementId, engine::services::ShowResult result) override;
 
  protected:
   void Awake() override;

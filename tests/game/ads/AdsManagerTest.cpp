@@ -263,6 +263,28 @@ TEST_F(AdsManagerTest, EachShowResultRunsTheCallersActionsItCalledFor) {
   }
 }
 
+TEST_F(AdsManagerTest, ARewardLeftByASkippedVideoIsNotHandedOutByAnInterstitial) {
+  engine::Settings::Get().Set("ads.interstitial_seconds", "1.0");
+  InitializeReady();
+  Calls calls;
+  Ads()->ShowRewardedVdeoAdWithFailAction(calls.Record("reward"), calls.Record("close"),
+                                          calls.Record("fail"));
+  Deliver();
+  ASSERT_TRUE(ads->PressClose());
+  Deliver();
+  ASSERT_EQ(calls.order, std::vector<std::string>{"close"});
+
+  StepSeconds(0.6);
+  Deliver();
+  ASSERT_TRUE(ads->IsReady(INTERSTITIAL));
+  Ads()->ShowInterstitialAd(calls.Record("interstitial closed"));
+  Deliver();
+  StepSeconds(1.1);
+  ASSERT_TRUE(ads->PressClose());
+  Deliver();
+  EXPECT_EQ(calls.order, (std::vector<std::string>{"close", "interstitial closed"}));
+}
+
 TEST_F(AdsManagerTest, WaitingGivesUpOnTheTwentySixthPollWithThePlacementsOutcome) {
   struct Case {
     const char* name;
