@@ -1,0 +1,108 @@
+#include "game/core/SelectionPreserver.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/Helper.h"
+#include "game/ui/navigation/NavigationHelper.h"
+
+#include <string>
+
+namespace Velmo {
+namespace {
+
+bool IsActive(const engine::Selectable* selectable) {
+  return selectable && selectable->gameObject()->activeInHierarchy();
+}
+
+}  // namespace
+
+void EventSystemPreserver::SetGameScene(engine::Component* scene) {
+  if (scene && !dynamic_cast<ISelectionPreserverScene*>(scene)) {
+    engine::Log::Warning("EventSystemPreserver: {} does not describe a game scene", scene->name());
+    return;
+  }
+  _gameScene = scene;
+}
+
+ISelectionPreserverScene* EventSystemPreserver::GameScene() {
+  return dynamic_cast<ISelectionPreserverScene*>(_gameScene.get());
+}
+
+void EventSystemPreserver::Preserve() {
+  engine::EventSystem* system = NavigationHelper::CurrentEventSystem();
+  if (!Helper::IsAndroidTv()) {
+    _previousSelectedObject = nullptr;
+    if (system) system->SetSelectedGameObject(nullptr);
+    return;
+  }
+  _previousSelectedObject = system ? system->currentSelectedGameObject() : nullptr;
+}
+
+void EventSystemPreserver::Release() {
+  engine::GameObject* previous = _previousSelectedObject.get();
+  if (!previous) return;
+  engine::Log::Warning("Caller: {}", gameObject()->name());
+  engine::Log::Warning("Selected object: {}", previous->name());
+
+  engine::EventSystem* system = NavigationHelper::CurrentEventSystem();
+  auto select = [system](engine::GameObject* target) {
+    if (system) system->SetSelectedGameObject(target);
+  };
+  engine::GameObject* current = system ? system->currentSelectedGameObject() : nullptr;
+  ISelectionPreserverScene* scene = GameScene();
+
+  if (previous->activeInHierarchy()) {
+    engine::Log::Warning("{} is active", previous->name());
+    if (!scene || !scene->HasTutorial() || !scene->TutorialIsActive()) {
+      std::string message =
+          "Generic: Currently selected object exists and is active in the hierarchy, keep "
+          "selecting it";
+      if (previous->name() == "PauseButton") {
+        engine::Log::Warning("Pause alert");
+        message =
+            "Pause: Currently selected object exists and is active in the hierarchy, keep "
+            "selecting it";
+      }
+      if (scene && IsActive(scene->CluePopupCloseButton())) {
+        select(scene->CluePopupCloseButton()->gameObject());
+        return;
+      }
+      const engine::GameObject* newDoll = scene ? scene->PopupNewDollContent() : nullptr;
+      if (newDoll && newDoll->activeInHierarchy()) {
+        if (engine::Selectable* close = scene->NewDollPopupCloseButton())
+          select(close->gameObject());
+        return;
+      }
+      if (current && current->activeInHierarchy()) {
+        engine::Log::Warning("{}", message);
+        return;
+      }
+      select(previous);
+    } else {
+      engine::Log::Warning("Tutorial override");
+      if (scene->CurrentTutorialStep() == TUTORIAL_CLUE_STEP)
+        Helper::SetSelectSelectable(scene->CluePopupButton());
+    }
+    return;
+  }
+
+  // The remembered control has gone: fall back to the screen's default.
+  if (!scene) return;
+  if (scene->CurrentScreen() == ISelectionPreserverScene::SCREEN_MAIN_GAME) {
+    engine::Log::Warning(
+        "{} is not active. Selecting the default button for the current screen", previous->name());
+    if (current) engine::Log::Warning("Currently selected object is: {}", current->name());
+    scene->SelectPauseButton();
+  }
+  if (scene->CurrentScreen() != ISelectionPreserverScene::SCREEN_MAIN_MENU) return;
+  if (IsActive(scene->PreClosingStoryCloseButton())) {
+    engine::Log::Warning("In the main menu, pre-closing story popup is open");
+    Helper::SetSelectSelectable(scene->PreClosingStoryCloseButton());
+  } else {
+    engine::Log::Warning("In the main menu, select the play button");
+    Helper::SetSelectSelectable(scene->PlayButton());
+  }
+}
+
+}  // namespace Velmo
