@@ -54,6 +54,10 @@ void TutorialBox::ShowWithoutOverlay(Position position) {
 }
 
 void TutorialBox::Hide() {
+  // Every step hides the kit. Closing a box that is not open would pop
+  // another popup off the shared stack and replay the closing clip over
+  // nothing, so only an open box closes.
+  if (!IsPopupActive()) return;
   DeactivatePopup();
   const engine::Animator* animator = Animator.get();
   if (!animator || !animator->enabled()) ShowAtOnce(false);

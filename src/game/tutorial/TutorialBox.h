@@ -33,6 +33,7 @@ class TutorialBox : public PopupBase {
   /// `Show`, then switches the animator off and makes the box's own dimming
   /// fully transparent (its colour kept).
   void ShowWithoutOverlay(Position position);
+  /// Closes the box when it is open; a closed box stays as it is.
   void Hide();
   /// A tap on the box: advances the step unless it waits for a trigger, with
   /// the click sound when it did.

@@ -65,6 +65,9 @@ void TutorialHighlight::CheckHighlight() {
 
 engine::Task TutorialHighlight::Lift() {
   co_await engine::NextFrame{};
+  // A step that began meanwhile and does not list the element found it
+  // still at home; lifting it now would leave it on the canvas for a step.
+  if (!ListsCurrentStep()) co_return;
   const TutorialManager* tutorial = _tutorial.get();
   engine::GameObject* canvas = tutorial ? tutorial->Parent.get() : nullptr;
   if (!canvas) co_return;

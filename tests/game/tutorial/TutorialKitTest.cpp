@@ -1,4 +1,5 @@
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputInstall.h"
 #include "engine/io/Resources.h"
@@ -47,8 +48,8 @@ constexpr const char* PHRASES =
     R"({"version":1,"languages":{"English":{"Tutorial/1002":"Tap the needle"}}})";
 
 /// The hub on a headless 1920 by 1080 screen with the animation and event
-/// systems, reading its game data from a scratch assets root (the popup
-/// animation copied in) and its phrases from a small table.
+/// systems, reading its game data from a scratch assets root (the rest of
+/// the shipped content linked in) and its phrases from a small table.
 class TutorialKitTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
@@ -64,11 +65,12 @@ class TutorialKitTest : public testing_support::EngineFixture {
     std::string pattern = (fs::temp_directory_path() / "grimsew-tutorial-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     _root = pattern;
+    // The shipped content but for the game data.
+    const fs::path shipped = fs::path(GRIMSEW_SOURCE_DIR) / "assets";
+    for (const char* folder : {"anim", "fonts", "sprites"})
+      fs::create_directory_symlink(shipped / folder, _root / folder);
+    fs::copy_file(shipped / "resources.json", _root / "resources.json");
     fs::create_directories(_root / "data");
-    fs::create_directories(_root / "anim");
-    fs::copy(fs::path(GRIMSEW_SOURCE_DIR) / "assets/anim/popup", _root / "anim/popup");
-    std::ofstream(_root / "resources.json")
-        << R"({"version":1,"folders":{"Anim":"anim","Data":"data"}})";
     std::ofstream(_root / "data/GameDataSO.json") << GAME_DATA;
     engine::Resources::SetAssetsRoot(_root);
 
@@ -146,6 +148,11 @@ TEST_F(TutorialKitTest, InitializeBuildsTheKitOnItsCanvasAndBeginsAtTheFirstStep
   EXPECT_TRUE(PopupBase::PopupStack().empty());
   EXPECT_EQ(tutorial->CurrentStep, 1001);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "section"), 0);
+  // The shipped art and font were found.
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "cannot load"), 0);
+  auto* panel = tutorial->Box->BoxRect->GetComponent<engine::Image>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(panel->sprite(), nullptr);
 }
 
 TEST_F(TutorialKitTest, StepsRunThroughEverySectionAndThenIntoTheNext) {
@@ -268,6 +275,20 @@ TEST_F(TutorialKitTest, AHighlightIsLiftedTheFrameAfterItsStepAndPutBackWhenTheN
   EXPECT_EQ(element->anchoredPosition(), (Vec2{30, -40}));
   Step();
   EXPECT_EQ(element->parent(), home);
+}
+
+TEST_F(TutorialKitTest, AHighlightWhoseStepPassesWithinTheFrameStaysHome) {
+  RectTransform* element = MakeScreen();
+  auto* highlight = element->gameObject()->AddComponent<TutorialHighlight>();
+  highlight->Parent = home;
+  highlight->Rect = element;
+  highlight->Steps = {1002};
+  Begin();
+  tutorial->NextStep();
+  tutorial->CheckTriggerStep(1002);
+  Step(2);
+  EXPECT_EQ(element->parent(), home);
+  EXPECT_EQ(element->GetSiblingIndex(), 1);
 }
 
 TEST_F(TutorialKitTest, APriorityHighlightGoesOnTopAndTheManagerCanPutItBack) {
@@ -403,6 +424,23 @@ TEST_F(TutorialKitTest, TheBoxShowsTheStepsPhraseAtItsPlaceAndOpensAsAPopup) {
   StepSeconds(0.5);
   EXPECT_FALSE(box->Content->activeSelf());
   EXPECT_TRUE(PopupBase::PopupStack().empty());
+}
+
+TEST_F(TutorialKitTest, AdvancingLeavesAnotherPopupOpenAndAClosedBoxUntouched) {
+  Begin();
+  TutorialBox* box = tutorial->Box.get();
+  // A popup of the host's own, opened during a step.
+  auto* go = engine::GameObject::CreateUI("HostPopup", tutorial->Parent->transform());
+  auto* host = go->AddComponent<TutorialBox>();
+  host->Animator = go->AddComponent<engine::Animator>();
+  host->ActivatePopup();
+  ASSERT_EQ(PopupBase::PopupStack().size(), 1u);
+  tutorial->NextStep();
+  Step();
+  EXPECT_EQ(PopupBase::PopupStack().size(), 1u);
+  EXPECT_EQ(PopupBase::PopupStack().back().get(), host);
+  EXPECT_FALSE(box->Content->activeSelf());
+  EXPECT_FALSE(box->Overlay->activeSelf());
 }
 
 TEST_F(TutorialKitTest, WithoutOverlayTheBoxShowsAtOnceOverATransparentDimming) {
