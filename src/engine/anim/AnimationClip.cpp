@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/anim/AnimFileReader.h"
 #include "engine/anim/AnimationTargets.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
@@ -145,41 +146,7 @@ namespace {
 
 using json::Value;
 
-/// Collects the first problem found; the loader reports it once, naming the file.
-struct ClipReader {
-  std::string problem;
-
-  bool Fail(std::string text) {
-    if (problem.empty()) problem = std::move(text);
-    return false;
-  }
-  std::nullptr_t Null(std::string text) {
-    Fail(std::move(text));
-    return nullptr;
-  }
-
-  /// A JSON integer that fits an int.
-  static bool Int(const Value& v, int& out) {
-    if (v.is_number_unsigned()) {
-      if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
-      out = static_cast<int>(v.get<uint64_t>());
-      return true;
-    }
-    if (!v.is_number_integer()) return false;
-    const int64_t i = v.get<int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(i);
-    return true;
-  }
-
-  static bool Number(const Value& v, float& out) {
-    if (!v.is_number()) return false;
-    const double d = v.get<double>();
-    if (!std::isfinite(d)) return false;
-    out = static_cast<float>(d);
-    return true;
-  }
-
+struct ClipReader : detail::AnimFileReader {
   bool ReadKeyValue(const Value& v, AnimatedProperty property, AnimationKey& key, int& count,
                     std::vector<std::string>& spritePaths, const std::string& where) {
     const PropertyInfo& info = InfoOf(property);

@@ -1,5 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/anim/AnimFileReader.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 
@@ -196,38 +197,9 @@ namespace {
 
 using json::Value;
 
-struct ControllerReader {
-  std::string problem;
+struct ControllerReader : detail::AnimFileReader {
   AnimationClipResolver resolver;
 
-  bool Fail(std::string text) {
-    if (problem.empty()) problem = std::move(text);
-    return false;
-  }
-  std::nullptr_t Null(std::string text) {
-    Fail(std::move(text));
-    return nullptr;
-  }
-
-  static bool Number(const Value& v, float& out) {
-    if (!v.is_number()) return false;
-    const double d = v.get<double>();
-    if (!std::isfinite(d)) return false;
-    out = static_cast<float>(d);
-    return true;
-  }
-  static bool Int(const Value& v, int& out) {
-    if (v.is_number_unsigned()) {
-      if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
-      out = static_cast<int>(v.get<uint64_t>());
-      return true;
-    }
-    if (!v.is_number_integer()) return false;
-    const int64_t i = v.get<int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(i);
-    return true;
-  }
   static bool Text(const Value& object, const char* key, std::string& out) {
     if (!object.contains(key) || !object[key].is_string()) return false;
     out = object[key].get<std::string>();
