@@ -104,8 +104,9 @@ std::string DecipherEnvelope(const std::string& cipher, const std::string& hexKe
   Bytes iv;
   Bytes in;
   Bytes out;
-  if (colon == std::string::npos || !FromHex(hexKey, key) || !FromHex(cipher.substr(0, colon), iv) ||
-      !FromHex(cipher.substr(colon + 1), in) || !RunCipher(false, key, iv, in, out))
+  if (colon == std::string::npos || !FromHex(hexKey, key) ||
+      !FromHex(cipher.substr(0, colon), iv) || !FromHex(cipher.substr(colon + 1), in) ||
+      !RunCipher(false, key, iv, in, out))
     return {};
   return std::string(out.begin(), out.end());
 }
@@ -113,17 +114,18 @@ std::string DecipherEnvelope(const std::string& cipher, const std::string& hexKe
 std::string BasicAuthorization(const std::string& user, const std::string& password) {
   const std::string credentials = user + ":" + password;
   std::string encoded(4 * ((credentials.size() + 2) / 3) + 1, '\0');
-  const int length =
-      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                      reinterpret_cast<const unsigned char*>(credentials.data()),
-                      static_cast<int>(credentials.size()));
+  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                     reinterpret_cast<const unsigned char*>(credentials.data()),
+                                     static_cast<int>(credentials.size()));
   encoded.resize(static_cast<std::size_t>(length));
   return "Basic " + encoded;
 }
 
 ServiceStandIn::ServiceStandIn(ServiceConfig config) : _config(std::move(config)) {}
 
-ServiceStandIn::~ServiceStandIn() { Stop(); }
+ServiceStandIn::~ServiceStandIn() {
+  Stop();
+}
 
 bool ServiceStandIn::Start() {
   _server = std::make_unique<httplib::SSLServer>(_config.CertFile.c_str(), _config.KeyFile.c_str());
@@ -214,6 +216,11 @@ std::vector<nlohmann::json> ServiceStandIn::ReceivedRequests() const {
   return _received;
 }
 
+std::vector<std::string> ServiceStandIn::ReceivedTexts() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _receivedTexts;
+}
+
 std::string ServiceStandIn::LastIssuedToken() const {
   std::lock_guard<std::mutex> lock(_mutex);
   return _lastToken;
@@ -222,7 +229,8 @@ std::string ServiceStandIn::LastIssuedToken() const {
 void ServiceStandIn::Delay() {
   std::unique_lock<std::mutex> lock(_mutex);
   if (_delaySeconds <= 0) return;
-  _stopping.wait_for(lock, std::chrono::duration<double>(_delaySeconds), [this] { return _stopped; });
+  _stopping.wait_for(lock, std::chrono::duration<double>(_delaySeconds),
+                     [this] { return _stopped; });
 }
 
 bool ServiceStandIn::TakeRawReply(const std::string& type, std::string& reply) {
@@ -257,16 +265,17 @@ void ServiceStandIn::GameManagerRequest(const std::string& authorization, const 
   }
   // The game enciphers its request; a plain one (no "data" text) is
   // answered in plain form too.
-  const bool enciphered = envelope.contains("data") && envelope["data"].is_string() &&
-                          !envelope.contains("req_type");
+  const bool enciphered =
+      envelope.contains("data") && envelope["data"].is_string() && !envelope.contains("req_type");
   nlohmann::json request = envelope;
+  std::string text = body;
   if (enciphered) {
     if (envelope.value("game_id", std::string()) != _config.GameId) {
       reply = Reply(WRONG_HEADER_DATA, "unknown game", "");
       return;
     }
-    request = nlohmann::json::parse(
-        DecipherEnvelope(envelope["data"].get<std::string>(), _config.GameSecret), nullptr, false);
+    text = DecipherEnvelope(envelope["data"].get<std::string>(), _config.GameSecret);
+    request = nlohmann::json::parse(text, nullptr, false);
     if (!request.is_object()) {
       reply = Reply(WRONG_BODY_DATA, "the envelope does not decipher", "");
       return;
@@ -275,6 +284,7 @@ void ServiceStandIn::GameManagerRequest(const std::string& authorization, const 
   const std::string type = request.value("req_type", std::string());
   ++_counts[type];
   _received.push_back(request);
+  _receivedTexts.push_back(text);
   if (TakeRawReply(type, reply)) return;
 
   int error = 0;
@@ -373,6 +383,7 @@ void ServiceStandIn::ContentRequest(const std::string& authorization, const std:
   const std::string type = form.value("req_type", std::string());
   ++_counts[type];
   _received.push_back(form);
+  _receivedTexts.push_back(body);
   if (TakeRawReply(type, reply)) return;
   if (type != "get_privacy") {
     reply = Reply(REQUEST_TYPE_NOT_FOUND, "unknown request type", nullptr);

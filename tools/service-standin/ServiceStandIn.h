@@ -79,6 +79,9 @@ class ServiceStandIn {
   int RejectedAuthorizations() const;
   /// Every request that passed authorization, deciphered, oldest first.
   std::vector<nlohmann::json> ReceivedRequests() const;
+  /// The same requests as the text that arrived (deciphered), in its own
+  /// member order.
+  std::vector<std::string> ReceivedTexts() const;
   /// The token issued last; empty before any.
   std::string LastIssuedToken() const;
 
@@ -94,8 +97,8 @@ class ServiceStandIn {
 
   void GameManagerRequest(const std::string& authorization, const std::string& body,
                           std::string& reply, int& status);
-  void ContentRequest(const std::string& authorization, const std::string& body,
-                      std::string& reply, int& status);
+  void ContentRequest(const std::string& authorization, const std::string& body, std::string& reply,
+                      int& status);
   nlohmann::json Answer(const nlohmann::json& request, int& error, std::string& message);
   std::string IssueToken(const std::string& user);
   bool TakeRawReply(const std::string& type, std::string& reply);
@@ -115,6 +118,7 @@ class ServiceStandIn {
   std::map<std::string, std::string> _rawReplies;
   std::map<std::string, int> _counts;
   std::vector<nlohmann::json> _received;
+  std::vector<std::string> _receivedTexts;
   std::string _lastToken;
   int _rejected = 0;
   int _issued = 0;

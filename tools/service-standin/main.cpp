@@ -17,7 +17,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+  g_stop = 1;
+}
 
 std::string FromEnvironment(const char* name, std::string fallback) {
   const char* value = std::getenv(name);
@@ -66,7 +68,9 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   while (!g_stop) {
-    struct timespec pause{0, 100 * 1000 * 1000};
+    struct timespec pause {
+      0, 100 * 1000 * 1000
+    };
     nanosleep(&pause, nullptr);
   }
   return 0;

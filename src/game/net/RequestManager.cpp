@@ -80,9 +80,11 @@ std::vector<std::uint8_t> ToLatin1(std::string_view utf8) {
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<std::uint8_t>(utf8[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                                             : (lead >> 3) == 0x1E  ? 4
-                                                                                    : 0;
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
     if (length == 0 || i + length > utf8.size()) {
       out.push_back('?');
       ++i;
@@ -140,7 +142,8 @@ void RequestManager::Awake() {
 void RequestManager::LoadAsset(engine::Ref<engine::GameObject> frontLoading) {
   _frontLoading = frontLoading;
   if (!_backLoading) {
-    if (auto* back = engine::Resources::Instantiate(std::string(Const::RESLOC_LOADING_BACK), transform())) {
+    if (auto* back =
+            engine::Resources::Instantiate(std::string(Const::RESLOC_LOADING_BACK), transform())) {
       back->SetActive(false);
       _backLoading = back;
     }
@@ -153,7 +156,9 @@ void RequestManager::Initialize(std::string userId) {
   _token.clear();
 }
 
-void RequestManager::SetServerToken(std::string token) { _token = std::move(token); }
+void RequestManager::SetServerToken(std::string token) {
+  _token = std::move(token);
+}
 
 bool RequestManager::PopupWarningShown(Error::Scope scope) const {
   const auto index = static_cast<std::size_t>(scope);
@@ -216,8 +221,7 @@ void RequestManager::PostContent(std::string_view type, Delivery callback) {
   exchange->LoadingHeld = true;
   SetActiveLoading(exchange->Kind, true);
 
-  const FormData form{exchange->Type, "Apk",
-                      engine::Settings::Get().GetString(KEY_CONTENT_APP_ID)};
+  const FormData form{exchange->Type, "Apk", engine::Settings::Get().GetString(KEY_CONTENT_APP_ID)};
   std::string body = engine::json::Write(form, {.OmitNulls = true});
   engine::Log::Debug("[SEND] Raw:{}", body);
   Send(exchange, Const::URL_GET_CONTENT(), std::move(body),
@@ -277,7 +281,8 @@ engine::json::Value RequestManager::ReadResult(const Exchange& exchange,
     if (response->data.empty()) {
       result = engine::json::Value::object();
     } else {
-      std::optional<std::string> text = Encryption::DecryptAES(response->data, Const::GAME_SECRET());
+      std::optional<std::string> text =
+          Encryption::DecryptAES(response->data, Const::GAME_SECRET());
       if (!text) throw UnreadableAnswer("the answer's data does not decipher");
       std::optional<engine::json::Value> parsed = engine::json::Parse(*text, errors);
       if (!parsed) throw UnreadableAnswer("the answer's data is not JSON");
@@ -393,7 +398,8 @@ void RequestManager::FailExchange(const std::shared_ptr<Exchange>& exchange,
 void RequestManager::SetActiveLoading(Loading kind, bool isActive) {
   int32_t& count = _loadingCountDict[Index(kind)];
   count = std::max(count + (isActive ? 1 : -1), 0);
-  const engine::Ref<engine::GameObject>& overlay = kind == Loading::Front ? _frontLoading : _backLoading;
+  const engine::Ref<engine::GameObject>& overlay =
+      kind == Loading::Front ? _frontLoading : _backLoading;
   if (engine::GameObject* object = overlay.get()) object->SetActive(count > 0);
 }
 
@@ -415,10 +421,10 @@ void RequestManager::CanConnectToServer(std::function<void(bool)> callback) {
     Util::ExecuteCallback(callback, false);
     return;
   }
-  http->client().Get(StatusUrl(), [callback = std::move(callback)](
-                                      engine::net::HttpResult result) mutable {
-    Util::ExecuteCallback(callback, result.Ok());
-  });
+  http->client().Get(StatusUrl(),
+                     [callback = std::move(callback)](engine::net::HttpResult result) mutable {
+                       Util::ExecuteCallback(callback, result.Ok());
+                     });
 }
 
 }  // namespace Velmo

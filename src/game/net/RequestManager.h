@@ -63,7 +63,8 @@ class RequestManager : public engine::Behaviour {
   /// request record or raw JSON). `callback` may be empty.
   template <class T, engine::json::Record D>
   void Post(std::string_view type, const D& data, std::function<void(T)> callback) {
-    PostGameManager(type, engine::json::ToJson(data, {.OmitNulls = true}), Deliver<T>(std::move(callback)));
+    PostGameManager(type, engine::json::ToJson(data, {.OmitNulls = true}),
+                    Deliver<T>(std::move(callback)));
   }
   template <class T>
   void Post(std::string_view type, std::optional<engine::json::Value> data,
@@ -126,8 +127,8 @@ class RequestManager : public engine::Behaviour {
   void HandleError(int32_t errorType, const std::shared_ptr<Exchange>& exchange,
                    engine::json::Value result);
   int32_t CatchError(const engine::net::HttpResult* result, std::string_view message) const;
-  void FailExchange(const std::shared_ptr<Exchange>& exchange, const engine::net::HttpResult* result,
-                    std::string_view message);
+  void FailExchange(const std::shared_ptr<Exchange>& exchange,
+                    const engine::net::HttpResult* result, std::string_view message);
   void SetActiveLoading(Loading kind, bool isActive);
   /// Ends the exchange's hold on its overlay; once per exchange.
   void ReleaseLoading(Exchange& exchange);
