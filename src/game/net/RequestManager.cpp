@@ -247,6 +247,14 @@ void RequestManager::Send(const std::shared_ptr<Exchange>& exchange, std::string
 
 void RequestManager::OnResponse(const std::shared_ptr<Exchange>& exchange,
                                 const engine::net::HttpResult& result) {
+  if (result.Error == engine::net::HttpErrorKind::Cancelled) {
+    // The client cancels only when the game shuts down: nobody is left to
+    // read a popup, so the request ends quietly.
+    engine::Log::Debug("[CANCELLED] ReqType:{}", exchange->Type);
+    exchange->Callback = nullptr;
+    ReleaseLoading(*exchange);
+    return;
+  }
   if (!result.Ok()) {
     FailExchange(exchange, &result, result.Message);
     return;
@@ -410,6 +418,7 @@ void RequestManager::ReleaseLoading(Exchange& exchange) {
 }
 
 bool RequestManager::IsLoginSequence() const {
+  if (_loginSequenceQuery) return _loginSequenceQuery();
   Manager* hub = Manager::GetInstance();
   return hub && LoginSequenceRunning(hub->Login.get());
 }

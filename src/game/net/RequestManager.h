@@ -90,6 +90,13 @@ class RequestManager : public engine::Behaviour {
   /// and tools may shorten it.
   void SetTimeout(double seconds) { _timeoutSeconds = seconds; }
 
+  /// Where the channel reads whether the login sequence runs (during it,
+  /// each error scope shows its popup once). By default the hub's
+  /// `LoginManager` tells; tests and tools may answer instead.
+  void SetLoginSequenceQuery(std::function<bool()> query) {
+    _loginSequenceQuery = std::move(query);
+  }
+
   /// The Basic authorization value for a user and password: "Basic " and the
   /// Base64 of "user:password" as ISO-8859-1 bytes.
   static std::string GetAuthString(std::string_view username, std::string_view password);
@@ -141,6 +148,7 @@ class RequestManager : public engine::Behaviour {
   std::array<bool, 10> _popupWarningDict{};
   engine::Ref<engine::GameObject> _frontLoading;
   engine::Ref<engine::GameObject> _backLoading;
+  std::function<bool()> _loginSequenceQuery;
   bool _alreadyRefreshToken = false;
   bool _loaded = false;
   double _timeoutSeconds = Const::TIMEOUT_DURATION;

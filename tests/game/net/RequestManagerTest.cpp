@@ -549,6 +549,76 @@ TEST_F(RequestChannelTest, RequestsWithoutCallbackUseTheBackIndicatorAndStayQuie
   EXPECT_EQ(Server().RejectedAuthorizations(), 1);
 }
 
+TEST_F(RequestChannelTest, DuringTheLoginEachScopeShowsItsPopupOnce) {
+  bool login = true;
+  Channel().SetLoginSequenceQuery([&] { return login; });
+  const std::string password = Const::AUTH_PASSWORD();
+  Set(Const::KEY_AUTH_PASSWORD, "wrong");
+  std::vector<int> errors;
+  const auto post = [&] {
+    Channel().Post<ReturnData>(Const::UTILITY_GET_TIME, std::nullopt,
+                               [&](ReturnData r) { errors.push_back(r.Error); });
+    ASSERT_TRUE(RunUntilIdle());
+  };
+
+  post();
+  EXPECT_TRUE(errors.empty());
+  CloseInfo();
+  EXPECT_EQ(errors, std::vector<int>{9001});
+  Step(30);
+  // The same scope again during the login: no popup, the caller hears at once.
+  post();
+  EXPECT_EQ(errors, (std::vector<int>{9001, 9001}));
+  EXPECT_EQ(OpenInfo(), nullptr);
+  // Another scope still gets its first popup.
+  Set(Const::KEY_AUTH_PASSWORD, password);
+  Server().SetRawReply("utility.get_time", "garbage");
+  post();
+  ASSERT_NE(OpenInfo(), nullptr);
+  CloseInfo();
+  EXPECT_EQ(errors, (std::vector<int>{9001, 9001, 9999}));
+  Step(30);
+  // Outside the login every failure shows its popup again.
+  login = false;
+  Set(Const::KEY_AUTH_PASSWORD, "wrong");
+  post();
+  EXPECT_EQ(errors.size(), 3u);
+  CloseInfo();
+  EXPECT_EQ(errors.back(), 9001);
+}
+
+TEST_F(RequestChannelTest, OverlappingSuccessAndFailureEndWithBothCountersAtZero) {
+  Set(Const::KEY_AUTH_VOSK_PASSWORD, "wrong");
+  Answer<TimeReturnData> time;
+  Answer<PolicyReturnData> policy;
+  Channel().Post<TimeReturnData>(Const::UTILITY_GET_TIME, std::nullopt, time.Callback());
+  Channel().Post<PolicyReturnData>(Const::VELMO_POLICY, policy.Callback());
+  Channel().Post<TimeReturnData>(Const::UTILITY_GET_TIME, std::nullopt, nullptr);
+  EXPECT_EQ(Channel().LoadingCount(Kind::Front), 2);
+  EXPECT_EQ(Channel().LoadingCount(Kind::Back), 1);
+  ASSERT_TRUE(RunUntil([&] { return time.Calls == 1; }));
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_FALSE(_hub->FrontLoading->activeSelf());
+  EXPECT_FALSE(Channel().backLoading()->activeSelf());
+  CloseInfo();
+  EXPECT_EQ(policy.Calls, 1);
+  EXPECT_EQ(policy.Last.Error, 9001);
+  EXPECT_EQ(Channel().LoadingCount(Kind::Front), 0);
+  EXPECT_EQ(Channel().LoadingCount(Kind::Back), 0);
+}
+
+TEST_F(RequestChannelTest, RequestInFlightAtShutdownEndsQuietly) {
+  Server().SetReplyDelay(5.0);
+  Answer<TimeReturnData> time;
+  Channel().Post<TimeReturnData>(Const::UTILITY_GET_TIME, std::nullopt, time.Callback());
+  Step(3);
+  EXPECT_EQ(time.Calls, 0);
+  // The shutdown cancels the exchange after the hub is gone: no callback,
+  // no popup, nothing touched that no longer exists.
+  EngineFixture::TearDown();
+  EXPECT_EQ(time.Calls, 0);
+}
+
 TEST_F(RequestChannelTest, StatusCheckTellsWhetherTheServiceAnswers) {
   std::optional<bool> up;
   Channel().CanConnectToServer([&](bool ok) { up = ok; });
