@@ -90,8 +90,8 @@ void EventSystemPreserver::Release() {
   // The remembered control has gone: fall back to the screen's default.
   if (!scene) return;
   if (scene->CurrentScreen() == ISelectionPreserverScene::SCREEN_MAIN_GAME) {
-    engine::Log::Warning(
-        "{} is not active. Selecting the default button for the current screen", previous->name());
+    engine::Log::Warning("{} is not active. Selecting the default button for the current screen",
+                         previous->name());
     if (current) engine::Log::Warning("Currently selected object is: {}", current->name());
     scene->SelectPauseButton();
   }

@@ -15,14 +15,16 @@ void TutorialArrow::Show(const engine::RectTransform* target, Direction directio
     arrow->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, size.x);
     arrow->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, size.y);
     const float k = direction == Direction::Bottom ? 1.0f : 0.0f;
-    arrow->SetAnchoredPosition({(0.5f - pivot.x) * size.x + Offset.x + at.x,
-                                (k - pivot.y) * (size.y + Offset.y) + at.y});
+    arrow->SetAnchoredPosition(
+        {(0.5f - pivot.x) * size.x + Offset.x + at.x, (k - pivot.y) * (size.y + Offset.y) + at.y});
     // The art points down; turned over it points up at a bottom edge.
     arrow->SetLocalRotation(direction == Direction::Bottom ? 0.0f : 180.0f);
   }
   gameObject()->SetActive(true);
 }
 
-void TutorialArrow::Hide() { gameObject()->SetActive(false); }
+void TutorialArrow::Hide() {
+  gameObject()->SetActive(false);
+}
 
 }  // namespace Velmo

@@ -22,7 +22,8 @@ TutorialManager* Tutorial() {
 }  // namespace
 
 void TutorialBox::OnAwake() {
-  if (engine::GameObject* overlay = Overlay.get()) _overlayImage = overlay->GetComponent<engine::Image>();
+  if (engine::GameObject* overlay = Overlay.get())
+    _overlayImage = overlay->GetComponent<engine::Image>();
 }
 
 void TutorialBox::Show(Position position) {
@@ -74,7 +75,8 @@ void TutorialBox::ShowAtOnce(bool shown) {
     content->SetActive(shown);
     content->transform()->SetLocalScale({1, 1, 1});
     content->transform()->SetLocalRotation(0);
-    if (auto* group = content->GetComponent<engine::CanvasGroup>()) group->SetAlpha(shown ? 1.0f : 0.0f);
+    if (auto* group = content->GetComponent<engine::CanvasGroup>())
+      group->SetAlpha(shown ? 1.0f : 0.0f);
   }
   if (engine::GameObject* overlay = Overlay.get()) overlay->SetActive(shown);
   // No clip will reach its end event, so the transition ends here.

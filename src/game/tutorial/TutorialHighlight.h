@@ -1,14 +1,13 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/render/Image.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Image.h"
 
 #include <vector>
-
 
 namespace Velmo {
 

@@ -38,8 +38,8 @@ T* Build(std::string_view path, engine::Transform* parent) {
 
 void TutorialManager::Initialize() {
   if (!IsInitialize) {
-    if (engine::GameObject* canvas =
-            engine::Resources::Instantiate(std::string(Const::RESLOC_TUTORIAL_CANVAS), transform())) {
+    if (engine::GameObject* canvas = engine::Resources::Instantiate(
+            std::string(Const::RESLOC_TUTORIAL_CANVAS), transform())) {
       Parent = canvas;
       engine::Transform* parent = canvas->transform();
       Box = Build<TutorialBox>(Const::RESLOC_TUTORIAL_BOX, parent);

@@ -14,7 +14,9 @@ void TutorialOverlay::Show(bool isTransparent) {
   if (engine::Image* image = Image.get()) image->SetAlpha(isTransparent ? 0.0f : OPAQUE_ALPHA);
 }
 
-void TutorialOverlay::Hide() { gameObject()->SetActive(false); }
+void TutorialOverlay::Hide() {
+  gameObject()->SetActive(false);
+}
 
 void TutorialOverlay::OnClickOverlay() {
   Manager* hub = Manager::GetInstance();

@@ -3,7 +3,6 @@
 #include "engine/core/Component.h"
 #include "engine/render/Image.h"
 
-
 namespace Velmo {
 
 /// The full-screen dimming of the tutorial overlay kit. A tap on it acts as a

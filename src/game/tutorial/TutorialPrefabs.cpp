@@ -131,7 +131,8 @@ GameObject* BuildBox(Transform* parent) {
   RectTransform* label =
       MakeRect("Text", boxRect, {0.5f, 0.5f}, {0, 0}, {BOX_SIZE.x - 120, BOX_SIZE.y - 80});
   auto* text = label->gameObject()->AddComponent<engine::Text>();
-  if (auto font = engine::Resources::Load<engine::Font>("Font/Calibri")) text->SetFont(std::move(font));
+  if (auto font = engine::Resources::Load<engine::Font>("Font/Calibri"))
+    text->SetFont(std::move(font));
   text->SetFontSize(TEXT_SIZE);
   text->SetResizeTextForBestFit(true);
   text->SetResizeTextMinSize(MIN_TEXT_SIZE);

@@ -116,7 +116,8 @@ TEST_F(SelectionPreserverTest, OnAPhoneShowingClearsTheSelectionAndHidingRestore
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, ""), 0);
 }
 
-TEST_F(SelectionPreserverTest, OnATelevisionHidingReselectsTheOpenerUnlessAVisibleControlIsSelected) {
+TEST_F(SelectionPreserverTest,
+       OnATelevisionHidingReselectsTheOpenerUnlessAVisibleControlIsSelected) {
   SetTelevision();
   Select(opener);
   testing_support::LogCapture log;
