@@ -2,13 +2,17 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/core/Enum.h"
+#include "game/tutorial/TutorialPrefabs.h"
 #include "game/ui/popup/PopupPrefabs.h"
 
 #include <string>
 
 namespace Velmo {
 
-void RegisterPrefabs() { RegisterPopupPrefabs(); }
+void RegisterPrefabs() {
+  RegisterPopupPrefabs();
+  RegisterTutorialPrefabs();
+}
 
 void RegisterScenes(engine::SceneManager& scenes) {
   scenes.RegisterScene(static_cast<int>(Enum::Scene::Splash), std::string(Name(Enum::Scene::Splash)),
