@@ -74,8 +74,13 @@ bool RunCipher(bool encrypt, const Bytes& key, const Bytes& iv, const Bytes& in,
   return true;
 }
 
-std::string Reply(int error, const std::string& message, nlohmann::json data) {
-  return nlohmann::json{{"error", error}, {"message", message}, {"data", std::move(data)}}.dump();
+// Answers keep the services' member order: error, message, data.
+std::string Reply(int error, const std::string& message, nlohmann::ordered_json data) {
+  nlohmann::ordered_json reply = nlohmann::ordered_json::object();
+  reply["error"] = error;
+  reply["message"] = message;
+  reply["data"] = std::move(data);
+  return reply.dump();
 }
 
 std::string IsoTime(std::chrono::system_clock::time_point now) {
@@ -289,7 +294,7 @@ void ServiceStandIn::GameManagerRequest(const std::string& authorization, const 
 
   int error = 0;
   std::string message;
-  nlohmann::json data;
+  nlohmann::ordered_json data;
   if (request.value("game_id", std::string()) == _config.GameId)
     data = Answer(request, error, message);
   else
@@ -302,8 +307,8 @@ void ServiceStandIn::GameManagerRequest(const std::string& authorization, const 
                 data.is_null() ? std::string() : EncipherEnvelope(data.dump(), _config.GameSecret));
 }
 
-nlohmann::json ServiceStandIn::Answer(const nlohmann::json& request, int& error,
-                                      std::string& message) {
+nlohmann::ordered_json ServiceStandIn::Answer(const nlohmann::json& request, int& error,
+                                              std::string& message) {
   const std::string type = request.value("req_type", std::string());
   const std::string user = request.value("user_id", std::string());
   const nlohmann::json data = request.value("data", nlohmann::json::object());
@@ -393,7 +398,10 @@ void ServiceStandIn::ContentRequest(const std::string& authorization, const std:
     reply = Reply(WRONG_BODY_DATA, "unknown application", nullptr);
     return;
   }
-  reply = Reply(0, "", {{"name", _config.PolicyName}, {"content", _config.PolicyContent}});
+  nlohmann::ordered_json policy = nlohmann::ordered_json::object();
+  policy["name"] = _config.PolicyName;
+  policy["content"] = _config.PolicyContent;
+  reply = Reply(0, "", std::move(policy));
 }
 
 }  // namespace grimsew::standin

@@ -99,7 +99,7 @@ class ServiceStandIn {
                           std::string& reply, int& status);
   void ContentRequest(const std::string& authorization, const std::string& body, std::string& reply,
                       int& status);
-  nlohmann::json Answer(const nlohmann::json& request, int& error, std::string& message);
+  nlohmann::ordered_json Answer(const nlohmann::json& request, int& error, std::string& message);
   std::string IssueToken(const std::string& user);
   bool TakeRawReply(const std::string& type, std::string& reply);
   void Delay();

@@ -295,7 +295,7 @@ TEST_F(RequestChannelTest, EnvelopeDeciphersOnTheServerAndTheTokenStaysOutOfTheL
 
   EXPECT_EQ(log.Count("[SEND] Raw:"), 3);
   EXPECT_EQ(log.Count(" \nCypher:{\"game_id\":\"grimsew-test\",\"data\":\""), 3);
-  EXPECT_EQ(log.Count("[RETURN] ReqType:utility.get_time Data:{"), 1);
+  EXPECT_EQ(log.Count("[RETURN] ReqType:utility.get_time Data:{\"timestamp\":"), 1);
   EXPECT_EQ(log.Count("\"Error\":0}"), 3);
   for (const std::string& secret :
        {std::string(PLATFORM_TOKEN), token, std::string(SECRET), Const::AUTH_PASSWORD()})
