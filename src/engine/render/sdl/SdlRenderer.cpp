@@ -8,6 +8,7 @@
 #include "engine/render/Text.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/sdl/SdlFontFace.h"
+#include "engine/render/sdl/SdlSoftwareGeometry.h"
 
 #include <SDL_image.h>
 
@@ -62,12 +63,21 @@ struct SdlRenderer::Impl {
   int penX = 0, penY = 0, rowHeight = 0;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
+  /// The batch's indices once cut for the software renderer (kept for its capacity).
+  std::vector<int> safeIndices;
   SDL_Texture* batchTexture = nullptr;
   bool clipping = false;
   SDL_Rect clip{};
+  /// SDL's software renderer, whose triangle filler needs SdlSoftwareGeometry.
+  bool software = false;
+  /// The frame's output in pixels.
+  SdlSoftwareGeometry::Box output;
   uint64_t* rasterizations = nullptr;
 
-  explicit Impl(SDL_Renderer* r) : renderer(r) {}
+  explicit Impl(SDL_Renderer* r) : renderer(r) {
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
 
   ~Impl() {
     for (auto& [k, t] : textures)
@@ -215,12 +225,100 @@ struct SdlRenderer::Impl {
     return slot.page >= 0 ? &slot : nullptr;
   }
 
+  static int TextureSize(SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0) return std::max(w, h);
+    return 0;
+  }
+
+  // Where the clip rectangle (or else the output) bounds what is drawn.
+  SdlSoftwareGeometry::Box ClipBox() const {
+    if (!clipping) return output;
+    return {std::max(output.x0, static_cast<float>(clip.x)),
+            std::max(output.y0, static_cast<float>(clip.y)),
+            std::min(output.x1, static_cast<float>(clip.x + clip.w)),
+            std::min(output.y1, static_cast<float>(clip.y + clip.h))};
+  }
+
+  // Replaces the batch's triangles that SDL's software filler would get
+  // wrong by safe pieces; the common batch passes untouched.
+  void MakeSoftwareSafe() {
+    const int size = TextureSize(batchTexture);
+    const size_t count = indices.size() - indices.size() % 3;
+    auto corner = [&](size_t i) -> const SDL_Vertex& {
+      return vertices[static_cast<size_t>(indices[i])];
+    };
+    size_t first = 0;
+    while (first < count && SdlSoftwareGeometry::IsSafe(corner(first), corner(first + 1),
+                                                        corner(first + 2), output, size))
+      first += 3;
+    if (first == count) return;
+    const SdlSoftwareGeometry::Box box = ClipBox();
+    safeIndices.clear();
+    safeIndices.insert(safeIndices.end(), indices.begin(),
+                       indices.begin() + static_cast<std::ptrdiff_t>(first));
+    for (size_t i = first; i < count; i += 3) {
+      const SDL_Vertex a = corner(i), b = corner(i + 1), c = corner(i + 2);
+      if (SdlSoftwareGeometry::IsSafe(a, b, c, output, size)) {
+        for (size_t k = 0; k < 3; ++k) safeIndices.push_back(indices[i + k]);
+        continue;
+      }
+      SdlSoftwareGeometry::AppendSafe(a, b, c, box, size, vertices, safeIndices);
+    }
+    indices.swap(safeIndices);
+  }
+
   void Flush() {
+    if (software && !indices.empty()) MakeSoftwareSafe();
     if (!indices.empty())
       SDL_RenderGeometry(renderer, batchTexture, vertices.data(), static_cast<int>(vertices.size()),
                          indices.data(), static_cast<int>(indices.size()));
     vertices.clear();
     indices.clear();
+    safeIndices.clear();
+  }
+
+  // The software renderer draws an upright rectangle in one colour as a
+  // texture copy (or a filled rectangle): exact texel edges, smooth
+  // scaling, and none of its triangle limits. False when `quad` is not one.
+  bool CopyRectangle(const SDL_Vertex quad[4], SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return false;
+    SdlSoftwareGeometry::RectCopy copy;
+    if (!SdlSoftwareGeometry::AsRectCopy(quad, t ? w : 0, t ? h : 0, output, copy)) return false;
+    if (!copy.visible || copy.color.a == 0) return true;
+    Flush();
+    const SDL_Color& c = copy.color;
+    if (!t) {
+      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer, &copy.dst);
+      return true;
+    }
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    if (copy.flip == SDL_FLIP_NONE)
+      SDL_RenderCopyF(renderer, t, &copy.src, &copy.dst);
+    else
+      SDL_RenderCopyExF(renderer, t, &copy.src, &copy.dst, 0.0, nullptr, copy.flip);
+    // Geometry through the same texture takes its colour from the vertices.
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    return true;
+  }
+
+  // Whether a command is made of whole quads: 4 vertices and the two
+  // triangles (0, 1, 2) and (0, 2, 3) each, as the draw list builds them.
+  static bool IsQuadList(const DrawCommand& c, const std::vector<uint32_t>& idx) {
+    if (c.vertexCount == 0 || c.vertexCount % 4 != 0 || c.indexCount != c.vertexCount / 4 * 6)
+      return false;
+    for (uint32_t q = 0; q < c.vertexCount / 4; ++q) {
+      const uint32_t b = c.firstVertex + q * 4;
+      const uint32_t* k = &idx[c.firstIndex + q * 6];
+      if (k[0] != b || k[1] != b + 1 || k[2] != b + 2 || k[3] != b || k[4] != b + 2 ||
+          k[5] != b + 3)
+        return false;
+    }
+    return true;
   }
 
   void UseTexture(SDL_Texture* t) {
@@ -304,6 +402,7 @@ struct SdlRenderer::Impl {
     const float sx = static_cast<float>(outW) / static_cast<float>(std::max(1, Screen::width()));
     const float sy = static_cast<float>(outH) / static_cast<float>(std::max(1, Screen::height()));
     const float h = static_cast<float>(outH);
+    output = {0, 0, static_cast<float>(outW), h};
     batchTexture = nullptr;
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
@@ -314,13 +413,27 @@ struct SdlRenderer::Impl {
         continue;
       }
       SDL_Texture* t = c.sprite ? SpriteTexture(*c.sprite, c.pixelSize) : nullptr;
+      auto toSdl = [&](const DrawVertex& v) {
+        return SDL_Vertex{
+            {v.position.x * sx, h - v.position.y * sy}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+      };
+      if (software && IsQuadList(c, idx)) {
+        for (uint32_t q = 0; q < c.vertexCount / 4; ++q) {
+          const uint32_t first = c.firstVertex + q * 4;
+          const SDL_Vertex quad[4] = {toSdl(verts[first]), toSdl(verts[first + 1]),
+                                      toSdl(verts[first + 2]), toSdl(verts[first + 3])};
+          if (CopyRectangle(quad, t)) continue;
+          UseTexture(t);
+          const int base = static_cast<int>(vertices.size());
+          vertices.insert(vertices.end(), quad, quad + 4);
+          for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+        }
+        continue;
+      }
       UseTexture(t);
       const int base = static_cast<int>(vertices.size());
-      for (uint32_t i = 0; i < c.vertexCount; ++i) {
-        const DrawVertex& v = verts[c.firstVertex + i];
-        vertices.push_back(
-            {{v.position.x * sx, h - v.position.y * sy}, ToSdl(v.color), {v.uv.x, v.uv.y}});
-      }
+      for (uint32_t i = 0; i < c.vertexCount; ++i)
+        vertices.push_back(toSdl(verts[c.firstVertex + i]));
       for (uint32_t i = 0; i < c.indexCount; ++i)
         indices.push_back(base + static_cast<int>(idx[c.firstIndex + i] - c.firstVertex));
     }

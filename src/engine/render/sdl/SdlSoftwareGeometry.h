@@ -1,0 +1,63 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace engine {
+
+/// Keeps geometry inside what SDL's software renderer (SDL 2.26) can
+/// rasterize. Its triangle filler works in 32-bit fixed point: the doubled
+/// area of a triangle in half pixels times the largest texel coordinate
+/// must fit in an int, so a textured triangle wider than a few hundred
+/// pixels on screen reads texels far outside its texture (a crash, or a
+/// half drawn from the wrong place, split along the quad's diagonal), and
+/// triangles reaching far off screen overflow even untextured. Its own
+/// rectangle shortcut never sees our quads (it wants the diagonal from top
+/// left to bottom right), so rectangles go through SDL_RenderCopy here and
+/// everything else is clipped to the target and cut into small pieces.
+/// Stateless; any thread.
+class SdlSoftwareGeometry {
+ public:
+  /// An area in output pixels (y down).
+  struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+
+  /// One rectangle drawn as a texture copy or a filled rectangle.
+  struct RectCopy {
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{};
+    /// False when nothing of the rectangle is on the target.
+    bool visible = false;
+  };
+
+  /// The most a clipped copy may reach past the target on a side, in
+  /// pixels, so that its source stays on whole texels; SDL scales such a
+  /// copy through a scratch surface of its full size.
+  static constexpr float MAX_COPY_OVERSHOOT = 64.0f;
+
+  /// Whether SDL's filler draws this triangle correctly as it is: finite,
+  /// near the target, and small enough for a texture whose larger side is
+  /// `textureSize` texels (1 without a texture).
+  static bool IsSafe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                     const Box& target, int textureSize);
+
+  /// Appends the part of the triangle inside `clip` as triangles that are
+  /// safe, cut along a fixed grid so neighbours share their edges. Nothing
+  /// for a triangle with a non-finite corner.
+  static void AppendSafe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                         const Box& clip, int textureSize, std::vector<SDL_Vertex>& vertices,
+                         std::vector<int>& indices);
+
+  /// Reads a quad (corners in any order) as an upright rectangle in one
+  /// colour whose texture runs along its sides, clipped to `target`; false
+  /// when it is not one (rotated, sheared, shaded or degenerate).
+  /// `textureWidth` and `textureHeight` are 0 for an untextured quad.
+  static bool AsRectCopy(const SDL_Vertex quad[4], int textureWidth, int textureHeight,
+                         const Box& target, RectCopy& out);
+};
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+#include "engine/render/sdl/SdlSoftwareGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using engine::SdlSoftwareGeometry;
+
+namespace {
+
+constexpr SdlSoftwareGeometry::Box SCREEN{0, 0, 1920, 1080};
+constexpr SDL_Color WHITE{255, 255, 255, 255};
+
+SDL_Vertex V(float x, float y, float u = 0, float v = 0, SDL_Color c = WHITE) {
+  return {{x, y}, c, {u, v}};
+}
+
+double Cross(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  return (static_cast<double>(b.position.x) - a.position.x) * (c.position.y - a.position.y) -
+         (static_cast<double>(b.position.y) - a.position.y) * (c.position.x - a.position.x);
+}
+
+TEST(SdlSoftwareGeometryTest, TellsTrianglesTheFillerGetsWrong) {
+  struct Row {
+    const char* what;
+    SDL_Vertex a, b, c;
+    int textureSize;
+    bool safe;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Row rows[] = {
+      {"a sprite-sized textured triangle", V(100, 100), V(100, 300), V(300, 300), 256, true},
+      {"half a full-screen quad, untextured", V(0, 1080), V(0, 0), V(1920, 0), 0, true},
+      {"half a full-screen quad, small texture", V(0, 1080), V(0, 0), V(1920, 0), 64, true},
+      {"half a full-screen quad, 640 texels", V(0, 1080), V(0, 0), V(1920, 0), 640, false},
+      {"a corner far off screen", V(-50000, 0), V(0, 10), V(10, 0), 0, false},
+      {"a corner that is not a number", V(nan, 0), V(0, 10), V(10, 0), 0, false},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(SdlSoftwareGeometry::IsSafe(r.a, r.b, r.c, SCREEN, r.textureSize), r.safe) << r.what;
+}
+
+// A triangle far larger than the screen, over a big texture: cut to the
+// screen in safe pieces that cover it exactly once, with texture coordinates
+// still a linear function of position.
+TEST(SdlSoftwareGeometryTest, CutsAHugeTriangleIntoSafePiecesCoveringTheClip) {
+  // u = x / 100000, v = y / 100000 over the whole triangle.
+  const SDL_Vertex a = V(-100000, -100000, -1, -1);
+  const SDL_Vertex b = V(100000, -100000, 1, -1);
+  const SDL_Vertex c = V(0, 100000, 0, 1);
+  ASSERT_FALSE(SdlSoftwareGeometry::IsSafe(a, b, c, SCREEN, 4096));
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  SdlSoftwareGeometry::AppendSafe(a, b, c, SCREEN, 4096, vertices, indices);
+  ASSERT_FALSE(indices.empty());
+  ASSERT_EQ(indices.size() % 3, 0u);
+  double area = 0;
+  for (size_t i = 0; i < indices.size(); i += 3) {
+    const SDL_Vertex& p = vertices[static_cast<size_t>(indices[i])];
+    const SDL_Vertex& q = vertices[static_cast<size_t>(indices[i + 1])];
+    const SDL_Vertex& r = vertices[static_cast<size_t>(indices[i + 2])];
+    EXPECT_TRUE(SdlSoftwareGeometry::IsSafe(p, q, r, SCREEN, 4096)) << "piece " << i / 3;
+    area += std::fabs(Cross(p, q, r)) / 2;
+  }
+  EXPECT_NEAR(area, 1920.0 * 1080.0, 1.0);
+  for (const SDL_Vertex& v : vertices) {
+    EXPECT_GE(v.position.x, 0);
+    EXPECT_LE(v.position.x, 1920);
+    EXPECT_GE(v.position.y, 0);
+    EXPECT_LE(v.position.y, 1080);
+    EXPECT_NEAR(v.tex_coord.x, v.position.x / 100000.0f, 1e-5f);
+    EXPECT_NEAR(v.tex_coord.y, v.position.y / 100000.0f, 1e-5f);
+  }
+}
+
+TEST(SdlSoftwareGeometryTest, LeavesOutWhatIsOutsideTheClipOrNotANumber) {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  SdlSoftwareGeometry::AppendSafe(V(-900, -900), V(-500, -900), V(-700, -500), SCREEN, 64, vertices,
+                                  indices);
+  const float inf = std::numeric_limits<float>::infinity();
+  SdlSoftwareGeometry::AppendSafe(V(0, 0), V(inf, 0), V(0, 100), SCREEN, 64, vertices, indices);
+  EXPECT_TRUE(indices.empty());
+  EXPECT_TRUE(vertices.empty());
+}
+
+// Colours blend across the cut like the texture does.
+TEST(SdlSoftwareGeometryTest, ClippedCornersTakeTheColourBetween) {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  SdlSoftwareGeometry::AppendSafe(
+      V(-1000, 500, 0, 0, {0, 0, 0, 255}), V(1000, 400, 0, 0, {200, 0, 0, 255}),
+      V(1000, 600, 0, 0, {200, 0, 0, 255}), SCREEN, 0, vertices, indices);
+  ASSERT_FALSE(vertices.empty());
+  for (const SDL_Vertex& v : vertices) {
+    EXPECT_GE(v.position.x, 0);
+    EXPECT_NEAR(v.color.r, 100 + v.position.x / 10, 1.5) << "at x " << v.position.x;
+  }
+}
+
+SdlSoftwareGeometry::RectCopy Copy(const SDL_Vertex (&quad)[4], int w, int h, bool& isRect,
+                                   SdlSoftwareGeometry::Box target = SCREEN) {
+  SdlSoftwareGeometry::RectCopy copy;
+  isRect = SdlSoftwareGeometry::AsRectCopy(quad, w, h, target, copy);
+  return copy;
+}
+
+// Corners as the draw list gives them: bottom-left, top-left, top-right,
+// bottom-right (y down on the target, v down from the art's top).
+TEST(SdlSoftwareGeometryTest, ReadsAnUprightQuadAsACopyOfTheWholeTexture) {
+  const SDL_Vertex quad[4] = {V(0, 1080, 0, 1), V(0, 0, 0, 0), V(1920, 0, 1, 0),
+                              V(1920, 1080, 1, 1)};
+  bool isRect = false;
+  const auto copy = Copy(quad, 640, 360, isRect);
+  ASSERT_TRUE(isRect);
+  EXPECT_TRUE(copy.visible);
+  EXPECT_EQ(copy.flip, SDL_FLIP_NONE);
+  EXPECT_EQ(copy.src.x, 0);
+  EXPECT_EQ(copy.src.y, 0);
+  EXPECT_EQ(copy.src.w, 640);
+  EXPECT_EQ(copy.src.h, 360);
+  EXPECT_FLOAT_EQ(copy.dst.x, 0);
+  EXPECT_FLOAT_EQ(copy.dst.y, 0);
+  EXPECT_FLOAT_EQ(copy.dst.w, 1920);
+  EXPECT_FLOAT_EQ(copy.dst.h, 1080);
+}
+
+TEST(SdlSoftwareGeometryTest, MirroredTextureCoordinatesBecomeFlips) {
+  const SDL_Vertex quad[4] = {V(10, 110, 1, 0), V(10, 10, 1, 1), V(110, 10, 0, 1),
+                              V(110, 110, 0, 0)};
+  bool isRect = false;
+  const auto copy = Copy(quad, 50, 50, isRect);
+  ASSERT_TRUE(isRect);
+  EXPECT_EQ(copy.flip, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL);
+  EXPECT_EQ(copy.src.w, 50);
+  EXPECT_EQ(copy.src.h, 50);
+}
+
+TEST(SdlSoftwareGeometryTest, RefusesQuadsThatAreNotUprightRectanglesInOneColour) {
+  struct Row {
+    const char* what;
+    SDL_Vertex quad[4];
+  };
+  const Row rows[] = {
+      {"rotated", {V(50, 0, 0, 1), V(0, 50, 0, 0), V(50, 100, 1, 0), V(100, 50, 1, 1)}},
+      {"texture turned a quarter",
+       {V(0, 100, 0, 0), V(0, 0, 1, 0), V(100, 0, 1, 1), V(100, 100, 0, 1)}},
+      {"shaded", {V(0, 100, 0, 1, {0, 0, 0, 255}), V(0, 0), V(100, 0, 1, 0), V(100, 100, 1, 1)}},
+      {"flat", {V(0, 10, 0, 1), V(0, 10, 0, 0), V(100, 10, 1, 0), V(100, 10, 1, 1)}},
+  };
+  for (const Row& r : rows) {
+    SdlSoftwareGeometry::RectCopy copy;
+    EXPECT_FALSE(SdlSoftwareGeometry::AsRectCopy(r.quad, 64, 64, SCREEN, copy)) << r.what;
+  }
+}
+
+// Art scaled up fifty times: the copy keeps to the screen (SDL would scale
+// the whole thing through a scratch surface otherwise) and shows the texels
+// around the art's centre.
+TEST(SdlSoftwareGeometryTest, ClipsAHugeCopyToTheTarget) {
+  const float half = 48000, cx = 960, cy = 540;
+  const SDL_Vertex quad[4] = {V(cx - half, cy + half, 0, 1), V(cx - half, cy - half, 0, 0),
+                              V(cx + half, cy - half, 1, 0), V(cx + half, cy + half, 1, 1)};
+  bool isRect = false;
+  const auto copy = Copy(quad, 64, 64, isRect);
+  ASSERT_TRUE(isRect);
+  ASSERT_TRUE(copy.visible);
+  EXPECT_GE(copy.dst.x, -SdlSoftwareGeometry::MAX_COPY_OVERSHOOT);
+  EXPECT_LE(copy.dst.x + copy.dst.w, 1920 + SdlSoftwareGeometry::MAX_COPY_OVERSHOOT);
+  EXPECT_GE(copy.dst.y, -SdlSoftwareGeometry::MAX_COPY_OVERSHOOT);
+  EXPECT_LE(copy.dst.y + copy.dst.h, 1080 + SdlSoftwareGeometry::MAX_COPY_OVERSHOOT);
+  EXPECT_LE(copy.src.x, 31);
+  EXPECT_GE(copy.src.x + copy.src.w, 33);
+  EXPECT_LE(copy.src.w, 3);
+}
+
+// A little larger than the screen: clipped ends round out to whole texels, so
+// each texel keeps its size on screen.
+TEST(SdlSoftwareGeometryTest, ClippedEndsKeepWholeTexels) {
+  // 100 texels over 1000 pixels from x = -55: texel 5 starts at x = -5.
+  const SDL_Vertex quad[4] = {V(-55, 100, 0, 1), V(-55, 0, 0, 0), V(945, 0, 1, 0),
+                              V(945, 100, 1, 1)};
+  bool isRect = false;
+  const auto copy = Copy(quad, 100, 10, isRect);
+  ASSERT_TRUE(isRect);
+  ASSERT_TRUE(copy.visible);
+  EXPECT_EQ(copy.src.x, 5);
+  EXPECT_EQ(copy.src.w, 95);
+  EXPECT_FLOAT_EQ(copy.dst.x, -5);
+  EXPECT_FLOAT_EQ(copy.dst.w, 950);
+}
+
+// Neighbouring pieces of a sliced image meet on a whole pixel, neither
+// overlapping nor leaving a gap, even where their texture edge is between texels.
+TEST(SdlSoftwareGeometryTest, SlicesMeetWithoutGapOrOverlap) {
+  const float edge = 33.4f;
+  const float uEdge = 0.27f;
+  const SDL_Vertex left[4] = {V(0, 50, 0, 1), V(0, 0, 0, 0), V(edge, 0, uEdge, 0),
+                              V(edge, 50, uEdge, 1)};
+  const SDL_Vertex right[4] = {V(edge, 50, uEdge, 1), V(edge, 0, uEdge, 0), V(500, 0, 1, 0),
+                               V(500, 50, 1, 1)};
+  bool a = false, b = false;
+  const auto l = Copy(left, 120, 120, a);
+  const auto r = Copy(right, 120, 120, b);
+  ASSERT_TRUE(a && b);
+  EXPECT_FLOAT_EQ(l.dst.x + l.dst.w, r.dst.x);
+  EXPECT_EQ(l.src.x + l.src.w, r.src.x);
+}
+
+TEST(SdlSoftwareGeometryTest, AnUntexturedQuadIsAFilledRectangleOnTheTarget) {
+  const SDL_Vertex quad[4] = {V(-100, 2000), V(-100, 500.4f), V(800.6f, 500.4f), V(800.6f, 2000)};
+  bool isRect = false;
+  const auto copy = Copy(quad, 0, 0, isRect);
+  ASSERT_TRUE(isRect);
+  ASSERT_TRUE(copy.visible);
+  EXPECT_FLOAT_EQ(copy.dst.x, 0);
+  EXPECT_FLOAT_EQ(copy.dst.y, 500);
+  EXPECT_FLOAT_EQ(copy.dst.w, 801);
+  EXPECT_FLOAT_EQ(copy.dst.h, 580);
+  const SDL_Vertex away[4] = {V(3000, 200), V(3000, 100), V(3100, 100), V(3100, 200)};
+  const auto gone = Copy(away, 0, 0, isRect);
+  EXPECT_TRUE(isRect);
+  EXPECT_FALSE(gone.visible);
+}
+
+}  // namespace
