@@ -37,6 +37,10 @@ TEST(SdlSoftwareGeometryTest, TellsTrianglesTheFillerGetsWrong) {
       {"half a full-screen quad, 640 texels", V(0, 1080), V(0, 0), V(1920, 0), 640, false},
       {"a corner far off screen", V(-50000, 0), V(0, 10), V(10, 0), 0, false},
       {"a corner that is not a number", V(nan, 0), V(0, 10), V(10, 0), 0, false},
+      {"texture coordinates past the art", V(0, 0, 0, 0), V(0, 10, 0, 2), V(10, 0, 1, 0), 64,
+       false},
+      {"texture coordinates ignored without a texture", V(0, 0, -5, 0), V(0, 10), V(10, 0), 0,
+       true},
   };
   for (const Row& r : rows)
     EXPECT_EQ(SdlSoftwareGeometry::IsSafe(r.a, r.b, r.c, SCREEN, r.textureSize), r.safe) << r.what;
@@ -72,6 +76,21 @@ TEST(SdlSoftwareGeometryTest, CutsAHugeTriangleIntoSafePiecesCoveringTheClip) {
     EXPECT_LE(v.position.y, 1080);
     EXPECT_NEAR(v.tex_coord.x, v.position.x / 100000.0f, 1e-5f);
     EXPECT_NEAR(v.tex_coord.y, v.position.y / 100000.0f, 1e-5f);
+  }
+}
+
+// Coordinates past the art would read outside the texture: they stop at its edge.
+TEST(SdlSoftwareGeometryTest, HoldsTextureCoordinatesToTheArt) {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  SdlSoftwareGeometry::AppendSafe(V(0, 0, -1, 0), V(0, 100, 0, 3), V(100, 0, 2, -2), SCREEN, 64,
+                                  vertices, indices);
+  ASSERT_FALSE(vertices.empty());
+  for (const SDL_Vertex& v : vertices) {
+    EXPECT_GE(v.tex_coord.x, 0);
+    EXPECT_LE(v.tex_coord.x, 1);
+    EXPECT_GE(v.tex_coord.y, 0);
+    EXPECT_LE(v.tex_coord.y, 1);
   }
 }
 

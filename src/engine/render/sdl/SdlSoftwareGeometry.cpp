@@ -14,10 +14,18 @@ constexpr double AREA_LIMIT = 1073741824.0;
 /// How far past the target a corner may lie before SDL's edge sums, also
 /// ints, are at risk.
 constexpr float COORD_MARGIN = 2048.0f;
+/// SDL reads texels at its texture coordinates unchecked; a hair outside
+/// 0..1 still rounds onto the texture.
+constexpr float UV_SLACK = 1e-6f;
 /// A triangle clipped by a box has at most 7 corners, by two boxes 11.
 constexpr int MAX_POLY = 16;
 
 using Poly = std::array<SDL_Vertex, MAX_POLY>;
+
+bool UvInside(const SDL_Vertex& v) {
+  return v.tex_coord.x >= -UV_SLACK && v.tex_coord.x <= 1 + UV_SLACK &&
+         v.tex_coord.y >= -UV_SLACK && v.tex_coord.y <= 1 + UV_SLACK;
+}
 
 bool Finite(const SDL_Vertex& v) {
   return std::isfinite(v.position.x) && std::isfinite(v.position.y) &&
@@ -156,6 +164,7 @@ bool SdlSoftwareGeometry::IsSafe(const SDL_Vertex& a, const SDL_Vertex& b, const
     if (!(v->position.x >= target.x0 - COORD_MARGIN && v->position.x <= target.x1 + COORD_MARGIN &&
           v->position.y >= target.y0 - COORD_MARGIN && v->position.y <= target.y1 + COORD_MARGIN))
       return false;
+    if (textureSize > 0 && !UvInside(*v)) return false;
   }
   const double slack =
       std::fabs(b.position.x - a.position.x) + std::fabs(b.position.y - a.position.y) +
@@ -194,7 +203,12 @@ void SdlSoftwareGeometry::AppendSafe(const SDL_Vertex& a, const SDL_Vertex& b, c
       const int m = ClipBox(piece, n, box);
       if (m < 3) continue;
       const int base = static_cast<int>(vertices.size());
-      for (int i = 0; i < m; ++i) vertices.push_back(piece[static_cast<size_t>(i)]);
+      for (int i = 0; i < m; ++i) {
+        SDL_Vertex v = piece[static_cast<size_t>(i)];
+        v.tex_coord = {std::clamp(v.tex_coord.x, 0.0f, 1.0f),
+                       std::clamp(v.tex_coord.y, 0.0f, 1.0f)};
+        vertices.push_back(v);
+      }
       for (int i = 1; i + 1 < m; ++i) {
         indices.push_back(base);
         indices.push_back(base + i);

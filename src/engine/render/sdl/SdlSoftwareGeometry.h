@@ -40,14 +40,16 @@ class SdlSoftwareGeometry {
   static constexpr float MAX_COPY_OVERSHOOT = 64.0f;
 
   /// Whether SDL's filler draws this triangle correctly as it is: finite,
-  /// near the target, and small enough for a texture whose larger side is
-  /// `textureSize` texels (1 without a texture).
+  /// near the target, with texture coordinates in 0..1 when textured, and
+  /// small enough for a texture whose larger side is `textureSize` texels
+  /// (0 without a texture).
   static bool IsSafe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
                      const Box& target, int textureSize);
 
   /// Appends the part of the triangle inside `clip` as triangles that are
-  /// safe, cut along a fixed grid so neighbours share their edges. Nothing
-  /// for a triangle with a non-finite corner.
+  /// safe, cut along a fixed grid so neighbours share their edges, their
+  /// texture coordinates held to 0..1. Nothing for a triangle with a
+  /// non-finite corner.
   static void AppendSafe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
                          const Box& clip, int textureSize, std::vector<SDL_Vertex>& vertices,
                          std::vector<int>& indices);
