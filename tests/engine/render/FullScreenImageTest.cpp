@@ -46,6 +46,9 @@ struct Case {
   float scale;
   float rotation;
   std::vector<Probe> probes;
+  /// When set, a vertical colour edge near this column must run straight
+  /// down the screen (art cut into pieces must not shift from piece to piece).
+  int straightEdgeNear = -1;
 };
 
 // Full-screen art through SDL's software renderer, the one offscreen
@@ -147,6 +150,19 @@ TEST_P(FullScreenImageTest, DrawsTheArtWhereItLies) {
       EXPECT_NEAR(got[static_cast<size_t>(k)], p.color[static_cast<size_t>(k)], 8)
           << "pixel (" << p.x << ", " << p.y << ") channel " << k;
   }
+  if (c.straightEdgeNear >= 0) {
+    int first = -1;
+    for (int y = 0; y < rgba->h; y += 9) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) +
+                                                        y * rgba->pitch);
+      int edge = -1;
+      for (int x = c.straightEdgeNear - 40; x < c.straightEdgeNear + 40 && edge < 0; ++x)
+        if (row[x] != row[x + 1]) edge = x;
+      ASSERT_GE(edge, 0) << "no edge on row " << y;
+      if (first < 0) first = edge;
+      EXPECT_NEAR(edge, first, 1) << "row " << y;
+    }
+  }
   SDL_FreeSurface(rgba);
 }
 
@@ -236,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
              {1080, 1920},
              1,
              90,
-             {{480, 810, RED}, {480, 270, GREEN}, {1440, 810, BLUE}, {1440, 270, WHITE}}},
+             {{480, 810, RED}, {480, 270, GREEN}, {1440, 810, BLUE}, {1440, 270, WHITE}},
+             960},
         // Upside down: copied mirrored both ways.
         Case{"HalfTurn",
              Art::Quadrants,

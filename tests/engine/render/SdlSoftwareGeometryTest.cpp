@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -57,7 +59,7 @@ TEST(SdlSoftwareGeometryTest, CutsAHugeTriangleIntoSafePiecesCoveringTheClip) {
   ASSERT_FALSE(SdlSoftwareGeometry::IsSafe(a, b, c, SCREEN, 4096));
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
-  SdlSoftwareGeometry::AppendSafe(a, b, c, SCREEN, 4096, vertices, indices);
+  SdlSoftwareGeometry::AppendSafe(a, b, c, SCREEN, 4096, 4096, vertices, indices);
   ASSERT_FALSE(indices.empty());
   ASSERT_EQ(indices.size() % 3, 0u);
   double area = 0;
@@ -74,33 +76,83 @@ TEST(SdlSoftwareGeometryTest, CutsAHugeTriangleIntoSafePiecesCoveringTheClip) {
     EXPECT_LE(v.position.x, 1920);
     EXPECT_GE(v.position.y, 0);
     EXPECT_LE(v.position.y, 1080);
-    EXPECT_NEAR(v.tex_coord.x, v.position.x / 100000.0f, 1e-5f);
-    EXPECT_NEAR(v.tex_coord.y, v.position.y / 100000.0f, 1e-5f);
+    // On a texel centre at most two texels off the true coordinate, what SDL
+    // then reads of it is checked below.
+    EXPECT_NEAR(v.tex_coord.x, v.position.x / 100000.0f, 2.01f / 4096);
+    EXPECT_NEAR(v.tex_coord.y, v.position.y / 100000.0f, 2.01f / 4096);
   }
 }
 
-// Coordinates past the art would read outside the texture: they stop at its edge.
-TEST(SdlSoftwareGeometryTest, HoldsTextureCoordinatesToTheArt) {
+// The texels SDL's filler reads for a triangle's corners: truncated, the
+// ones on an axis' largest texel pulled in by one.
+std::array<int, 3> SdlTexels(const SDL_Vertex* tri, int size, bool vertical) {
+  std::array<int, 3> t{};
+  for (size_t k = 0; k < 3; ++k)
+    t[k] = static_cast<int>((vertical ? tri[k].tex_coord.y : tri[k].tex_coord.x) *
+                            static_cast<float>(size));
+  const int high = std::max({t[0], t[1], t[2]}), low = std::min({t[0], t[1], t[2]});
+  if (high > low)
+    for (int& v : t)
+      if (v == high) --v;
+  return t;
+}
+
+// Pieces read the texel nearest each corner's true coordinate, and never
+// outside the texture, even for coordinates past the art.
+TEST(SdlSoftwareGeometryTest, PiecesReadTheNearestTexelsInsideTheTexture) {
+  struct Row {
+    const char* what;
+    SDL_Vertex a, b, c;
+  };
+  const Row rows[] = {
+      {"the whole art", V(0, 0, 0, 0), V(0, 1080, 0, 1), V(1920, 0, 1, 0)},
+      {"past the art", V(0, 0, -1, 0), V(0, 100, 0, 3), V(100, 0, 2, -2)},
+      {"a sliver of texels, zoomed far in", V(-50000, -50000, 0, 0), V(-50000, 50000, 0, 1),
+       V(50000, -50000, 1, 0)},
+  };
+  constexpr int W = 64, H = 32;
+  for (const Row& r : rows) {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SdlSoftwareGeometry::AppendSafe(r.a, r.b, r.c, SCREEN, W, H, vertices, indices);
+    ASSERT_FALSE(indices.empty()) << r.what;
+    for (size_t i = 0; i < indices.size(); i += 3) {
+      const SDL_Vertex tri[3] = {vertices[static_cast<size_t>(indices[i])],
+                                 vertices[static_cast<size_t>(indices[i + 1])],
+                                 vertices[static_cast<size_t>(indices[i + 2])]};
+      const auto xs = SdlTexels(tri, W, false), ys = SdlTexels(tri, H, true);
+      for (size_t k = 0; k < 3; ++k) {
+        EXPECT_GE(xs[k], 0) << r.what;
+        EXPECT_LT(xs[k], W) << r.what;
+        EXPECT_GE(ys[k], 0) << r.what;
+        EXPECT_LT(ys[k], H) << r.what;
+      }
+    }
+  }
+  // Far in, the screen shows the art's middle texels: SDL must read them, not their neighbours.
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
-  SdlSoftwareGeometry::AppendSafe(V(0, 0, -1, 0), V(0, 100, 0, 3), V(100, 0, 2, -2), SCREEN, 64,
-                                  vertices, indices);
-  ASSERT_FALSE(vertices.empty());
-  for (const SDL_Vertex& v : vertices) {
-    EXPECT_GE(v.tex_coord.x, 0);
-    EXPECT_LE(v.tex_coord.x, 1);
-    EXPECT_GE(v.tex_coord.y, 0);
-    EXPECT_LE(v.tex_coord.y, 1);
+  const Row& zoomed = rows[2];
+  SdlSoftwareGeometry::AppendSafe(zoomed.a, zoomed.b, zoomed.c, SCREEN, W, H, vertices, indices);
+  for (size_t i = 0; i < indices.size(); i += 3) {
+    const SDL_Vertex tri[3] = {vertices[static_cast<size_t>(indices[i])],
+                               vertices[static_cast<size_t>(indices[i + 1])],
+                               vertices[static_cast<size_t>(indices[i + 2])]};
+    const auto xs = SdlTexels(tri, W, false);
+    for (size_t k = 0; k < 3; ++k) {
+      const float truth = (tri[k].position.x + 50000) / 100000 * W;
+      EXPECT_NEAR(xs[k], truth, 0.51f) << "corner at x " << tri[k].position.x;
+    }
   }
 }
 
 TEST(SdlSoftwareGeometryTest, LeavesOutWhatIsOutsideTheClipOrNotANumber) {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
-  SdlSoftwareGeometry::AppendSafe(V(-900, -900), V(-500, -900), V(-700, -500), SCREEN, 64, vertices,
-                                  indices);
+  SdlSoftwareGeometry::AppendSafe(V(-900, -900), V(-500, -900), V(-700, -500), SCREEN, 64, 64,
+                                  vertices, indices);
   const float inf = std::numeric_limits<float>::infinity();
-  SdlSoftwareGeometry::AppendSafe(V(0, 0), V(inf, 0), V(0, 100), SCREEN, 64, vertices, indices);
+  SdlSoftwareGeometry::AppendSafe(V(0, 0), V(inf, 0), V(0, 100), SCREEN, 64, 64, vertices, indices);
   EXPECT_TRUE(indices.empty());
   EXPECT_TRUE(vertices.empty());
 }
@@ -111,7 +163,7 @@ TEST(SdlSoftwareGeometryTest, ClippedCornersTakeTheColourBetween) {
   std::vector<int> indices;
   SdlSoftwareGeometry::AppendSafe(
       V(-1000, 500, 0, 0, {0, 0, 0, 255}), V(1000, 400, 0, 0, {200, 0, 0, 255}),
-      V(1000, 600, 0, 0, {200, 0, 0, 255}), SCREEN, 0, vertices, indices);
+      V(1000, 600, 0, 0, {200, 0, 0, 255}), SCREEN, 0, 0, vertices, indices);
   ASSERT_FALSE(vertices.empty());
   for (const SDL_Vertex& v : vertices) {
     EXPECT_GE(v.position.x, 0);

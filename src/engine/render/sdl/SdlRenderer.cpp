@@ -225,12 +225,6 @@ struct SdlRenderer::Impl {
     return slot.page >= 0 ? &slot : nullptr;
   }
 
-  static int TextureSize(SDL_Texture* t) {
-    int w = 0, h = 0;
-    if (t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0) return std::max(w, h);
-    return 0;
-  }
-
   // Where the clip rectangle (or else the output) bounds what is drawn.
   SdlSoftwareGeometry::Box ClipBox() const {
     if (!clipping) return output;
@@ -243,7 +237,10 @@ struct SdlRenderer::Impl {
   // Replaces the batch's triangles that SDL's software filler would get
   // wrong by safe pieces; the common batch passes untouched.
   void MakeSoftwareSafe() {
-    const int size = TextureSize(batchTexture);
+    int width = 0, height = 0;
+    if (batchTexture && SDL_QueryTexture(batchTexture, nullptr, nullptr, &width, &height) != 0)
+      width = height = 0;
+    const int size = std::max(width, height);
     const size_t count = indices.size() - indices.size() % 3;
     auto corner = [&](size_t i) -> const SDL_Vertex& {
       return vertices[static_cast<size_t>(indices[i])];
@@ -263,7 +260,7 @@ struct SdlRenderer::Impl {
         for (size_t k = 0; k < 3; ++k) safeIndices.push_back(indices[i + k]);
         continue;
       }
-      SdlSoftwareGeometry::AppendSafe(a, b, c, box, size, vertices, safeIndices);
+      SdlSoftwareGeometry::AppendSafe(a, b, c, box, width, height, vertices, safeIndices);
     }
     indices.swap(safeIndices);
   }
@@ -413,9 +410,12 @@ struct SdlRenderer::Impl {
         continue;
       }
       SDL_Texture* t = c.sprite ? SpriteTexture(*c.sprite, c.pixelSize) : nullptr;
+      // SDL refuses a whole batch with a texture coordinate outside 0..1, and
+      // a fill's edge can land a rounding error past it.
       auto toSdl = [&](const DrawVertex& v) {
-        return SDL_Vertex{
-            {v.position.x * sx, h - v.position.y * sy}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+        return SDL_Vertex{{v.position.x * sx, h - v.position.y * sy},
+                          ToSdl(v.color),
+                          {math::Clamp01(v.uv.x), math::Clamp01(v.uv.y)}};
       };
       if (software && IsQuadList(c, idx)) {
         for (uint32_t q = 0; q < c.vertexCount / 4; ++q) {

@@ -14,17 +14,13 @@ constexpr double AREA_LIMIT = 1073741824.0;
 /// How far past the target a corner may lie before SDL's edge sums, also
 /// ints, are at risk.
 constexpr float COORD_MARGIN = 2048.0f;
-/// SDL reads texels at its texture coordinates unchecked; a hair outside
-/// 0..1 still rounds onto the texture.
-constexpr float UV_SLACK = 1e-6f;
 /// A triangle clipped by a box has at most 7 corners, by two boxes 11.
 constexpr int MAX_POLY = 16;
 
 using Poly = std::array<SDL_Vertex, MAX_POLY>;
 
 bool UvInside(const SDL_Vertex& v) {
-  return v.tex_coord.x >= -UV_SLACK && v.tex_coord.x <= 1 + UV_SLACK &&
-         v.tex_coord.y >= -UV_SLACK && v.tex_coord.y <= 1 + UV_SLACK;
+  return v.tex_coord.x >= 0 && v.tex_coord.x <= 1 && v.tex_coord.y >= 0 && v.tex_coord.y <= 1;
 }
 
 bool Finite(const SDL_Vertex& v) {
@@ -101,6 +97,29 @@ float CellSize(int textureSize) {
   return static_cast<float>(std::floor(std::clamp(side, 8.0, 16384.0)));
 }
 
+// SDL takes whole texels at a triangle's corners, truncated, and pulls the
+// corners on the largest texel of an axis in by one. Corners are set on the
+// centres of texels one further out where SDL pulls in, so that each ends on
+// the texel nearest its true coordinate and never past the texture's edge.
+void SnapToTexels(SDL_Vertex* tri, int size, bool vertical) {
+  if (size <= 0) return;
+  int texel[3];
+  for (int k = 0; k < 3; ++k) {
+    const float t = vertical ? tri[k].tex_coord.y : tri[k].tex_coord.x;
+    texel[k] = static_cast<int>(
+        std::clamp(std::lround(t * static_cast<float>(size)), 0L, static_cast<long>(size - 1)));
+  }
+  const int high = std::max({texel[0], texel[1], texel[2]});
+  const int low = std::min({texel[0], texel[1], texel[2]});
+  for (int k = 0; k < 3; ++k) {
+    const int n = texel[k] + (high > low && texel[k] == high ? 1 : 0);
+    // SDL refuses a whole batch with a coordinate past 1; 1 itself reads as
+    // the texel past the last, which it then pulls in.
+    (vertical ? tri[k].tex_coord.y : tri[k].tex_coord.x) =
+        std::min(1.0f, (static_cast<float>(n) + 0.5f) / static_cast<float>(size));
+  }
+}
+
 // One axis of a rectangle copy: the drawn span [d0, d1] shows texels from
 // t0 (at d0) to t1 (at d1). Clipped to [lo, hi]; a clipped end keeps whole
 // texels by reaching a little past the target, unless that would be far.
@@ -173,7 +192,7 @@ bool SdlSoftwareGeometry::IsSafe(const SDL_Vertex& a, const SDL_Vertex& b, const
 }
 
 void SdlSoftwareGeometry::AppendSafe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
-                                     const Box& clip, int textureSize,
+                                     const Box& clip, int textureWidth, int textureHeight,
                                      std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
   if (!Finite(a) || !Finite(b) || !Finite(c)) return;
   Poly poly;
@@ -190,7 +209,7 @@ void SdlSoftwareGeometry::AppendSafe(const SDL_Vertex& a, const SDL_Vertex& b, c
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  const float cell = CellSize(textureSize);
+  const float cell = CellSize(std::max(textureWidth, textureHeight));
   const int gx0 = static_cast<int>(std::floor(minX / cell));
   const int gx1 = static_cast<int>(std::floor(maxX / cell));
   const int gy0 = static_cast<int>(std::floor(minY / cell));
@@ -202,17 +221,19 @@ void SdlSoftwareGeometry::AppendSafe(const SDL_Vertex& a, const SDL_Vertex& b, c
                     static_cast<float>(gx + 1) * cell, static_cast<float>(gy + 1) * cell};
       const int m = ClipBox(piece, n, box);
       if (m < 3) continue;
-      const int base = static_cast<int>(vertices.size());
-      for (int i = 0; i < m; ++i) {
-        SDL_Vertex v = piece[static_cast<size_t>(i)];
-        v.tex_coord = {std::clamp(v.tex_coord.x, 0.0f, 1.0f),
-                       std::clamp(v.tex_coord.y, 0.0f, 1.0f)};
-        vertices.push_back(v);
-      }
+      // Corners of their own per triangle: each is snapped to texels for it.
       for (int i = 1; i + 1 < m; ++i) {
-        indices.push_back(base);
-        indices.push_back(base + i);
-        indices.push_back(base + i + 1);
+        SDL_Vertex tri[3] = {piece[0], piece[static_cast<size_t>(i)],
+                             piece[static_cast<size_t>(i + 1)]};
+        for (SDL_Vertex& v : tri)
+          v.tex_coord = {std::clamp(v.tex_coord.x, 0.0f, 1.0f),
+                         std::clamp(v.tex_coord.y, 0.0f, 1.0f)};
+        SnapToTexels(tri, textureWidth, false);
+        SnapToTexels(tri, textureHeight, true);
+        for (const SDL_Vertex& v : tri) {
+          indices.push_back(static_cast<int>(vertices.size()));
+          vertices.push_back(v);
+        }
       }
     }
 }

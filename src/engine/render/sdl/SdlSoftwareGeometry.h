@@ -47,12 +47,14 @@ class SdlSoftwareGeometry {
                      const Box& target, int textureSize);
 
   /// Appends the part of the triangle inside `clip` as triangles that are
-  /// safe, cut along a fixed grid so neighbours share their edges, their
-  /// texture coordinates held to 0..1. Nothing for a triangle with a
+  /// safe, cut along a fixed grid so neighbours share their edges. Texture
+  /// coordinates are held to the art and set on texel centres such that SDL
+  /// samples the texel nearest each corner (a texture of `textureWidth` by
+  /// `textureHeight`, 0 by 0 without one). Nothing for a triangle with a
   /// non-finite corner.
   static void AppendSafe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
-                         const Box& clip, int textureSize, std::vector<SDL_Vertex>& vertices,
-                         std::vector<int>& indices);
+                         const Box& clip, int textureWidth, int textureHeight,
+                         std::vector<SDL_Vertex>& vertices, std::vector<int>& indices);
 
   /// Reads a quad (corners in any order) as an upright rectangle in one
   /// colour whose texture runs along its sides, clipped to `target`; false
