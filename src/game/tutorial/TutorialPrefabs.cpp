@@ -4,15 +4,14 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
-#include "engine/render/Canvas.h"
 #include "engine/render/CanvasGroup.h"
-#include "engine/render/CanvasScaler.h"
 #include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
 #include "game/core/Const.h"
+#include "game/ui/util/PrefabKit.h"
 #include "game/tutorial/TutorialArrow.h"
 #include "game/tutorial/TutorialBox.h"
 #include "game/tutorial/TutorialOverlay.h"
@@ -51,12 +50,6 @@ std::shared_ptr<engine::Sprite> Art(const std::string& name) {
   return engine::Resources::Load<engine::Sprite>("Sprite/tutorial/" + name);
 }
 
-GameObject* MakeStretched(const std::string& name, Transform* parent) {
-  GameObject* go = GameObject::CreateUI(name, parent);
-  go->rectTransform()->StretchToParent();
-  return go;
-}
-
 RectTransform* MakeRect(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
                         Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
   RectTransform* rect = GameObject::CreateUI(name, parent)->rectTransform();
@@ -78,19 +71,11 @@ engine::Button* MakeTapTarget(GameObject* go, engine::Image* image) {
 }
 
 GameObject* BuildCanvas(Transform* parent) {
-  GameObject* go = GameObject::CreateUI("TutorialCanvas", parent);
-  auto* canvas = go->AddComponent<engine::Canvas>();
-  canvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
-  canvas->SetSortingOrder(TUTORIAL_SORTING_ORDER);
-  auto* scaler = go->AddComponent<engine::CanvasScaler>();
-  scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-  scaler->SetReferenceResolution({1920, 1080});
-  scaler->SetMatchWidthOrHeight(1);
-  return go;
+  return PrefabKit::MakeOverlayCanvas("TutorialCanvas", parent, TUTORIAL_SORTING_ORDER);
 }
 
 GameObject* BuildBox(Transform* parent) {
-  GameObject* root = MakeStretched("TutorialBox", parent);
+  GameObject* root = PrefabKit::MakeStretched("TutorialBox", parent);
   auto* box = root->AddComponent<TutorialBox>();
   auto* animator = root->AddComponent<engine::Animator>(
       engine::Resources::Load<engine::AnimatorController>(CONTROLLER));
@@ -98,14 +83,14 @@ GameObject* BuildBox(Transform* parent) {
   animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
   box->Animator = animator;
 
-  GameObject* overlay = MakeStretched("Overlay", root->transform());
+  GameObject* overlay = PrefabKit::MakeStretched("Overlay", root->transform());
   auto* dim = overlay->AddComponent<engine::Image>();
   dim->SetColor(DIM_COLOR.WithAlpha(0));
   dim->SetRaycastTarget(false);
   overlay->SetActive(false);
   box->Overlay = overlay;
 
-  GameObject* content = MakeStretched("Content", root->transform());
+  GameObject* content = PrefabKit::MakeStretched("Content", root->transform());
   content->AddComponent<engine::CanvasGroup>();
   content->SetActive(false);
   box->Content = content;
@@ -162,7 +147,7 @@ GameObject* BuildArrow(Transform* parent) {
 }
 
 GameObject* BuildOverlay(Transform* parent) {
-  GameObject* root = MakeStretched("TutorialOverlay", parent);
+  GameObject* root = PrefabKit::MakeStretched("TutorialOverlay", parent);
   auto* overlay = root->AddComponent<TutorialOverlay>();
   auto* image = root->AddComponent<engine::Image>();
   image->SetColor(DIM_COLOR.WithAlpha(TutorialOverlay::OPAQUE_ALPHA));

@@ -5,15 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
-#include "engine/render/Canvas.h"
 #include "engine/render/CanvasGroup.h"
-#include "engine/render/CanvasScaler.h"
 #include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
 #include "game/core/Const.h"
+#include "game/ui/util/PrefabKit.h"
 #include "game/ui/navigation/ButtonBase.h"
 #include "game/ui/navigation/EventSystemDefaultSelector.h"
 #include "game/ui/popup/Phrase.h"
@@ -76,12 +75,6 @@ GameObject* MakeRect(const std::string& name, Transform* parent, Vec2 anchor, Ve
   return go;
 }
 
-GameObject* MakeStretched(const std::string& name, Transform* parent) {
-  GameObject* go = GameObject::CreateUI(name, parent);
-  go->rectTransform()->StretchToParent();
-  return go;
-}
-
 engine::Text* AddText(GameObject* go, int maxSize, bool bold, Color color) {
   auto* text = go->AddComponent<engine::Text>();
   if (auto font = TextFont(bold)) text->SetFont(std::move(font));
@@ -108,7 +101,7 @@ engine::Image* AddImage(GameObject* go, const std::string& art, bool sliced = fa
 /// shows them.
 template <class P>
 P* MakeFrame(const std::string& name, Transform* parent, Vec2 panelSize, engine::Image*& panel) {
-  GameObject* root = MakeStretched(name, parent);
+  GameObject* root = PrefabKit::MakeStretched(name, parent);
   auto* popup = root->AddComponent<P>();
   auto* animator = root->AddComponent<engine::Animator>(
       engine::Resources::Load<engine::AnimatorController>(CONTROLLER));
@@ -116,7 +109,7 @@ P* MakeFrame(const std::string& name, Transform* parent, Vec2 panelSize, engine:
   animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
   popup->Animator = animator;
 
-  GameObject* overlay = MakeStretched("Overlay", root->transform());
+  GameObject* overlay = PrefabKit::MakeStretched("Overlay", root->transform());
   overlay->AddComponent<engine::Image>()->SetColor(OVERLAY_COLOR.WithAlpha(0));
   overlay->SetActive(false);
   popup->Overlay = overlay;
@@ -166,7 +159,7 @@ ButtonParts MakeButton(const std::string& name, Transform* panel, bool red, Vec2
   button->SetNavigation(engine::Navigation{engine::Navigation::Mode::None});
   auto* base = go->AddComponent<ButtonBase>();
 
-  GameObject* label = MakeStretched("Caption", go->transform());
+  GameObject* label = PrefabKit::MakeStretched("Caption", go->transform());
   engine::Text* caption = AddText(label, CAPTION_SIZE, true, CAPTION_COLOR);
   return {button, caption, base};
 }
@@ -191,17 +184,7 @@ ButtonParts MakeCloseButton(P* popup, Transform* panel) {
 }
 
 GameObject* BuildCanvas(Transform* parent) {
-  GameObject* go = GameObject::CreateUI("PopupCanvas", parent);
-  auto* canvas = go->AddComponent<engine::Canvas>();
-  canvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
-  canvas->SetSortingOrder(POPUP_SORTING_ORDER);
-  auto* scaler = go->AddComponent<engine::CanvasScaler>();
-  scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-  scaler->SetReferenceResolution({1920, 1080});
-  // Landscape screens differ in width; matching the height keeps text at
-  // its design size on every one of them.
-  scaler->SetMatchWidthOrHeight(1);
-  return go;
+  return PrefabKit::MakeOverlayCanvas("PopupCanvas", parent, POPUP_SORTING_ORDER);
 }
 
 GameObject* BuildInfo(Transform* parent) {
