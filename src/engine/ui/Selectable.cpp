@@ -179,69 +179,45 @@ void Selectable::EvaluateAndTransition(bool instant) {
   DoStateTransition(state, instant);
 }
 
+namespace {
+
+// Every per-state table below is indexed by SelectionState, whose order the
+// static_asserts pin down.
+constexpr size_t StateIndex(SelectionState state) {
+  return static_cast<size_t>(state);
+}
+static_assert(StateIndex(SelectionState::Normal) == 0 &&
+              StateIndex(SelectionState::Highlighted) == 1 &&
+              StateIndex(SelectionState::Pressed) == 2 &&
+              StateIndex(SelectionState::Selected) == 3 &&
+              StateIndex(SelectionState::Disabled) == 4);
+
+}  // namespace
+
 void Selectable::DoStateTransition(SelectionState state, bool instant) {
+  const size_t i = StateIndex(state);
   switch (_transition) {
     case Transition::ColorTint: {
-      Color c = _colors.normalColor;
-      switch (state) {
-        case SelectionState::Highlighted:
-          c = _colors.highlightedColor;
-          break;
-        case SelectionState::Pressed:
-          c = _colors.pressedColor;
-          break;
-        case SelectionState::Selected:
-          c = _colors.selectedColor;
-          break;
-        case SelectionState::Disabled:
-          c = _colors.disabledColor;
-          break;
-        case SelectionState::Normal:
-          break;
-      }
-      StartTint(Scaled(c, _colors.colorMultiplier), instant);
+      const Color* tints[] = {&_colors.normalColor, &_colors.highlightedColor,
+                              &_colors.pressedColor, &_colors.selectedColor,
+                              &_colors.disabledColor};
+      StartTint(Scaled(*tints[i], _colors.colorMultiplier), instant);
       break;
     }
     case Transition::SpriteSwap: {
-      std::shared_ptr<Sprite> s;
-      switch (state) {
-        case SelectionState::Highlighted:
-          s = _spriteState.highlightedSprite;
-          break;
-        case SelectionState::Pressed:
-          s = _spriteState.pressedSprite;
-          break;
-        case SelectionState::Selected:
-          s = _spriteState.selectedSprite;
-          break;
-        case SelectionState::Disabled:
-          s = _spriteState.disabledSprite;
-          break;
-        case SelectionState::Normal:
-          break;
-      }
-      SwapSprite(s);
+      // Normal shows the image's own sprite: no override.
+      static const std::shared_ptr<Sprite> none;
+      const std::shared_ptr<Sprite>* sprites[] = {
+          &none, &_spriteState.highlightedSprite, &_spriteState.pressedSprite,
+          &_spriteState.selectedSprite, &_spriteState.disabledSprite};
+      SwapSprite(*sprites[i]);
       break;
     }
     case Transition::Animation: {
-      const std::string* t = &_triggers.normalTrigger;
-      switch (state) {
-        case SelectionState::Highlighted:
-          t = &_triggers.highlightedTrigger;
-          break;
-        case SelectionState::Pressed:
-          t = &_triggers.pressedTrigger;
-          break;
-        case SelectionState::Selected:
-          t = &_triggers.selectedTrigger;
-          break;
-        case SelectionState::Disabled:
-          t = &_triggers.disabledTrigger;
-          break;
-        case SelectionState::Normal:
-          break;
-      }
-      TriggerAnimation(*t);
+      const std::string* triggers[] = {&_triggers.normalTrigger, &_triggers.highlightedTrigger,
+                                       &_triggers.pressedTrigger, &_triggers.selectedTrigger,
+                                       &_triggers.disabledTrigger};
+      TriggerAnimation(*triggers[i]);
       break;
     }
     case Transition::None:
@@ -295,24 +271,26 @@ void Selectable::Select() {
   system->SetSelectedGameObject(gameObject());
 }
 
-Selectable* Selectable::Neighbour(Dir dir) const {
+Selectable* Selectable::Neighbour(MoveDirection dir) const {
   if (_navigation.mode != Navigation::Mode::Explicit) return FindOn(dir);
   switch (dir) {
-    case Dir::Left:
+    case MoveDirection::Left:
       return _navigation.selectOnLeft.get();
-    case Dir::Right:
+    case MoveDirection::Right:
       return _navigation.selectOnRight.get();
-    case Dir::Up:
+    case MoveDirection::Up:
       return _navigation.selectOnUp.get();
-    case Dir::Down:
+    case MoveDirection::Down:
       return _navigation.selectOnDown.get();
+    case MoveDirection::None:
+      break;
   }
   return nullptr;
 }
 
-Selectable* Selectable::FindOn(Dir dir) const {
+Selectable* Selectable::FindOn(MoveDirection dir) const {
   using Mode = Navigation::Mode;
-  const bool horizontal = dir == Dir::Left || dir == Dir::Right;
+  const bool horizontal = dir == MoveDirection::Left || dir == MoveDirection::Right;
   switch (_navigation.mode) {
     case Mode::None:
       return nullptr;
@@ -338,33 +316,35 @@ Selectable* Selectable::FindOn(Dir dir) const {
   }
   Vec2 local;
   switch (dir) {
-    case Dir::Left:
+    case MoveDirection::Left:
       local = {-1, 0};
       break;
-    case Dir::Right:
+    case MoveDirection::Right:
       local = {1, 0};
       break;
-    case Dir::Up:
+    case MoveDirection::Up:
       local = {0, 1};
       break;
-    case Dir::Down:
+    case MoveDirection::Down:
       local = {0, -1};
       break;
+    case MoveDirection::None:
+      return nullptr;
   }
   return FindSelectable(Rotate(local, transform()->rotation()));
 }
 
 Selectable* Selectable::FindSelectableOnLeft() const {
-  return FindOn(Dir::Left);
+  return FindOn(MoveDirection::Left);
 }
 Selectable* Selectable::FindSelectableOnRight() const {
-  return FindOn(Dir::Right);
+  return FindOn(MoveDirection::Right);
 }
 Selectable* Selectable::FindSelectableOnUp() const {
-  return FindOn(Dir::Up);
+  return FindOn(MoveDirection::Up);
 }
 Selectable* Selectable::FindSelectableOnDown() const {
-  return FindOn(Dir::Down);
+  return FindOn(MoveDirection::Down);
 }
 
 Selectable* Selectable::FindSelectable(Vec2 direction) const {

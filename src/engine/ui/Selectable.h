@@ -192,10 +192,9 @@ class Selectable : public Behaviour,
   void Navigate(AxisEventData& eventData, Selectable* target);
 
  private:
-  enum class Dir { Left, Right, Up, Down };
   SelectionState ComputeState() const;
-  Selectable* FindOn(Dir dir) const;
-  Selectable* Neighbour(Dir dir) const;
+  Selectable* FindOn(MoveDirection dir) const;
+  Selectable* Neighbour(MoveDirection dir) const;
   void StartTint(Color target, bool instant);
   void SwapSprite(const std::shared_ptr<Sprite>& sprite);
   void TriggerAnimation(const std::string& trigger);
