@@ -66,6 +66,15 @@ class Image : public Graphic {
   void Populate(DrawListBuilder& builder, const GraphicContext& context) const override;
 
  private:
+  // One per image type; `r` is the local rectangle after aspect preservation, `m` maps it to the
+  // screen.
+  void PopulateSliced(DrawListBuilder& builder, const Sprite& sprite, const Rect& r,
+                      const Affine2& m, Color color, float pixelScale) const;
+  void PopulateFilled(DrawListBuilder& builder, const Sprite* sprite, const Rect& r,
+                      const Affine2& m, Color color, float pixelScale) const;
+  void PopulateSimple(DrawListBuilder& builder, const Sprite* sprite, const Rect& r,
+                      const Affine2& m, Color color, float pixelScale) const;
+
   std::shared_ptr<Sprite> _sprite;
   std::shared_ptr<Sprite> _overrideSprite;
   Type _type = Type::Simple;

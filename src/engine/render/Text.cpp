@@ -13,6 +13,13 @@
 namespace engine {
 
 namespace {
+
+// Design units a laid-out line or block may exceed its box by and still fit: float rounding
+// of glyph advances must not wrap or cut a text that was sized to fit exactly.
+constexpr float FIT_SLACK = 0.01f;
+// A box too large to constrain any text, for measuring preferred sizes.
+constexpr float UNBOUNDED_EXTENT = 1e9f;
+
 std::shared_ptr<Font>& DefaultFontSlot() {
   static std::shared_ptr<Font> font;
   return font;
@@ -147,7 +154,8 @@ bool Text::LayoutAt(int size, float wrapWidth, Vec2 box, bool truncate, TextLayo
     float adv = f.Advance(size, c.codepoint, c.style);
     if (prev) pen += f.Kerning(size, prev, c.codepoint, c.style);
     const uint32_t count = static_cast<uint32_t>(out.glyphs.size());
-    if (wrap && !IsSpace(c.codepoint) && pen + adv > wrapWidth + 0.01f && count > line.firstGlyph) {
+    if (wrap && !IsSpace(c.codepoint) && pen + adv > wrapWidth + FIT_SLACK &&
+        count > line.firstGlyph) {
       uint32_t breakAt =
           lastBreak > static_cast<int>(line.firstGlyph) ? static_cast<uint32_t>(lastBreak) : count;
       endLine(breakAt);
@@ -179,9 +187,9 @@ bool Text::LayoutAt(int size, float wrapWidth, Vec2 box, bool truncate, TextLayo
     return n == 0 ? 0.0f : m.height + skip * static_cast<float>(n - 1);
   };
   size_t shown = out.lines.size();
-  bool fits = heightOf(shown) <= box.y + 0.01f;
+  bool fits = heightOf(shown) <= box.y + FIT_SLACK;
   if (truncate) {
-    while (shown > 0 && heightOf(shown) > box.y + 0.01f) --shown;
+    while (shown > 0 && heightOf(shown) > box.y + FIT_SLACK) --shown;
     if (shown < out.lines.size()) {
       out.glyphs.resize(
           shown == 0 ? 0 : out.lines[shown - 1].firstGlyph + out.lines[shown - 1].glyphCount);
@@ -190,7 +198,7 @@ bool Text::LayoutAt(int size, float wrapWidth, Vec2 box, bool truncate, TextLayo
   }
   float widest = 0;
   for (const TextLine& l : out.lines) widest = std::max(widest, l.width);
-  if (!wrap && widest > box.x + 0.01f) fits = false;
+  if (!wrap && widest > box.x + FIT_SLACK) fits = false;
 
   const float total = heightOf(out.lines.size());
   const int a = static_cast<int>(_alignment);
@@ -246,7 +254,7 @@ const TextLayout& Text::layout() const {
 
 float Text::preferredWidth() const {
   TextLayout scratch;
-  LayoutAt(_fontSize, -1.0f, {1e9f, 1e9f}, false, scratch);
+  LayoutAt(_fontSize, -1.0f, {UNBOUNDED_EXTENT, UNBOUNDED_EXTENT}, false, scratch);
   return scratch.size.x;
 }
 
@@ -258,7 +266,8 @@ float Text::preferredHeight() const {
 
 float Text::GetPreferredHeight(float width) const {
   TextLayout scratch;
-  LayoutAt(_fontSize, width, {width < 0 ? 1e9f : width, 1e9f}, false, scratch);
+  LayoutAt(_fontSize, width, {width < 0 ? UNBOUNDED_EXTENT : width, UNBOUNDED_EXTENT}, false,
+           scratch);
   return scratch.size.y;
 }
 
