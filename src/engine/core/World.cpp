@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Task.h"
 
 #include <algorithm>
