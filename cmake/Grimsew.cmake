@@ -35,3 +35,14 @@ function(grimsew_bench name)
   grimsew_defaults(${name})
   target_link_libraries(${name} PRIVATE ${B_DEPS})
 endfunction()
+
+# Adds each listed folder; a listed folder without its CMakeLists.txt stops the
+# configure step, so a lost or misspelt folder never silently drops code or tests.
+function(grimsew_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      message(FATAL_ERROR "Folder '${dir}' is listed in ${CMAKE_CURRENT_LIST_FILE} but has no CMakeLists.txt")
+    endif()
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
