@@ -6,11 +6,13 @@ function(grimsew_defaults target)
 endfunction()
 
 # One engine module: a static library named grimsew_engine_<name>.
+# PRIVATE_DEPS are linked but their headers stay inside the module: SDL is one,
+# so only a module's sdl/ backends can include it.
 function(grimsew_engine_module name)
-  cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(grimsew_engine_${name} STATIC ${M_SOURCES})
   grimsew_defaults(grimsew_engine_${name})
-  target_link_libraries(grimsew_engine_${name} PUBLIC ${M_DEPS})
+  target_link_libraries(grimsew_engine_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY GRIMSEW_ENGINE_MODULES grimsew_engine_${name})
 endfunction()
 
