@@ -206,9 +206,9 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
     }
     case Transition::SpriteSwap: {
       // Normal shows the image's own sprite: no override.
-      static const std::shared_ptr<Sprite> none;
+      static const std::shared_ptr<Sprite> NONE;
       const std::shared_ptr<Sprite>* sprites[] = {
-          &none, &_spriteState.highlightedSprite, &_spriteState.pressedSprite,
+          &NONE, &_spriteState.highlightedSprite, &_spriteState.pressedSprite,
           &_spriteState.selectedSprite, &_spriteState.disabledSprite};
       SwapSprite(*sprites[i]);
       break;
