@@ -522,9 +522,10 @@ def ending2():
     # the door open on a pale morning
     s.add(f'<rect x="1240" y="160" width="360" height="760" fill="{s.linear([(0, "#b8a890"), (0.6, "#7a6c5c"), (1, "#4a4038")])}"/>')
     s.add(fill("M1240 160 L1140 200 L1140 960 L1240 920 Z", "#1c140f", outline=INK, width=4))
-    s.add(fill(poly([(1240, 920), (1600, 920), (1300, 1080), (700, 1080)]), "#d8c8b0", 0.18))
-    s.glow(1420, 560, 420, 520, "#f0e0c0", 0.18)
     floor(s, 920, "#0c0907")
+    s.add(fill(poly([(1240, 920), (1600, 920), (1300, 1080), (700, 1080)]), "#d8c8b0", 0.16))
+    s.glow(1420, 560, 420, 520, "#f0e0c0", 0.14)
+    s.glow(760, 520, 260, 300, "#f0e0c0", 0.07)
     # the worktable and the chair
     s.add(fill("M160 640 H880 L920 700 H120 Z", "#2a1c14", outline=INK, width=4))
     for x in (180, 840):
