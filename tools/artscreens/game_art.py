@@ -338,12 +338,29 @@ def game_over_panel():
     return s
 
 
+def anger_bar_inner_frame(level):
+    """Drawn over the fill: the channel's rim, oversewn in a thread that heats with the anger."""
+    w, h = 820, 110
+    s = Svg(w, h, seed=24)
+    colour, width = {0: ("#8f846f", 3), 1: (RED2, 3.5), 2: ("#ff7a4a", 4)}[level]
+    if level == 2:
+        s.add(stroke(rect_d(44, 26, 732, 58, 8), "#ff5a30", 10, opacity=0.3))
+    s.add(stroke(rect_d(48, 30, 724, 50, 6), INK, 5))
+    ticks = " ".join(f"M{x} 24 l8 12 M{x} 74 l8 12" for x in range(60, 770, 22))
+    s.add(stroke(ticks, INK, width + 3))
+    s.add(stroke(ticks, colour, width))
+    return s
+
+
 def write_all(out):
     files = {
         "GameplayBackground": gameplay_background(),
         "Table": table(),
         "AngerBarFrame": anger_bar_frame(),
         "MeritIcon": merit_icon(),
+        "AngerBarInnerFrame": anger_bar_inner_frame(0),
+        "AngerBarInnerFrameMid": anger_bar_inner_frame(1),
+        "AngerBarInnerFrameHigh": anger_bar_inner_frame(2),
         "AngerBarHead": anger_head(0),
         "AngerBarHeadMid": anger_head(1),
         "AngerBarHeadHigh": anger_head(2),
@@ -369,7 +386,11 @@ Placing: the room fills the frame; the table's centre sits at (960, 710) so its
 back edge meets the wall at y = 300 and it runs off the sides and bottom (room for
 camera shake). The anger bar fill is drawn centred on the frame (its 720x46 strip
 sits in the frame's channel at x 50..770, y 32..78) as a filled image, filling
-from the left; the head sits over the frame's left end."""
+from the left; the inner frame of the same level is drawn over the fill on the
+frame's own canvas; the head sits over the frame's left end, about 410 px left of
+the bar's centre. Suggested places: anger bar at (980, 110), pause at (180, 120),
+merit button at (1640, 110) with its count to the right, clue at (230, 900), sew
+at (1660, 880); the part buttons run along the bottom between clue and sew."""
 
 DESCR = {
     "GameplayBackground": "the room behind the table: papered wall, moonlit window, shelf of watching dolls, hanging lamp",
@@ -378,6 +399,9 @@ DESCR = {
     "AngerBarFill": "anger fill, low anger: dull dried-red strip (filled image, horizontal, from the left)",
     "AngerBarFillMid": "anger fill, middle anger: red strip",
     "AngerBarFillHigh": "anger fill, high anger: hot red strip with bright thread",
+    "AngerBarInnerFrame": "drawn over the fill, same canvas as the frame: the channel's rim oversewn in grey thread (low anger)",
+    "AngerBarInnerFrameMid": "the rim oversewn in red thread (middle anger)",
+    "AngerBarInnerFrameHigh": "the rim oversewn in hot orange thread with a glow (high anger)",
     "AngerBarHead": "the doll's face at the bar's end, low anger: calm, mouth sewn shut",
     "AngerBarHeadMid": "the face, middle anger: brows down, wavering mouth",
     "AngerBarHeadHigh": "the face, high anger: red cloth, zigzag mouth, glinting eyes",

@@ -27,8 +27,10 @@ def word(s, text, x, y, height, cloth="#d9cdb4", light="#efe4c8", stitch="#8e221
     k = height / 160
     cx = x
     layers = ([], [], [], [], [], [])
-    for ch in text:
+    tints = cloth if isinstance(cloth, (list, tuple)) else [cloth]
+    for n, ch in enumerate(text):
         gw, strokes = GLYPHS[ch]
+        tint = tints[n % len(tints)]
         rot = rng.uniform(-wobble, wobble)
         dy = rng.uniform(-wobble, wobble) * 2
         t = f"translate({f(cx)} {f(y+dy)}) scale({k:.4f}) rotate({f(rot)} {gw/2:.0f} 80)"
@@ -36,7 +38,7 @@ def word(s, text, x, y, height, cloth="#d9cdb4", light="#efe4c8", stitch="#8e221
             if shadow:
                 layers[0].append(f'<g transform="{t} translate(5 8)">' + stroke(d, "#000000", width + 8, opacity=0.6) + "</g>")
             layers[1].append(f'<g transform="{t}">' + stroke(d, INK, width + 8) + "</g>")
-            layers[2].append(f'<g transform="{t}">' + stroke(d, cloth, width) + "</g>")
+            layers[2].append(f'<g transform="{t}">' + stroke(d, tint, width) + "</g>")
             layers[3].append(f'<g transform="{t} translate(-2 -3)">' + stroke(d, light, width * 0.4, opacity=0.8) + "</g>")
             layers[4].append(f'<g transform="{t}">' + stroke(d, stitch, max(3.0, width * 0.14), dash="11 9") + "</g>")
         ends = [(strokes_ends(d)) for d in strokes]

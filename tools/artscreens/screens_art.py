@@ -15,15 +15,15 @@ FOLDERS = ("screens",)
 def title():
     w, h = 1300, 330
     s = Svg(w, h, seed=71)
-    height = 190
-    tw = letters.word_width("GRIMSEW", height * 1.0, gap=34)
-    x0 = (w - tw) / 2
+    height = 172
+    tw = letters.word_width("GRIMSEW", height, gap=32)
+    x0 = (w - tw) / 2 - 30
     # the thread that sewed the letters on runs out under them to a needle
-    t = f"M{f(x0-20)} 270 C{f(x0+200)} 300 {f(x0+500)} 250 {f(x0+800)} 285 S{f(x0+tw-60)} 280 {f(x0+tw+30)} 262"
+    t = f"M{f(x0-10)} 262 C{f(x0+200)} 292 {f(x0+500)} 244 {f(x0+800)} 276 S{f(x0+tw-40)} 272 {f(x0+tw+40)} 252"
     s.add(stroke(t, INK, 9))
     s.add(stroke(t, RED2, 5))
-    icons.needle(s, x0 + tw + 60, 248, 110, "#d8d2c6", thread=RED2, angle=-20)
-    letters.word(s, "GRIMSEW", x0, 40, height, gap=34, seed=5)
+    icons.needle(s, x0 + tw + 70, 236, 100, "#d8d2c6", thread=RED2, angle=-25)
+    letters.word(s, "GRIMSEW", x0, 54, height, cloth=("#dccfb4", "#cdbf9f", "#e4d8be"), gap=32, seed=5)
     return s
 
 
