@@ -170,7 +170,7 @@ def opening1():
     s.add(f'<rect x="900" y="420" width="120" height="170" fill="#e8b060"/>')
     s.glow(960, 505, 260, 220, "#e0a050", 0.35)
     s.add(f'<path d="M960 420 V590 M900 505 H1020" stroke="#0d0c0e" stroke-width="10"/>')
-    doll(s, 985, 540, 0.32, pose="sit", body="#1a0f08", hair=True)
+    doll(s, 985, 500, 0.32, pose="sit", body="#1a0f08", hair=True)
     # dark windows
     for x, y in ((760, 650), (1100, 650), (1100, 420)):
         s.add(f'<rect x="{x}" y="{y}" width="90" height="130" fill="#151820"/>')
@@ -247,19 +247,31 @@ def opening3():
     s.glow(720, 860, 700, 200, "#e0a050", 0.3)
     # the doll lying on its back, seen from the side of the table
     rag, seam_c = "#c9b99a", "#7d6e58"
-    s.add(stroke("M520 860 H860", rag, 70))
-    s.add(stroke("M520 860 H860", seam_c, 4, dash="10 8"))
-    s.add(stroke("M860 840 C920 830 980 836 1040 840 M860 880 C920 890 980 892 1040 888", rag, 30))
-    s.add(stroke("M560 834 C600 800 660 796 700 810", rag, 26))
-    s.add(f'<circle cx="460" cy="846" r="66" fill="{rag}" stroke="{INK}" stroke-width="5"/>')
-    s.add(f'<circle cx="440" cy="822" r="13" fill="{NEAR_BLACK}"/>')
-    s.add(cross(486, 826, 20, NEAR_BLACK, 5))
-    s.add(stroke("M430 872 Q460 884 490 872", NEAR_BLACK, 4))
-    s.add(stroke("M400 800 q-30 -10 -40 20 M420 784 q-10 -30 -40 -30 M450 780 q0 -30 -20 -44", "#3a2418", 10))
-    # the torn shoulder, loose threads; the arm lying beside it
-    s.add(stroke("M700 900 q10 20 4 40 M712 896 q18 14 20 36", THREAD, 3))
-    s.add(stroke("M740 980 C800 990 870 980 920 990", rag, 26))
-    s.add(stroke("M740 980 C800 990 870 980 920 990", seam_c, 3, dash="8 8"))
+    s.add(f'<ellipse cx="700" cy="900" rx="380" ry="50" fill="#000000" fill-opacity="0.45"/>')
+    limbs = ("M850 846 C920 836 980 840 1050 834", "M850 884 C920 896 980 900 1046 904",
+             "M560 836 C600 790 660 786 706 800")
+    for d in limbs:
+        s.add(stroke(d, INK, 40))
+    s.add(fill("M520 826 Q690 806 866 830 Q880 866 866 900 Q690 918 520 896 Z", INK, outline=INK, width=10))
+    for d in limbs:
+        s.add(stroke(d, rag, 30))
+    s.add(fill("M520 826 Q690 806 866 830 Q880 866 866 900 Q690 918 520 896 Z", rag))
+    s.add(stroke("M530 862 Q690 852 860 864", seam_c, 4, dash="10 8"))
+    s.add(fill("M1040 818 q24 -4 30 14 q4 16 -22 14 Z M1036 892 q28 -2 30 16 q0 14 -26 12 Z", "#3a2418", outline=INK, width=4))
+    s.add(f'<circle cx="460" cy="846" r="70" fill="{rag}" stroke="{INK}" stroke-width="6"/>')
+    s.add(stroke("M404 800 q-34 -8 -44 24 M424 782 q-12 -32 -44 -30 M456 778 q2 -32 -20 -46 M486 782 q18 -26 6 -48",
+                 "#3a2418", 11))
+    s.add(f'<circle cx="440" cy="834" r="14" fill="{NEAR_BLACK}"/><circle cx="436" cy="830" r="3.5" fill="#ffffff" fill-opacity="0.5"/>')
+    s.add(cross(488, 836, 22, NEAR_BLACK, 5))
+    s.add(stroke("M428 880 H492", NEAR_BLACK, 4))
+    for x in range(434, 492, 10):
+        s.add(stroke(f"M{x} 873 v14", NEAR_BLACK, 2.5))
+    # the torn shoulder, loose threads; the arm lying apart
+    s.add(stroke("M600 908 q10 22 0 44 M618 906 q20 14 22 38 M584 906 q-6 20 -20 30", THREAD, 3))
+    s.add(stroke("M700 992 C760 1002 830 992 884 1000", INK, 38))
+    s.add(stroke("M700 992 C760 1002 830 992 884 1000", rag, 28))
+    s.add(stroke("M700 992 C760 1002 830 992 884 1000", seam_c, 3, dash="8 8"))
+    s.add(stroke("M700 980 q-14 6 -16 20 M702 1004 q-14 2 -20 14", THREAD, 3))
     # needle and red thread ready
     s.add(fill("M1120 960 L1380 900 L1384 908 Z", "#cfc8bc", outline=INK, width=3))
     s.add(stroke("M1380 904 C1440 890 1460 960 1400 980 S1300 1000 1280 1040", RED2, 4))
