@@ -292,10 +292,10 @@ def doll0():
          accent="#6a7a5a")
     s.add(stroke("M940 160 L1040 330 L1010 420 L1120 560 M1040 330 L1130 300", "#d6dde4", 3, opacity=0.6))
     # in front: the doll, seen from behind, head tilted as it should be
-    s.glow(620, 640, 300, 380, "#a8bcd8", 0.08)
-    doll(s, 620, 560, 1.45, pose="stand", body="#1e1a18", tilt=-10)
-    s.add(stroke("M640 520 C700 560 700 640 680 700", "#a8bcd8", 4, opacity=0.35))
-    s.add(fill(poly([(0, 960), (1920, 960), (1920, 1080), (0, 1080)]), "#0a0706"))
+    s.add(fill(poly([(0, 980), (1920, 980), (1920, 1080), (0, 1080)]), "#0a0706"))
+    s.glow(700, 700, 340, 420, "#a8bcd8", 0.08)
+    doll(s, 700, 520, 1.75, pose="stand", body="#1a1614", tilt=-10)
+    s.add(stroke("M760 470 C800 500 812 560 800 610 M788 640 C820 700 830 760 832 800", "#a8bcd8", 5, opacity=0.4))
     s.glow(1100, 520, 500, 460, "#a8bcd8", 0.1)
     vignette(s)
     return s
@@ -437,16 +437,17 @@ def doll5():
     s.add(stroke("M1640 200 V420", dark, 16))
     s.add(fill("M1600 190 h90 v40 h-90 Z", "#4a4640", outline=INK, width=3))
     s.add(stroke("M1320 400 V560 H1480", "#8a8478", 10))
+    # its shadow on the wall, much taller than the doll
+    s.add('<g opacity="0.7">')
+    _wood_doll(s, 1000, 110, 1.9, "#0a0705", "#0a0705")
+    s.add("</g>")
     # the bench
     s.add(f'<rect x="240" y="780" width="1440" height="60" fill="{dark}" stroke="{INK}" stroke-width="4"/>')
     for x in (300, 1600):
         s.add(f'<rect x="{x}" y="840" width="50" height="240" fill="#3a2816"/>')
     s.glow(760, 800, 520, 80, "#e0a050", 0.3)
     # the doll: blocks and pegs; its shadow on the wall much taller
-    s.add('<g opacity="0.7">')
-    _wood_doll(s, 1020, 250, 1.9, "#0a0705", "#0a0705")
-    s.add("</g>")
-    _wood_doll(s, 760, 520, 1.0, wood, dark)
+    _wood_doll(s, 760, 430, 1.0, wood, dark)
     # curls of shavings
     rng = random.Random(215)
     for _ in range(16):
