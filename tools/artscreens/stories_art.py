@@ -323,10 +323,14 @@ def doll1():
         s.add(stroke(f"M{x} 312 L{x+6} {312+ln}", "#b8c0c8", 1.8, opacity=0.8))
         s.add(stroke(f"M{x+6} {312+ln} l-8 10 M{x+6} {312+ln} l6 12", "#b8c0c8", 1.5, opacity=0.7))
     # off the stage, in the dark: the marionette, walking, its cut strings trailing
-    s.glow(1560, 700, 260, 360, blue, 0.18)
-    doll(s, 1560, 620, 0.95, pose="stand", body="#101216", accent=blue, tilt=14, glints=True)
-    for dx in (-60, -10, 40):
-        s.add(stroke(f"M{1560+dx} 560 C{1500+dx} 460 {1440+dx} 420 {1380+dx} 400", "#b8c0c8", 1.5, opacity=0.45))
+    s.glow(1560, 660, 300, 420, blue, 0.2)
+    dx0, k = 1560, 1.15
+    # slack strings trailing from its head and hands back to the stage, cut short
+    for sx, sy in ((0, -50), (-76, 158), (76, 158)):
+        x, y = dx0 + sx * k, 560 + sy * k
+        s.add(stroke(f"M{f(x)} {f(y)} C{f(x-80)} {f(y+120)} {f(x-200)} 930 {f(x-320)} 936", "#b8c0c8", 1.8, opacity=0.5))
+    doll(s, dx0, 560, k, pose="stand", body="#1c2230", face="#8a9ab0", eyes="hollow", mouth="stitch", tilt=14,
+         accent=blue)
     floor(s, 940, "#08080a")
     s.glow(1560, 940, 200, 30, blue, 0.25)
     vignette(s)
