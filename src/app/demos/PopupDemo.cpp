@@ -163,7 +163,7 @@ class PopupDemoDriver : public engine::Behaviour {
 
   void KeepASelection() {
     if (!Velmo::Helper::IsAndroidTv() || PopupBase::AlredyTriggerClose) return;
-    engine::EventSystem* events = engine::EventSystem::current();
+    engine::EventSystem* events = engine::EventSystem::Current();
     if (!events) return;
     const auto& stack = PopupBase::PopupStack();
     PopupBase* top = stack.empty() ? nullptr : stack.back().get();

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
@@ -13,7 +14,6 @@
 
 namespace engine::audio {
 namespace {
-AudioSystem* g_current = nullptr;
 constexpr size_t INITIAL_VOICES = 16;
 }  // namespace
 
@@ -21,16 +21,14 @@ AudioSystem::AudioSystem(std::unique_ptr<IAudioBackend> backend)
     : _backend(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
   _voices.resize(INITIAL_VOICES);
   _backend->EnsureVoices(static_cast<int>(_voices.size()));
-  g_current = this;
 }
 
 AudioSystem::~AudioSystem() {
   _backend->Shutdown();
-  if (g_current == this) g_current = nullptr;
 }
 
 AudioSystem* AudioSystem::Current() {
-  return g_current;
+  return Engine::HasCurrent() ? Engine::Current().GetSystem<AudioSystem>() : nullptr;
 }
 
 void AudioSystem::OnFrameBegin() {

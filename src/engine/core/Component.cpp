@@ -9,7 +9,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+  return _gameObject ? _gameObject->transform() : nullptr;
+}
 
 void Component::RegisterCallRaw(std::string name, std::function<void(const CallArg&)> fn) {
   if (!_gameObject) return;
@@ -28,13 +30,17 @@ bool Behaviour::isActiveAndEnabled() const {
   return _enabled && _gameObject && _gameObject->activeInHierarchy();
 }
 
-TaskHandle Behaviour::StartTask(Task task) { return Scheduler::Current().Start(this, std::move(task)); }
+TaskHandle Behaviour::StartTask(Task task) {
+  return Scheduler::Current().Start(this, std::move(task));
+}
 
 void Behaviour::StopTask(TaskHandle handle) {
   if (handle.record && handle.record->owner == this) Scheduler::Current().Stop(handle);
 }
 
-void Behaviour::StopAllTasks() { Scheduler::Current().StopAll(this); }
+void Behaviour::StopAllTasks() {
+  Scheduler::Current().StopAll(this);
+}
 
 void Behaviour::Invoke(const std::string& name, float delay, float repeatRate) {
   Scheduler::Current().Invoke(this, name, nullptr, delay, repeatRate);
@@ -48,12 +54,16 @@ void Behaviour::CancelInvoke(const std::string& name) {
   Scheduler::Current().CancelInvoke(this, &name);
 }
 
-void Behaviour::CancelInvoke() { Scheduler::Current().CancelInvoke(this, nullptr); }
+void Behaviour::CancelInvoke() {
+  Scheduler::Current().CancelInvoke(this, nullptr);
+}
 
 bool Behaviour::IsInvoking(const std::string& name) const {
   return Scheduler::Current().IsInvoking(this, &name);
 }
 
-bool Behaviour::IsInvoking() const { return Scheduler::Current().IsInvoking(this, nullptr); }
+bool Behaviour::IsInvoking() const {
+  return Scheduler::Current().IsInvoking(this, nullptr);
+}
 
 }  // namespace engine

@@ -3,13 +3,20 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <thread>
 
 namespace engine {
 namespace {
+// The one process-wide pointer of the engine: every module reaches its state through it.
 Engine* g_engine = nullptr;
+}  // namespace
+
+size_t detail::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 Engine::Engine(std::unique_ptr<IClock> clock)
@@ -26,12 +33,16 @@ Engine::Engine(std::unique_ptr<IClock> clock)
 
 Engine::~Engine() {
   Quit();
+  // Modules reach the world, scheduler and scenes through this engine, so each
+  // is emptied while all of them still stand, and only then taken down.
   _scheduler->Clear();
+  _world->DestroyAll();
   _scenes.reset();
   _world.reset();
   _scheduler.reset();
   for (auto it = _systems.rbegin(); it != _systems.rend(); ++it) it->reset();
   _systems.clear();
+  _systemSlots.clear();
   if (g_engine == this) g_engine = nullptr;
 }
 
@@ -40,7 +51,9 @@ Engine& Engine::Current() {
   return *g_engine;
 }
 
-bool Engine::HasCurrent() { return g_engine != nullptr; }
+bool Engine::HasCurrent() {
+  return g_engine != nullptr;
+}
 
 void Engine::FixedSteps(float scaledDelta) {
   auto& s = Time::_s;

@@ -34,6 +34,16 @@ class System {
   virtual void OnShutdown() {}
 };
 
+namespace detail {
+// Small dense numbers for system types, so a lookup by type is an index, not a search.
+size_t NextSystemSlot();
+template <class S>
+size_t SystemSlot() {
+  static const size_t slot = NextSystemSlot();
+  return slot;
+}
+}  // namespace detail
+
 /// The engine: world, scheduler, scenes, time and systems, and the frame
 /// loop. One engine is current at a time (tests make one per test).
 ///
@@ -67,12 +77,27 @@ class Engine {
     auto owned = std::make_unique<S>(std::forward<A>(args)...);
     S& ref = *owned;
     _systems.push_back(std::move(owned));
+    _systemSlots.clear();
     return ref;
   }
+  /// The first system that is an `S` (by dynamic type), or null. This is how
+  /// every engine module finds its system: no module keeps a pointer of its own.
+  /// A system being destroyed at shutdown is no longer found.
   template <class S>
   S* GetSystem() const {
-    for (const auto& s : _systems)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    const size_t slot = detail::SystemSlot<S>();
+    if (slot < _systemSlots.size() && _systemSlots[slot] != UNRESOLVED) {
+      const size_t index = _systemSlots[slot];
+      if (index == NO_SYSTEM) return nullptr;
+      return static_cast<S*>(_systems[index].get());
+    }
+    if (slot >= _systemSlots.size()) _systemSlots.resize(slot + 1, UNRESOLVED);
+    _systemSlots[slot] = NO_SYSTEM;
+    for (size_t i = 0; i < _systems.size(); ++i)
+      if (auto* t = dynamic_cast<S*>(_systems[i].get())) {
+        _systemSlots[slot] = i;
+        return t;
+      }
     return nullptr;
   }
 
@@ -105,6 +130,10 @@ class Engine {
   std::unique_ptr<World> _world;
   std::unique_ptr<SceneManager> _scenes;
   std::vector<std::unique_ptr<System>> _systems;
+  // Per system type (by SystemSlot): its index in _systems, NO_SYSTEM, or UNRESOLVED.
+  static constexpr size_t UNRESOLVED = static_cast<size_t>(-1);
+  static constexpr size_t NO_SYSTEM = static_cast<size_t>(-2);
+  mutable std::vector<size_t> _systemSlots;
   double _startTime = 0;
   double _lastTime = 0;
   double _fixedAccumulator = 0;

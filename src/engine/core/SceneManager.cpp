@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -7,19 +8,16 @@
 
 namespace engine {
 namespace {
-SceneManager* g_scenes = nullptr;
 // Frames a background load spends preparing before it reports 0.9.
 constexpr int PREPARE_FRAMES = 2;
 }  // namespace
 
 SceneManager::SceneManager(World& world) : _world(world) {
-  g_scenes = this;
   _active.handle = world.activeScene();
 }
 
 SceneManager& SceneManager::Current() {
-  assert(g_scenes && "no engine is running");
-  return *g_scenes;
+  return Engine::Current().scenes();
 }
 
 void SceneManager::RegisterScene(int buildIndex, std::string name, Builder build) {
@@ -32,7 +30,9 @@ void SceneManager::RegisterScene(int buildIndex, std::string name, Builder build
   _entries.push_back({buildIndex, std::move(name), std::move(build)});
 }
 
-bool SceneManager::HasScene(int buildIndex) const { return Find(buildIndex) != nullptr; }
+bool SceneManager::HasScene(int buildIndex) const {
+  return Find(buildIndex) != nullptr;
+}
 
 const SceneManager::Entry* SceneManager::Find(int buildIndex) const {
   for (const auto& e : _entries)

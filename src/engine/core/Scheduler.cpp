@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -10,8 +11,6 @@
 
 namespace engine {
 namespace {
-Scheduler* g_scheduler = nullptr;
-
 void LogTaskError(const std::exception_ptr& error, const Behaviour* owner) {
   const std::string where = owner && owner->gameObject() ? owner->gameObject()->name() : "?";
   try {
@@ -26,19 +25,14 @@ void LogTaskError(const std::exception_ptr& error, const Behaviour* owner) {
 
 // --- Scheduler -------------------------------------------------------------
 
-Scheduler::Scheduler() {
-  assert(!g_scheduler && "one scheduler at a time");
-  g_scheduler = this;
-}
+Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
   Clear();
-  if (g_scheduler == this) g_scheduler = nullptr;
 }
 
 Scheduler& Scheduler::Current() {
-  assert(g_scheduler && "no engine is running");
-  return *g_scheduler;
+  return Engine::Current().scheduler();
 }
 
 detail::TaskRecord* Scheduler::Acquire() {

@@ -1,16 +1,16 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Task.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace engine {
 namespace {
-World* g_world = nullptr;
-
 // Pre-order walk of a subtree.
 void Collect(GameObject* object, std::vector<GameObject*>& out) {
   out.push_back(object);
@@ -18,19 +18,19 @@ void Collect(GameObject* object, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-World::World(Scheduler& scheduler) : _scheduler(scheduler) {
-  assert(!g_world && "one world at a time");
-  g_world = this;
+size_t detail::NextWorldStateSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
+
+World::World(Scheduler& scheduler) : _scheduler(scheduler) {}
 
 World::~World() {
   DestroyAll();
-  if (g_world == this) g_world = nullptr;
 }
 
 World& World::Current() {
-  assert(g_world && "no engine is running");
-  return *g_world;
+  return Engine::Current().world();
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent, bool ui) {
@@ -173,7 +173,9 @@ void World::DontDestroyOnLoad(GameObject* object) {
   for (GameObject* go : subtree) go->_scene = PERSISTENT_SCENE;
 }
 
-void World::BeginBuild() { ++_buildDepth; }
+void World::BeginBuild() {
+  ++_buildDepth;
+}
 
 void World::EndBuild() {
   assert(_buildDepth > 0);
@@ -325,7 +327,9 @@ void World::Unregister(Component* c) {
   _needsCompact = true;
 }
 
-void World::Kill(Object* o) { o->_life->ptr = nullptr; }
+void World::Kill(Object* o) {
+  o->_life->ptr = nullptr;
+}
 
 void World::Compact() {
   if (!_needsCompact || _iterating > 0) return;
@@ -410,7 +414,9 @@ void World::RunHook(void (Component::*hook)(), bool startedOnly) {
   --_iterating;
 }
 
-void World::RunFixedUpdate() { RunHook(&Component::FixedUpdate, true); }
+void World::RunFixedUpdate() {
+  RunHook(&Component::FixedUpdate, true);
+}
 
 void World::RunStartAndUpdate() {
   ++_iterating;
@@ -428,9 +434,13 @@ void World::RunStartAndUpdate() {
   RunHook(&Component::Update, true);
 }
 
-void World::RunLateUpdate() { RunHook(&Component::LateUpdate, true); }
+void World::RunLateUpdate() {
+  RunHook(&Component::LateUpdate, true);
+}
 
-void World::RunApplicationQuit() { RunHook(&Component::OnApplicationQuit, false); }
+void World::RunApplicationQuit() {
+  RunHook(&Component::OnApplicationQuit, false);
+}
 
 void Destroy(Object* object) {
   if (object) World::Current().Destroy(object);
@@ -440,7 +450,9 @@ void DestroyImmediate(Object* object) {
   if (object) World::Current().DestroyImmediate(object);
 }
 
-void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+void DontDestroyOnLoad(GameObject* object) {
+  World::Current().DontDestroyOnLoad(object);
+}
 
 GameObject* Instantiate(const std::function<GameObject*(Transform* parent)>& builder,
                         Transform* parent) {

@@ -11,6 +11,15 @@ namespace engine {
 
 class Scheduler;
 
+namespace detail {
+size_t NextWorldStateSlot();
+template <class T>
+size_t WorldStateSlot() {
+  static const size_t slot = NextWorldStateSlot();
+  return slot;
+}
+}  // namespace detail
+
 /// Owns every game object and runs the component lifecycle. One world per
 /// engine; reach it through `Engine::Current().world()` or the free functions
 /// below. Main thread only.
@@ -49,6 +58,18 @@ class World {
   void BeginBuild();
   void EndBuild();
   bool building() const { return _buildDepth > 0; }
+
+  /// State that a module above the core keeps per world (the enabled event
+  /// systems, the enabled selectables): made on first use, destroyed after
+  /// every object, with the world. Modules keep no state of their own beside it.
+  template <class T>
+  T& State() {
+    const size_t slot = detail::WorldStateSlot<T>();
+    if (slot >= _states.size()) _states.resize(slot + 1);
+    if (!_states[slot])
+      _states[slot] = StatePtr(new T(), StateDeleter{[](void* p) { delete static_cast<T*>(p); }});
+    return *static_cast<T*>(_states[slot].get());
+  }
 
   /// Objects are created in this scene.
   int activeScene() const { return _activeScene; }
@@ -103,7 +124,18 @@ class World {
   void Compact();
   static void Kill(Object* object);
 
+  struct StateDeleter {
+    void (*destroy)(void*) = nullptr;
+    void operator()(void* p) const {
+      if (destroy) destroy(p);
+    }
+  };
+  using StatePtr = std::unique_ptr<void, StateDeleter>;
+
   Scheduler& _scheduler;
+  // Declared before the objects so that it is destroyed after them: their
+  // destructors may still leave the module state.
+  std::vector<StatePtr> _states;
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<Component*> _components;
   std::vector<Behaviour*> _behaviours;

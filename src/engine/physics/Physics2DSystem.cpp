@@ -21,8 +21,6 @@
 namespace engine::physics {
 namespace {
 
-Physics2DSystem* g_current = nullptr;
-
 constexpr int VELOCITY_ITERATIONS = 8;
 constexpr int POSITION_ITERATIONS = 3;
 // Box2D asserts on shapes without area; a collapsed collider keeps a shape
@@ -581,7 +579,6 @@ Physics2DSystem::Physics2DSystem(Vec2 gravity) : _impl(std::make_unique<Impl>(gr
   _impl->colliders.reserve(64);
   _impl->candidates.reserve(64);
   _impl->outbox.reserve(64);
-  g_current = this;
   // Objects built before the system was installed join the world now.
   if (!Engine::HasCurrent()) return;
   const World& world = Engine::Current().world();
@@ -602,11 +599,10 @@ Physics2DSystem::~Physics2DSystem() {
     rb->_system = nullptr;
     rb->_body = nullptr;
   }
-  if (g_current == this) g_current = nullptr;
 }
 
 Physics2DSystem* Physics2DSystem::Current() {
-  return g_current;
+  return Engine::HasCurrent() ? Engine::Current().GetSystem<Physics2DSystem>() : nullptr;
 }
 
 void Physics2DSystem::OnFixedStep() {

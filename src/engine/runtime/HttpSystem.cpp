@@ -1,19 +1,14 @@
 #include "engine/runtime/HttpSystem.h"
 
 namespace engine::runtime {
-namespace {
-HttpSystem* g_http = nullptr;
-}
 
 HttpSystem::HttpSystem(net::HttpClientConfig config)
-    : _client(std::make_unique<net::HttpClient>(std::move(config))) {
-  g_http = this;
-}
+    : _client(std::make_unique<net::HttpClient>(std::move(config))) {}
 
-HttpSystem::~HttpSystem() {
-  if (g_http == this) g_http = nullptr;
-}
+HttpSystem::~HttpSystem() = default;
 
-HttpSystem* HttpSystem::Current() { return g_http; }
+HttpSystem* HttpSystem::Current() {
+  return Engine::HasCurrent() ? Engine::Current().GetSystem<HttpSystem>() : nullptr;
+}
 
 }  // namespace engine::runtime

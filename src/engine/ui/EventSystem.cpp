@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Canvas.h"
@@ -18,9 +19,12 @@ namespace engine {
 namespace {
 
 // Enabled event systems in enable order; the last one is current.
+struct EnabledEventSystems {
+  std::vector<Ref<EventSystem>> list;
+};
+
 std::vector<Ref<EventSystem>>& Registry() {
-  static std::vector<Ref<EventSystem>> systems;
-  return systems;
+  return World::Current().State<EnabledEventSystems>().list;
 }
 
 void Unregister(const EventSystem* system) {
@@ -57,7 +61,7 @@ EventSystem::~EventSystem() {
   Unregister(this);
 }
 
-EventSystem* EventSystem::current() {
+EventSystem* EventSystem::Current() {
   auto& systems = Registry();
   std::erase_if(systems, [](const Ref<EventSystem>& r) { return !r; });
   for (auto it = systems.rbegin(); it != systems.rend(); ++it)
@@ -490,7 +494,7 @@ void EventSystem::ProcessCancel() {
 }
 
 void EventSystemDriver::OnEvents() {
-  if (EventSystem* system = EventSystem::current()) system->Process();
+  if (EventSystem* system = EventSystem::Current()) system->Process();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/Image.h"
@@ -15,9 +16,12 @@ namespace engine {
 
 namespace {
 
+struct EnabledSelectables {
+  std::vector<Selectable*> list;
+};
+
 std::vector<Selectable*>& Registry() {
-  static std::vector<Selectable*> all;
-  return all;
+  return World::Current().State<EnabledSelectables>().list;
 }
 
 void Unregister(Selectable* s) {
@@ -58,7 +62,7 @@ void Selectable::Awake() {
 void Selectable::OnEnable() {
   Unregister(this);
   Registry().push_back(this);
-  EventSystem* system = EventSystem::current();
+  EventSystem* system = EventSystem::Current();
   _hasSelection = system && system->currentSelectedGameObject() == gameObject();
   _stateShown = false;
   EvaluateAndTransition(true);
@@ -110,7 +114,7 @@ void Selectable::SetInteractable(bool value) {
   _interactable = value;
   // A control that cannot be used must not keep the remote's selection.
   if (!value) {
-    EventSystem* system = EventSystem::current();
+    EventSystem* system = EventSystem::Current();
     if (system && !system->alreadySelecting() &&
         system->currentSelectedGameObject() == gameObject())
       system->SetSelectedGameObject(nullptr);
@@ -266,7 +270,7 @@ void Selectable::TriggerAnimation(const std::string& trigger) {
 }
 
 void Selectable::Select() {
-  EventSystem* system = EventSystem::current();
+  EventSystem* system = EventSystem::Current();
   if (!system || system->alreadySelecting()) return;
   system->SetSelectedGameObject(gameObject());
 }
@@ -381,7 +385,7 @@ Selectable* Selectable::FindSelectable(Vec2 direction) const {
 
 void Selectable::Navigate(AxisEventData& eventData, Selectable* target) {
   if (!target || !target->IsActive()) return;
-  EventSystem* system = eventData.eventSystem() ? eventData.eventSystem() : EventSystem::current();
+  EventSystem* system = eventData.eventSystem() ? eventData.eventSystem() : EventSystem::Current();
   if (system) system->SetSelectedGameObject(target->gameObject(), eventData);
 }
 

@@ -93,7 +93,7 @@ class ScreensTest : public testing_support::EngineFixture {
     Step();
   }
   static engine::GameObject* Selected() {
-    auto* events = engine::EventSystem::current();
+    auto* events = engine::EventSystem::Current();
     return events ? events->currentSelectedGameObject() : nullptr;
   }
 

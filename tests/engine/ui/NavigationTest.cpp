@@ -264,7 +264,7 @@ TEST_F(NavigationTest, SelectingFromASelectHandlerIsRefused) {
 
 TEST_F(NavigationTest, OnlyTheCurrentEventSystemRoutesInputAndEachKeepsItsSelection) {
   auto* second = engine::GameObject::Create("Second")->AddComponent<engine::EventSystem>();
-  EXPECT_EQ(engine::EventSystem::current(), second);
+  EXPECT_EQ(engine::EventSystem::Current(), second);
   second->SetSelectedGameObject(c->gameObject());
   TapKey(Key::Up);
   EXPECT_EQ(second->currentSelectedGameObject(), b->gameObject());
@@ -272,7 +272,7 @@ TEST_F(NavigationTest, OnlyTheCurrentEventSystemRoutesInputAndEachKeepsItsSelect
       << "the other screen keeps its own";
 
   second->gameObject()->SetActive(false);
-  EXPECT_EQ(engine::EventSystem::current(), events);
+  EXPECT_EQ(engine::EventSystem::Current(), events);
   TapKey(Key::Down);
   EXPECT_EQ(events->currentSelectedGameObject(), b->gameObject());
 }

@@ -29,7 +29,7 @@ class UiDemoTest : public testing_support::EngineFixture {
     Step();
   }
   std::string selectedName() const {
-    engine::GameObject* s = engine::EventSystem::current()->currentSelectedGameObject();
+    engine::GameObject* s = engine::EventSystem::Current()->currentSelectedGameObject();
     return s ? s->name() : "";
   }
   std::string status() const {
@@ -93,7 +93,7 @@ TEST_F(UiDemoTest, RowsScrolledOutOfTheListNeitherDrawNorTakeThePointer) {
   EXPECT_EQ(status(), "Ready");
 
   // Scrolled to the end with the remote, the last rows show and the first ones go.
-  engine::EventSystem::current()->SetSelectedGameObject(World().Find("Row 12"));
+  engine::EventSystem::Current()->SetSelectedGameObject(World().Find("Row 12"));
   Step();
   EXPECT_FALSE(drawn("Row 12").empty());
   EXPECT_TRUE(drawn("Row 1").empty());

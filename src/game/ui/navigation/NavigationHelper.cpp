@@ -15,7 +15,7 @@ namespace Velmo {
 engine::EventSystem* NavigationHelper::CurrentEventSystem() {
   if (ScreenBase* screen = ScreenBase::GetInstance())
     if (engine::EventSystem* system = screen->EventSystem.get()) return system;
-  return engine::EventSystem::current();
+  return engine::EventSystem::Current();
 }
 
 void Helper::SetSelectSelectable(engine::Selectable* selectable) {
