@@ -329,13 +329,16 @@ engine::json::Value RequestManager::ReadResult(const Exchange& exchange,
   std::optional<engine::json::Value> response = engine::json::Parse(body, errors);
   if (!response || !response->is_object()) throw UnreadableAnswer("the answer is not JSON");
   const auto error = response->find("error");
-  if (error == response->end() || !error->is_number_integer() ||
-      !std::in_range<int32_t>(error->get<int64_t>()))
-    throw UnreadableAnswer("the answer's error is not a code");
+  const bool isCode =
+      error != response->end() &&
+      (error->is_number_unsigned()
+           ? std::in_range<int32_t>(error->get<uint64_t>())
+           : error->is_number_integer() && std::in_range<int32_t>(error->get<int64_t>()));
+  if (!isCode) throw UnreadableAnswer("the answer's error is not a code");
   const auto code = static_cast<int32_t>(error->get<int64_t>());
   // From here on the code stands; data that does not read fails a success
-  // and is dropped from an error answer. The message is only ever shown in
-  // the service's own logs, so its type does not matter.
+  // and is dropped from an error answer. Nothing reads the message, so its
+  // type does not matter.
   auto unreadable = [code](const char* why) {
     if (code == 0) throw UnreadableAnswer(why);
     return engine::json::Value::object();
