@@ -14,6 +14,7 @@ namespace {
 
 constexpr int WRONG_BODY_DATA = 1002;
 constexpr int REQUEST_TYPE_NOT_FOUND = 1003;
+constexpr int DATABASE_ERROR = 1004;
 constexpr int WRONG_HEADER_DATA = 1005;
 constexpr int AUTH_ERROR = 3001;
 constexpr int TOKEN_EXPIRED = 3002;
@@ -83,6 +84,48 @@ std::string Reply(int error, const std::string& message, nlohmann::ordered_json 
   return reply.dump();
 }
 
+// Whether the arrays and objects of a JSON text nest no deeper than the
+// limit, found without parsing: a deep text would exhaust the stack of any
+// recursive walk over the parsed value.
+bool NestsWithin(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+// A JSON object parsed from text within the nesting limit; null otherwise.
+nlohmann::json ParseObject(const std::string& text) {
+  if (!NestsWithin(text, ServiceStandIn::MAX_NESTING)) return nullptr;
+  nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+  return value.is_object() ? value : nlohmann::json();
+}
+
+// The members that must be text when present.
+bool TextMembers(const nlohmann::json& object, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    const auto it = object.find(name);
+    if (it != object.end() && !it->is_string()) return false;
+  }
+  return true;
+}
+
 std::string IsoTime(std::chrono::system_clock::time_point now) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm parts{};
@@ -140,6 +183,7 @@ bool ServiceStandIn::Start() {
     return false;
   }
   _server->set_keep_alive_timeout(1);
+  _server->set_payload_max_length(MAX_BODY_BYTES);
   _server->Post("/api/v2/request", [this](const httplib::Request& req, httplib::Response& res) {
     std::string reply;
     int status = 200;
@@ -218,12 +262,12 @@ int ServiceStandIn::RejectedAuthorizations() const {
 
 std::vector<nlohmann::json> ServiceStandIn::ReceivedRequests() const {
   std::lock_guard<std::mutex> lock(_mutex);
-  return _received;
+  return {_received.begin(), _received.end()};
 }
 
 std::vector<std::string> ServiceStandIn::ReceivedTexts() const {
   std::lock_guard<std::mutex> lock(_mutex);
-  return _receivedTexts;
+  return {_receivedTexts.begin(), _receivedTexts.end()};
 }
 
 std::string ServiceStandIn::LastIssuedToken() const {
@@ -249,8 +293,25 @@ bool ServiceStandIn::TakeRawReply(const std::string& type, std::string& reply) {
 std::string ServiceStandIn::IssueToken(const std::string& user) {
   std::string token = "srv-" + std::to_string(++_issued);
   _tokens[token] = Token{user, false};
+  _tokenOrder.push_back(token);
+  // The oldest tokens are forgotten first; a refreshed one is gone already.
+  while (_tokenOrder.size() > MAX_TOKENS) {
+    _tokens.erase(_tokenOrder.front());
+    _tokenOrder.pop_front();
+  }
   _lastToken = token;
   return token;
+}
+
+void ServiceStandIn::Record(const std::string& type, const nlohmann::json& request,
+                            const std::string& text) {
+  if (_counts.contains(type) || _counts.size() < MAX_COUNTED_TYPES) ++_counts[type];
+  _received.push_back(request);
+  _receivedTexts.push_back(text);
+  while (_received.size() > MAX_KEPT_REQUESTS) {
+    _received.pop_front();
+    _receivedTexts.pop_front();
+  }
 }
 
 void ServiceStandIn::GameManagerRequest(const std::string& authorization, const std::string& body,
@@ -263,9 +324,9 @@ void ServiceStandIn::GameManagerRequest(const std::string& authorization, const 
     reply = Reply(AUTH_ERROR, "authorization refused", "");
     return;
   }
-  const nlohmann::json envelope = nlohmann::json::parse(body, nullptr, false);
+  const nlohmann::json envelope = ParseObject(body);
   if (!envelope.is_object()) {
-    reply = Reply(WRONG_BODY_DATA, "the body is not JSON", "");
+    reply = Reply(WRONG_BODY_DATA, "the body is not a JSON object within the nesting limit", "");
     return;
   }
   // The game enciphers its request; a plain one (no "data" text) is
@@ -275,21 +336,29 @@ void ServiceStandIn::GameManagerRequest(const std::string& authorization, const 
   nlohmann::json request = envelope;
   std::string text = body;
   if (enciphered) {
+    if (!TextMembers(envelope, {"game_id"})) {
+      reply = Reply(WRONG_BODY_DATA, "the envelope's members have the wrong types", "");
+      return;
+    }
     if (envelope.value("game_id", std::string()) != _config.GameId) {
       reply = Reply(WRONG_HEADER_DATA, "unknown game", "");
       return;
     }
     text = DecipherEnvelope(envelope["data"].get<std::string>(), _config.GameSecret);
-    request = nlohmann::json::parse(text, nullptr, false);
+    request = ParseObject(text);
     if (!request.is_object()) {
       reply = Reply(WRONG_BODY_DATA, "the envelope does not decipher", "");
       return;
     }
   }
+  const auto requestData = request.find("data");
+  if (!TextMembers(request, {"req_type", "user_id", "token", "game_id"}) ||
+      (requestData != request.end() && !requestData->is_object() && !requestData->is_null())) {
+    reply = Reply(WRONG_BODY_DATA, "the request's members have the wrong types", "");
+    return;
+  }
   const std::string type = request.value("req_type", std::string());
-  ++_counts[type];
-  _received.push_back(request);
-  _receivedTexts.push_back(text);
+  Record(type, request, text);
   if (TakeRawReply(type, reply)) return;
 
   int error = 0;
@@ -312,7 +381,10 @@ nlohmann::ordered_json ServiceStandIn::Answer(const nlohmann::json& request, int
   const std::string type = request.value("req_type", std::string());
   const std::string user = request.value("user_id", std::string());
   const nlohmann::json data = request.value("data", nlohmann::json::object());
-  const std::string given = data.is_object() ? data.value("token", std::string()) : std::string();
+  const auto givenToken = data.is_object() ? data.find("token") : data.end();
+  const std::string given = data.is_object() && givenToken != data.end() && givenToken->is_string()
+                                ? givenToken->get<std::string>()
+                                : std::string();
 
   if (type == "utility.get_time") {
     const auto now = std::chrono::system_clock::now();
@@ -325,6 +397,11 @@ nlohmann::ordered_json ServiceStandIn::Answer(const nlohmann::json& request, int
     if (given.empty() || user.empty()) {
       error = AUTH_ERROR;
       message = "no platform sign-in";
+      return nullptr;
+    }
+    if (!_profiles.contains(user) && _profiles.size() >= MAX_USERS) {
+      error = DATABASE_ERROR;
+      message = "the stand-in holds as many users as it keeps";
       return nullptr;
     }
     _profiles.try_emplace(user);
@@ -380,15 +457,18 @@ void ServiceStandIn::ContentRequest(const std::string& authorization, const std:
     reply = Reply(AUTH_ERROR, "authorization refused", nullptr);
     return;
   }
-  const nlohmann::json form = nlohmann::json::parse(body, nullptr, false);
+  const nlohmann::json form = ParseObject(body);
   if (!form.is_object()) {
-    reply = Reply(WRONG_BODY_DATA, "the body is not JSON", nullptr);
+    reply =
+        Reply(WRONG_BODY_DATA, "the body is not a JSON object within the nesting limit", nullptr);
+    return;
+  }
+  if (!TextMembers(form, {"req_type", "name", "app_id"})) {
+    reply = Reply(WRONG_BODY_DATA, "the request's members have the wrong types", nullptr);
     return;
   }
   const std::string type = form.value("req_type", std::string());
-  ++_counts[type];
-  _received.push_back(form);
-  _receivedTexts.push_back(body);
+  Record(type, form, body);
   if (TakeRawReply(type, reply)) return;
   if (type != "get_privacy") {
     reply = Reply(REQUEST_TYPE_NOT_FOUND, "unknown request type", nullptr);

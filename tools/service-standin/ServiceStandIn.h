@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,8 +49,22 @@ struct ServiceConfig {
 /// It keeps its users and tokens in memory and offers a few switches that
 /// tests use to provoke the failures the game must handle. The server runs
 /// on its own thread; every public function is thread-safe.
+///
+/// Whatever arrives, its memory stays bounded: bodies above
+/// `MAX_BODY_BYTES` are refused (413), JSON nested deeper than
+/// `MAX_NESTING` and requests whose members have the wrong types are
+/// answered "WrongBodyData" (1002), and only the latest requests, tokens and
+/// users are kept.
 class ServiceStandIn {
  public:
+  static constexpr std::size_t MAX_BODY_BYTES = 64 * 1024;
+  static constexpr int MAX_NESTING = 32;
+  /// The requests `ReceivedRequests` and `ReceivedTexts` remember.
+  static constexpr std::size_t MAX_KEPT_REQUESTS = 64;
+  static constexpr std::size_t MAX_TOKENS = 4096;
+  static constexpr std::size_t MAX_USERS = 4096;
+  static constexpr std::size_t MAX_COUNTED_TYPES = 64;
+
   explicit ServiceStandIn(ServiceConfig config);
   ~ServiceStandIn();
   ServiceStandIn(const ServiceStandIn&) = delete;
@@ -101,6 +117,8 @@ class ServiceStandIn {
                       int& status);
   nlohmann::ordered_json Answer(const nlohmann::json& request, int& error, std::string& message);
   std::string IssueToken(const std::string& user);
+  /// Counts and remembers a request that passed authorization.
+  void Record(const std::string& type, const nlohmann::json& request, const std::string& text);
   bool TakeRawReply(const std::string& type, std::string& reply);
   void Delay();
 
@@ -114,11 +132,13 @@ class ServiceStandIn {
   bool _stopped = false;
   std::string _lastError;
   std::map<std::string, Token> _tokens;
+  /// Tokens in the order they were issued, oldest first.
+  std::deque<std::string> _tokenOrder;
   std::map<std::string, Profile> _profiles;
   std::map<std::string, std::string> _rawReplies;
   std::map<std::string, int> _counts;
-  std::vector<nlohmann::json> _received;
-  std::vector<std::string> _receivedTexts;
+  std::deque<nlohmann::json> _received;
+  std::deque<std::string> _receivedTexts;
   std::string _lastToken;
   int _rejected = 0;
   int _issued = 0;

@@ -15,7 +15,6 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/Helper.h"
 #include "game/core/ScreenBase.h"
-#include "game/ui/navigation/EventSystemDefaultSelector.h"
 #include "game/ui/popup/PopupConsent.h"
 #include "game/ui/popup/PopupInfo.h"
 #include "game/ui/popup/PopupManager.h"
@@ -86,17 +85,14 @@ class DemoScreen : public Velmo::ScreenBase {
   void Start() override { OnFirstFrame(); }
 };
 
-// Opens the popups, reports what the player answers, and keeps a control
-// selected on a television the way the game's panels do when a popup
-// closes: the top popup's default button while one is open, the last demo
-// button used otherwise.
+// Opens the popups and reports what the player answers. On a television the
+// popups themselves hand the selection back to the button that opened them.
 class PopupDemoDriver : public engine::Behaviour {
  public:
   engine::Ref<Velmo::PopupManager> Popups;
   engine::Ref<engine::Text> Status;
   engine::Ref<engine::Text> Answer;
   std::vector<engine::Ref<engine::Button>> Buttons;
-  engine::Ref<engine::Button> LastUsed;
 
   void OpenInfo() {
     if (Velmo::PopupInfo* popup = Popups->Info())
@@ -131,10 +127,7 @@ class PopupDemoDriver : public engine::Behaviour {
 
  protected:
   void Start() override {
-    if (!Buttons.empty()) {
-      LastUsed = Buttons.front();
-      Velmo::Helper::SetSelectSelectable(LastUsed.get());
-    }
+    if (!Buttons.empty()) Velmo::Helper::SetSelectSelectable(Buttons.front().get());
     OpenAllStacked();
   }
 
@@ -144,7 +137,6 @@ class PopupDemoDriver : public engine::Behaviour {
       Status->SetText(
           fmt::format("Popups open: {}{}", stack.size(),
                       PopupBase::AlredyTriggerClose ? "   (animating: Back waits)" : ""));
-    KeepASelection();
   }
 
  private:
@@ -159,37 +151,6 @@ class PopupDemoDriver : public engine::Behaviour {
 
   void Report(const std::string& what) {
     if (Answer) Answer->SetText("Last: " + what);
-  }
-
-  void KeepASelection() {
-    if (!Velmo::Helper::IsAndroidTv() || PopupBase::AlredyTriggerClose) return;
-    engine::EventSystem* events = engine::EventSystem::Current();
-    if (!events) return;
-    const auto& stack = PopupBase::PopupStack();
-    PopupBase* top = stack.empty() ? nullptr : stack.back().get();
-    GameObject* selected = events->currentSelectedGameObject();
-    if (top) {
-      if (selected && selected->activeInHierarchy() &&
-          selected->transform()->IsChildOf(top->transform()))
-        return;
-      if (auto* selection = dynamic_cast<Velmo::PopupSelection*>(top)) {
-        if (auto* selector = selection->DefaultSelector[selection->isReverse() ? 1 : 0].get())
-          selector->SetSelected();
-        return;
-      }
-      if (GameObject* content = top->Content.get())
-        if (auto* selector = content->GetComponentInChildren<Velmo::EventSystemDefaultSelector>())
-          selector->SetSelected();
-      return;
-    }
-    if (!selected || !selected->activeInHierarchy() || !IsDemoButton(selected))
-      Velmo::Helper::SetSelectSelectable(LastUsed.get());
-  }
-
-  bool IsDemoButton(const GameObject* object) const {
-    for (const auto& button : Buttons)
-      if (button && button->gameObject() == object) return true;
-    return false;
   }
 };
 
@@ -210,12 +171,9 @@ engine::Button* DemoButton(PopupDemoDriver* driver, Transform* parent, int row,
   states.pressedSprite =
       engine::Resources::Load<engine::Sprite>("Sprite/ui/PopupButtonGreyPressed");
   button->SetSpriteState(states);
-  engine::Ref<engine::Button> self(button);
   engine::Ref<PopupDemoDriver> owner(driver);
-  button->onClick.AddPersistentListener([owner, self, run = std::move(action)] {
-    if (!owner) return;
-    owner->LastUsed = self;
-    run();
+  button->onClick.AddPersistentListener([owner, run = std::move(action)] {
+    if (owner) run();
   });
   GameObject* label = GameObject::CreateUI("Caption", go->transform());
   label->rectTransform()->StretchToParent();

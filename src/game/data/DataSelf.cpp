@@ -67,6 +67,19 @@ void DataSelf::LoadDataFromDevice() {
   }
   User = prefs->LoadTable<UserData>();
   Device = prefs->LoadTable<DeviceData>();
+  if (User && !Device) {
+    // A player whose device table is gone (or unreadable, and kept aside by
+    // the store) still needs one: without it every channel stays silent and
+    // the token and the consent answer have nowhere to go. Start it as a
+    // first launch would.
+    engine::Log::Warning(
+        "[DataSelf] No readable device table beside the user table; a default "
+        "one is created");
+    Device = DeviceData{};
+    Device->SetDefault();
+    prefs->SaveTable<DeviceData>(true);
+    if (Manager* hub = Manager::GetInstance()) SyncVolume(hub->Audio.get());
+  }
   if (Device) ApplyLanguage();
 }
 
@@ -89,7 +102,16 @@ void DataSelf::CreateTime(int64_t serverTime) {
 }
 
 void DataSelf::SetUserDataFromServer(const engine::json::Value& serverData) {
-  if (!User) User = UserData{};
+  PlayerPrefManager* prefs = Prefs();
+  // The stored table holds the player's progress; a reply taken into an
+  // empty record would overwrite it. Read it first, and with nothing stored
+  // there is no player to take the reply into.
+  if (!User && prefs) User = prefs->LoadTable<UserData>();
+  if (!User) {
+    engine::Log::Warning(
+        "[DataSelf] The server's user reply came before any user record; nothing taken or saved");
+    return;
+  }
   if (serverData.is_object()) {
     for (std::string_view name : SERVER_FIELDS) {
       const auto it = serverData.find(std::string(name));
@@ -104,7 +126,7 @@ void DataSelf::SetUserDataFromServer(const engine::json::Value& serverData) {
   } else {
     engine::Log::Warning("[DataSelf] The server's user reply is not an object; nothing taken");
   }
-  if (PlayerPrefManager* prefs = Prefs()) prefs->SaveTable<UserData>(true);
+  if (prefs) prefs->SaveTable<UserData>(true);
 }
 
 void DataSelf::ApplyLanguage() {

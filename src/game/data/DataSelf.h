@@ -35,7 +35,9 @@ class DataSelf : public Singleton<DataSelf> {
   /// translation.
   void Initialize();
   /// Loads both tables from the store (none for a table that is absent or
-  /// unreadable) and, with a device table, selects its language.
+  /// unreadable) and, with a device table, selects its language. A user
+  /// table without a readable device table gets a default device table
+  /// (stored with a flush, volumes synced), as a first launch would.
   void LoadDataFromDevice();
   /// A new player: a user table for `userId` and a default device table,
   /// both stored (the second with a flush); the volumes and the language
@@ -46,7 +48,9 @@ class DataSelf : public Singleton<DataSelf> {
   void CreateTime(int64_t serverTime);
   /// Takes the id, tutorial status and play seconds of the server's user
   /// reply into `User` and stores it with a flush. Every other field of the
-  /// reply is ignored and every local progress field is kept.
+  /// reply is ignored and every local progress field is kept. Before any
+  /// user record is loaded the stored one is read first; with none stored
+  /// the reply is logged and nothing is taken or saved.
   void SetUserDataFromServer(const engine::json::Value& serverData);
   template <engine::json::Record Reply>
   void SetUserDataFromServer(const Reply& serverData) {

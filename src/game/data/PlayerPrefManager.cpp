@@ -136,6 +136,16 @@ std::optional<engine::json::Value> PlayerPrefManager::ReadStoredJson(const std::
   return std::nullopt;
 }
 
+void PlayerPrefManager::KeepRecoveredOriginal(const std::string& key) {
+  engine::KeyValueStore* store = Store();
+  if (!store || !store->HasKey(key)) return;
+  const std::string keptKey = KeepUnreadable(key, store->GetString(key));
+  store->Save();
+  engine::Log::Warning(
+      "[PlayerPrefManager] Table {} was read with losses; its stored text is kept as {}", key,
+      keptKey);
+}
+
 std::string PlayerPrefManager::KeepUnreadable(const std::string& key, const std::string& stored) {
   engine::KeyValueStore* store = Store();
   std::string candidate = key + std::string(UNREADABLE_SUFFIX);

@@ -125,6 +125,9 @@ class PlayerPrefManager : public engine::Behaviour {
   /// Puts `stored` under the first unreadable-copy key of `key` that is free
   /// or already holds it, in memory (the caller saves); returns that key.
   std::string KeepUnreadable(const std::string& key, const std::string& stored);
+  /// Keeps the stored text of a table that was read with losses, as an
+  /// unreadable one is kept, and flushes the store.
+  void KeepRecoveredOriginal(const std::string& key);
 
   template <engine::json::Record T>
   T ReadFieldByField(const std::string& key, const engine::json::Value& json,
@@ -134,12 +137,16 @@ class PlayerPrefManager : public engine::Behaviour {
         key, directErrors.front().Field, directErrors.front().Message);
     T record{};
     if (!json.is_object()) return record;
+    bool lost = false;
     const PopulateTable& defaults = GetPopulateData<T>();
     for (auto it = json.begin(); it != json.end(); ++it) {
       const std::string& name = it.key();
       const engine::json::Value* value = &it.value();
       if (auto entry = defaults.find(name); entry != defaults.end()) {
-        if (!entry->second.IsDeclaredType(*value)) value = &entry->second.DefaultValue;
+        if (!entry->second.IsDeclaredType(*value)) {
+          value = &entry->second.DefaultValue;
+          lost = true;
+        }
       }
       engine::json::FieldErrors errors;
       switch (
@@ -151,13 +158,45 @@ class PlayerPrefManager : public engine::Behaviour {
               "[PlayerPrefManager] Table {}: stored key {} names no field; ignored", key, name);
           break;
         case engine::json::SetFieldResult::Failed:
+          lost = true;
+          if (value->is_array() && KeepConvertibleElements(record, key, name, *value)) break;
           engine::Log::Warning(
               "[PlayerPrefManager] Table {}: stored {} does not convert ({}); left at its default",
               key, name, errors.empty() ? std::string("no reason") : errors.front().Message);
           break;
       }
     }
+    // The next save writes the recovered record over the stored text; what
+    // could not be taken must survive it.
+    if (lost) KeepRecoveredOriginal(key);
     return record;
+  }
+
+  /// A list with elements that do not convert keeps the ones that do, in
+  /// their order; false when even that does not fit the field (it is not a
+  /// list).
+  template <engine::json::Record T>
+  static bool KeepConvertibleElements(T& record, const std::string& key, const std::string& name,
+                                      const engine::json::Value& list) {
+    engine::json::Value kept = engine::json::Value::array();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      engine::json::Value one = engine::json::Value::array();
+      one.push_back(list[i]);
+      T probe{};
+      engine::json::FieldErrors errors;
+      if (engine::json::SetField(probe, name, one, engine::json::Conversion::Lenient, errors) ==
+          engine::json::SetFieldResult::Set) {
+        kept.push_back(list[i]);
+        continue;
+      }
+      engine::Log::Warning(
+          "[PlayerPrefManager] Table {}: stored {}[{}] does not convert ({}); dropped from the "
+          "list",
+          key, name, i, errors.empty() ? std::string("no reason") : errors.front().Message);
+    }
+    engine::json::FieldErrors errors;
+    return engine::json::SetField(record, name, kept, engine::json::Conversion::Lenient, errors) ==
+           engine::json::SetFieldResult::Set;
   }
 
   engine::Ref<DataSelf> _dataSelf;

@@ -19,8 +19,10 @@
 #include "game/ui/popup/PopupInfo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Velmo {
@@ -32,6 +34,9 @@ struct RequestManager::Exchange {
   /// The request data (null when none); kept so an expired request can be repeated.
   engine::json::Value Data;
   Delivery Callback;
+  /// Whether a result object reads as the caller's record.
+  ResultCheck Check;
+  Origin From = Origin::Caller;
   Loading Kind = Loading::Front;
   bool Content = false;
   bool LoadingHeld = false;
@@ -114,6 +119,14 @@ bool NeedsUserId(std::string_view type) {
   return std::find(ids.begin(), ids.end(), type) != ids.end();
 }
 
+bool IsHttps(std::string_view url) {
+  constexpr std::string_view SCHEME = "https://";
+  if (url.size() < SCHEME.size()) return false;
+  for (std::size_t i = 0; i < SCHEME.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != SCHEME[i]) return false;
+  return true;
+}
+
 engine::json::Value ErrorOnly(int32_t code) {
   engine::json::Value result = engine::json::Value::object();
   result["Error"] = code;
@@ -172,12 +185,25 @@ std::string RequestManager::GetAuthString(std::string_view username, std::string
   return "Basic " + engine::crypto::Base64::Encode(ToLatin1(credentials));
 }
 
+std::string_view RequestManager::ErrorPhraseKey(Error::Scope scope) {
+  switch (scope) {
+    case Error::Scope::Unexpected:
+      return "RequestError";
+    case Error::Scope::AuthServer:
+      return "ServerLoginError";
+    case Error::Scope::Connection:
+      return "NoConnection";
+    default:
+      return {};
+  }
+}
+
 std::string RequestManager::MaskTokens(const engine::json::Value& value) {
   return engine::json::Dump(Masked(value));
 }
 
 void RequestManager::PostGameManager(std::string_view type, engine::json::Value data,
-                                     Delivery callback) {
+                                     Delivery callback, ResultCheck check, Origin origin) {
   const std::string gameId = Const::GAME_ID();
   if (gameId.empty() || (NeedsUserId(type) && _userId.empty())) {
     engine::Log::Warning("Attempt to Request but UserId is Null. Type:{} Data:{}", type,
@@ -191,6 +217,8 @@ void RequestManager::PostGameManager(std::string_view type, engine::json::Value 
   exchange->Data = std::move(data);
   exchange->Kind = callback ? Loading::Front : Loading::Back;
   exchange->Callback = std::move(callback);
+  exchange->Check = std::move(check);
+  exchange->From = origin;
   exchange->LoadingHeld = true;
   SetActiveLoading(exchange->Kind, true);
 
@@ -209,15 +237,16 @@ void RequestManager::PostGameManager(std::string_view type, engine::json::Value 
   // The token is the player's credential: it never reaches the log.
   engine::Log::Debug("[SEND] Raw:{} \nCypher:{}", MaskTokens(plain), body);
   Send(exchange, Const::URL_REQUEST(), std::move(body),
-       GetAuthString(Const::AUTH_USERNAME(), Const::AUTH_PASSWORD()));
+       GetAuthString(Const::AUTH_USERNAME(), Const::AUTH_PASSWORD()), Const::KEY_GAME_MANAGER_URL);
 }
 
-void RequestManager::PostContent(std::string_view type, Delivery callback) {
+void RequestManager::PostContent(std::string_view type, Delivery callback, ResultCheck check) {
   auto exchange = std::make_shared<Exchange>();
   exchange->Type = std::string(type);
   exchange->Content = true;
   exchange->Kind = callback ? Loading::Front : Loading::Back;
   exchange->Callback = std::move(callback);
+  exchange->Check = std::move(check);
   exchange->LoadingHeld = true;
   SetActiveLoading(exchange->Kind, true);
 
@@ -225,11 +254,22 @@ void RequestManager::PostContent(std::string_view type, Delivery callback) {
   std::string body = engine::json::Write(form, {.OmitNulls = true});
   engine::Log::Debug("[SEND] Raw:{}", body);
   Send(exchange, Const::URL_GET_CONTENT(), std::move(body),
-       GetAuthString(Const::AUTH_VOSK_USERNAME(), Const::AUTH_VOSK_PASSWORD()));
+       GetAuthString(Const::AUTH_VOSK_USERNAME(), Const::AUTH_VOSK_PASSWORD()),
+       Const::KEY_CONTENT_URL);
 }
 
 void RequestManager::Send(const std::shared_ptr<Exchange>& exchange, std::string url,
-                          std::string body, std::string authorization) {
+                          std::string body, std::string authorization,
+                          std::string_view urlSetting) {
+  if (!IsHttps(url)) {
+    // A wrong setting must not put the Basic password on the wire in clear;
+    // to the player it is a service that cannot be reached.
+    engine::Log::Error("[REFUSED] The setting {} is not an https address; nothing is sent",
+                       urlSetting);
+    const int32_t code = Error::Code(Error::Type::RequestNotValid);
+    HandleError(code, exchange, ErrorOnly(code));
+    return;
+  }
   auto* http = engine::runtime::HttpSystem::Current();
   if (!http) {
     FailExchange(exchange, nullptr, "no HTTP client is running");
@@ -262,6 +302,12 @@ void RequestManager::OnResponse(const std::shared_ptr<Exchange>& exchange,
   try {
     engine::json::Value answer = ReadResult(*exchange, result.Body);
     const int32_t code = answer["Error"].get<int32_t>();
+    if (std::string why; exchange->Check && !exchange->Check(answer, why)) {
+      // A success whose record does not read would hand the caller made-up
+      // values (a server time of 0); an error answer keeps its code.
+      if (code == 0) throw UnreadableAnswer("the result does not read (" + why + ")");
+      answer = ErrorOnly(code);
+    }
     CheckError(exchange, answer, code);
     _alreadyRefreshToken = false;
     engine::Log::Debug("[RETURN] ReqType:{0} Data:{1}", exchange->Type, MaskTokens(answer));
@@ -280,30 +326,47 @@ void RequestManager::OnResponse(const std::shared_ptr<Exchange>& exchange,
 engine::json::Value RequestManager::ReadResult(const Exchange& exchange,
                                                const std::string& body) const {
   engine::json::FieldErrors errors;
-  int32_t code = 0;
+  std::optional<engine::json::Value> response = engine::json::Parse(body, errors);
+  if (!response || !response->is_object()) throw UnreadableAnswer("the answer is not JSON");
+  const auto error = response->find("error");
+  const bool isCode =
+      error != response->end() &&
+      (error->is_number_unsigned()
+           ? std::in_range<int32_t>(error->get<uint64_t>())
+           : error->is_number_integer() && std::in_range<int32_t>(error->get<int64_t>()));
+  if (!isCode) throw UnreadableAnswer("the answer's error is not a code");
+  const auto code = static_cast<int32_t>(error->get<int64_t>());
+  // From here on the code stands; data that does not read fails a success
+  // and is dropped from an error answer. Nothing reads the message, so its
+  // type does not matter.
+  auto unreadable = [code](const char* why) {
+    if (code == 0) throw UnreadableAnswer(why);
+    return engine::json::Value::object();
+  };
+
   engine::json::Value result;
+  const auto data = response->find("data");
+  const bool noData = data == response->end() || data->is_null();
   if (!exchange.Content && Const::UseCypher()) {
-    auto response = engine::json::Read<ResponseEncryptedData>(body, errors);
-    if (!response || !errors.empty()) throw UnreadableAnswer("the answer is not a response record");
-    code = response->error;
-    if (response->data.empty()) {
+    if (noData || (data->is_string() && data->get_ref<const std::string&>().empty())) {
       result = engine::json::Value::object();
+    } else if (!data->is_string()) {
+      result = unreadable("the answer's data is not enciphered text");
+    } else if (std::optional<std::string> text = Encryption::DecryptAES(
+                   data->get_ref<const std::string&>(), Const::GAME_SECRET());
+               !text) {
+      result = unreadable("the answer's data does not decipher");
+    } else if (std::optional<engine::json::Value> parsed = engine::json::Parse(*text, errors);
+               !parsed) {
+      result = unreadable("the answer's data is not JSON");
     } else {
-      std::optional<std::string> text =
-          Encryption::DecryptAES(response->data, Const::GAME_SECRET());
-      if (!text) throw UnreadableAnswer("the answer's data does not decipher");
-      std::optional<engine::json::Value> parsed = engine::json::Parse(*text, errors);
-      if (!parsed) throw UnreadableAnswer("the answer's data is not JSON");
       result = std::move(*parsed);
     }
   } else {
-    auto response = engine::json::Read<ResponseData>(body, errors);
-    if (!response || !errors.empty()) throw UnreadableAnswer("the answer is not a response record");
-    code = response->error;
-    result = std::move(response->data);
+    result = noData ? engine::json::Value::object() : std::move(*data);
   }
   if (result.is_null()) result = engine::json::Value::object();
-  if (!result.is_object()) throw UnreadableAnswer("the answer's data is not an object");
+  if (!result.is_object()) result = unreadable("the answer's data is not an object");
   result["Error"] = code;
   return result;
 }
@@ -313,8 +376,10 @@ void RequestManager::CheckError(const std::shared_ptr<Exchange>& exchange,
   const Error::Scope scope = Error::GetScope(code);
   if (scope == Error::Scope::Success) return;
   if (scope == Error::Scope::Expected) {
-    if (!exchange->Content && code == Error::Code(Error::Type::TokenExpired) &&
-        !_alreadyRefreshToken)
+    // Only a caller's own request refreshes: a refresh answered "expired"
+    // would otherwise start another refresh, and its repeat another, forever.
+    if (!exchange->Content && exchange->From == Origin::Caller &&
+        code == Error::Code(Error::Type::TokenExpired) && !_alreadyRefreshToken)
       StartTokenRefresh(*exchange);
     return;
   }
@@ -333,8 +398,7 @@ void RequestManager::StartTokenRefresh(const Exchange& expired) {
     refresh.token = _token;
 
   engine::Ref<RequestManager> channel(this);
-  Post<TokenReturnData>(
-      Const::AUTH_REFRESH_TOKEN, refresh,
+  std::function<void(TokenReturnData)> renewedToken =
       [channel, type = std::move(type), data = std::move(data)](TokenReturnData renewed) {
         RequestManager* me = channel.get();
         if (!me || renewed.Error != 0) return;
@@ -345,8 +409,12 @@ void RequestManager::StartTokenRefresh(const Exchange& expired) {
             hub->PlayerPref->SaveTable<DeviceData>(true);
         }
         me->_alreadyRefreshToken = true;
-        me->PostGameManager(type, data, nullptr);
-      });
+        me->PostGameManager(type, data, nullptr, nullptr, Origin::Repeat);
+      };
+  // A refresh that fails ends here: the caller already has its expiry.
+  PostGameManager(Const::AUTH_REFRESH_TOKEN, engine::json::ToJson(refresh, {.OmitNulls = true}),
+                  Deliver<TokenReturnData>(std::move(renewedToken)), Reads<TokenReturnData>(),
+                  Origin::Refresh);
 }
 
 void RequestManager::HandleError(int32_t errorType, const std::shared_ptr<Exchange>& exchange,
@@ -356,10 +424,7 @@ void RequestManager::HandleError(int32_t errorType, const std::shared_ptr<Exchan
     const auto index = static_cast<std::size_t>(scope);
     if (!IsLoginSequence() || !_popupWarningDict[index]) {
       _popupWarningDict[index] = true;
-      std::string_view key;
-      if (scope == Error::Scope::Unexpected) key = "RequestError";
-      if (scope == Error::Scope::AuthServer) key = "ServerLoginError";
-      if (scope == Error::Scope::Connection) key = "NoConnection";
+      const std::string_view key = ErrorPhraseKey(scope);
       Manager* hub = Manager::GetInstance();
       PopupInfo* info = !key.empty() && hub && hub->Popup ? hub->Popup->Info() : nullptr;
       if (info) {
@@ -424,16 +489,22 @@ bool RequestManager::IsLoginSequence() const {
 }
 
 void RequestManager::CanConnectToServer(std::function<void(bool)> callback) {
+  const std::string url = StatusUrl();
+  if (!IsHttps(url)) {
+    engine::Log::Error("[REFUSED] The setting {} is not an https address; nothing is sent",
+                       Const::KEY_GAME_MANAGER_URL);
+    Util::ExecuteCallback(callback, false);
+    return;
+  }
   auto* http = engine::runtime::HttpSystem::Current();
   if (!http) {
     engine::Log::Warning("[UNEXPECTED ERROR] Message:no HTTP client is running.");
     Util::ExecuteCallback(callback, false);
     return;
   }
-  http->client().Get(StatusUrl(),
-                     [callback = std::move(callback)](engine::net::HttpResult result) mutable {
-                       Util::ExecuteCallback(callback, result.Ok());
-                     });
+  http->client().Get(url, [callback = std::move(callback)](engine::net::HttpResult result) mutable {
+    Util::ExecuteCallback(callback, result.Ok());
+  });
 }
 
 }  // namespace Velmo

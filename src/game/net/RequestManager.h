@@ -64,22 +64,23 @@ class RequestManager : public engine::Behaviour {
   template <class T, engine::json::Record D>
   void Post(std::string_view type, const D& data, std::function<void(T)> callback) {
     PostGameManager(type, engine::json::ToJson(data, {.OmitNulls = true}),
-                    Deliver<T>(std::move(callback)));
+                    Deliver<T>(std::move(callback)), Reads<T>(), Origin::Caller);
   }
   template <class T>
   void Post(std::string_view type, std::optional<engine::json::Value> data,
             std::function<void(T)> callback) {
     PostGameManager(type, data ? std::move(*data) : engine::json::Value(),
-                    Deliver<T>(std::move(callback)));
+                    Deliver<T>(std::move(callback)), Reads<T>(), Origin::Caller);
   }
   /// A content-service request of `type`. `callback` may be empty.
   template <class T>
   void Post(std::string_view type, std::function<void(T)> callback) {
-    PostContent(type, Deliver<T>(std::move(callback)));
+    PostContent(type, Deliver<T>(std::move(callback)), Reads<T>());
   }
 
   /// A plain GET of the game-manager service's status address: true when
-  /// it answers without error, false when the exchange fails.
+  /// it answers without error, false when the exchange fails or the address
+  /// is not https.
   void CanConnectToServer(std::function<void(bool)> callback);
 
   /// How many requests of a kind are in flight.
@@ -100,6 +101,9 @@ class RequestManager : public engine::Behaviour {
   /// The Basic authorization value for a user and password: "Basic " and the
   /// Base64 of "user:password" as ISO-8859-1 bytes.
   static std::string GetAuthString(std::string_view username, std::string_view password);
+  /// The phrase key of the error popup of `scope` ("PopupTitle/" and
+  /// "Popup/" + key); empty for the scopes that show none.
+  static std::string_view ErrorPhraseKey(Error::Scope scope);
   /// The JSON text of `value` with every "token" member's value masked, for
   /// the log.
   static std::string MaskTokens(const engine::json::Value& value);
@@ -109,6 +113,12 @@ class RequestManager : public engine::Behaviour {
 
  private:
   using Delivery = std::function<void(engine::json::Value)>;
+  /// Whether a result object reads as the caller's record; `why` names the
+  /// field that does not (never its value).
+  using ResultCheck = std::function<bool(const engine::json::Value&, std::string& why)>;
+  /// Who asked: a caller, the token refresh, or the repeat of an expired
+  /// request. Only a caller's expired request starts a refresh.
+  enum class Origin { Caller, Refresh, Repeat };
   struct Exchange;
 
   template <class T>
@@ -118,15 +128,32 @@ class RequestManager : public engine::Behaviour {
       callback(engine::json::FromJson<T>(result));
     };
   }
+  template <class T>
+  static ResultCheck Reads() {
+    return [](const engine::json::Value& result, std::string& why) {
+      engine::json::FieldErrors errors;
+      (void)engine::json::FromJson<T>(result, errors);
+      if (errors.empty()) return true;
+      why = errors.front().Field + ": " + errors.front().Message;
+      return false;
+    };
+  }
   static constexpr std::size_t Index(Loading kind) { return static_cast<std::size_t>(kind); }
 
-  void PostGameManager(std::string_view type, engine::json::Value data, Delivery callback);
-  void PostContent(std::string_view type, Delivery callback);
+  void PostGameManager(std::string_view type, engine::json::Value data, Delivery callback,
+                       ResultCheck check, Origin origin);
+  void PostContent(std::string_view type, Delivery callback, ResultCheck check);
+  /// Sends over HTTPS only: an address of the setting `urlSetting` that is
+  /// not https fails the exchange unsent, so the Basic passwords never
+  /// travel in clear.
   void Send(const std::shared_ptr<Exchange>& exchange, std::string url, std::string body,
-            std::string authorization);
+            std::string authorization, std::string_view urlSetting);
   void OnResponse(const std::shared_ptr<Exchange>& exchange, const engine::net::HttpResult& result);
-  /// Reads the answer into the result object (with "Error" set); throws on
-  /// an answer that cannot be read.
+  /// Reads the answer into the result object (with "Error" set). The
+  /// answer's `error` is the authority: when it reads, a `message` or
+  /// `data` that does not read only empties the result of an error answer.
+  /// Throws on an answer whose code does not read, and on a success whose
+  /// data does not.
   engine::json::Value ReadResult(const Exchange& exchange, const std::string& body) const;
   void CheckError(const std::shared_ptr<Exchange>& exchange, const engine::json::Value& result,
                   int32_t code);

@@ -399,6 +399,19 @@ TEST_F(AdsManagerTest, HandleErrorPublicShowsTheNoFillPopupAndDropsTheOverlay) {
   EXPECT_EQ(calls.order, std::vector<std::string>{"failed"});
 }
 
+TEST_F(AdsManagerTest, OverlappingErrorsEachRunTheirOwnFailureActionOnce) {
+  Calls calls;
+  Ads()->HandleErrorPublic(calls.Record("first"));
+  StepSeconds(SETTLE);
+  Ads()->HandleErrorPublic(calls.Record("second"));
+  ASSERT_EQ(PopupBase::PopupStack().size(), 2u);
+  ClosePopup();
+  EXPECT_EQ(calls.order, std::vector<std::string>{"second"});
+  ClosePopup();
+  EXPECT_EQ(calls.order, (std::vector<std::string>{"second", "first"}));
+  EXPECT_TRUE(PopupBase::PopupStack().empty());
+}
+
 TEST_F(AdsManagerTest, ConsentIsRecordedUnderBothCategories) {
   Ads()->Initialize();
   for (bool consent : {true, false}) {

@@ -74,7 +74,10 @@ TEST_F(DataSelfTest, AUserTableFromBeforeTheFirstTimeFlagLoadsWithItFalse) {
   ASSERT_TRUE(Self()->User);
   EXPECT_FALSE(Self()->User->FirstTimePlaying);
   EXPECT_EQ(Self()->User->TotalMeritPoint, 30);
-  EXPECT_FALSE(Self()->Device);
+  // A user table alone brings a default device table with it.
+  DeviceData fresh;
+  fresh.SetDefault();
+  EXPECT_EQ(Self()->Device, fresh);
 }
 
 TEST_F(DataSelfTest, TheServerReplySetsItsThreeFieldsAndKeepsLocalProgress) {
@@ -93,17 +96,63 @@ TEST_F(DataSelfTest, TheServerReplySetsItsThreeFieldsAndKeepsLocalProgress) {
   EXPECT_EQ(Prefs()->LoadTable<UserData>(), expected);
 }
 
-TEST_F(DataSelfTest, AServerReplyBeforeAnyUserStartsFromTheEmptyRecord) {
+TEST_F(DataSelfTest, AServerReplyBeforeAnyUserIsTakenIntoTheStoredRecord) {
+  StoreJson(
+      "User",
+      R"({"UserId":"local","TutorialStatus":0,"TotalMeritPoint":99,"ObtainedDollsId":[0,1,2]})");
   testing_support::LogCapture log;
   engine::json::Value reply = engine::json::Value::object();
   reply["UserId"] = "srv";
   reply["TutorialStatus"] = "not a number";
   reply["VelmoCoin"] = 999;  // not the server's to set
   Self()->SetUserDataFromServer(reply);
-  UserData expected;
-  expected.UserId = "srv";
-  EXPECT_EQ(Self()->User, expected);
+  ASSERT_TRUE(Self()->User);
+  EXPECT_EQ(Self()->User->UserId, "srv");
+  EXPECT_EQ(Self()->User->TotalMeritPoint, 99);
+  EXPECT_EQ(Self()->User->ObtainedDollsId, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(Self()->User->VelmoCoin, 0);
   EXPECT_EQ(log.Count(LogLevel::Warning, "server's TutorialStatus"), 1);
+  auto disk = ReadDisk();
+  EXPECT_EQ(disk->GetString("User"), Store().GetString("User"));
+  EXPECT_EQ(Prefs()->LoadTable<UserData>(), Self()->User);
+}
+
+TEST_F(DataSelfTest, AServerReplyWithNoUserAnywhereLeavesTheStoreAlone) {
+  testing_support::LogCapture log;
+  Self()->SetUserDataFromServer(UserReply{0, "srv", 1, 5});
+  EXPECT_FALSE(Self()->User);
+  EXPECT_FALSE(Store().HasKey("User"));
+  EXPECT_TRUE(log.Contains("came before any user record"));
+}
+
+TEST_F(DataSelfTest, AUserWithoutAReadableDeviceTableGetsADefaultOne) {
+  DeviceData fresh;
+  fresh.SetDefault();
+  for (const char* device : {"", "#### not a table ####"}) {
+    SCOPED_TRACE(device);
+    Store().DeleteAll();
+    Self()->User.reset();
+    Self()->Device.reset();
+    StoreJson("User", R"({"UserId":"keep","TotalMeritPoint":7})");
+    if (*device) Store().SetString("Device", device);
+    Self()->LoadDataFromDevice();
+    ASSERT_TRUE(Self()->User);
+    EXPECT_EQ(Self()->User->TotalMeritPoint, 7);
+    EXPECT_EQ(Self()->Device, fresh);
+    // Stored at once, so a later run finds it and the unreadable text stays aside.
+    EXPECT_EQ(ReadDisk()->GetString("Device"), Store().GetString("Device"));
+    EXPECT_EQ(Prefs()->LoadTable<DeviceData>(), fresh);
+    if (*device) {
+      EXPECT_EQ(Store().GetString("Device.unreadable"), device);
+    }
+  }
+  // Nothing stored at all is a first launch: the login creates both.
+  Store().DeleteAll();
+  Self()->User.reset();
+  Self()->Device.reset();
+  Self()->LoadDataFromDevice();
+  EXPECT_FALSE(Self()->Device);
+  EXPECT_FALSE(Store().HasKey("Device"));
 }
 
 TEST_F(DataSelfTest, ResettingKeepsWhatIsNotProgress) {

@@ -112,6 +112,7 @@ TEST_F(PlayerPrefManagerTest, ValuesOfTheWrongTypeAreConvertedFieldByField) {
     const char* json;
     UserData expected;
     int warnings;
+    bool keepsOriginal;
   };
   UserData coins;
   coins.VelmoCoin = 12;
@@ -120,25 +121,42 @@ TEST_F(PlayerPrefManagerTest, ValuesOfTheWrongTypeAreConvertedFieldByField) {
   dolls.ObtainedDollsId = std::vector<int32_t>{1, 2, 3};
   dolls.FirstTimePlaying = true;
   UserData badList;
+  badList.ObtainedDollsId = std::vector<int32_t>{1, 4};
   badList.GameOverCounter = 3;
   UserData unknown;
   unknown.ReviveCounter = 1;
+  UserData notAList;
+  notAList.TotalMeritPoint = 2;
   const Case cases[] = {
-      {R"({"VelmoCoin":"12","TotalPartCount":2.5})", coins, 1},
-      {R"({"ObtainedDollsId":[1,"2",3.0],"FirstTimePlaying":"TRUE"})", dolls, 1},
-      // One element that does not convert loses the list, not the table.
-      {R"({"ObtainedDollsId":[1,"x"],"GameOverCounter":"3"})", badList, 2},
-      {R"({"ReviveCounter":"1","Gone":{"a":1},"TutorialStatus":"later"})", unknown, 3},
+      {R"({"VelmoCoin":"12","TotalPartCount":2.5})", coins, 1, false},
+      {R"({"ObtainedDollsId":[1,"2",3.0],"FirstTimePlaying":"TRUE"})", dolls, 1, false},
+      // An element that does not convert is dropped; the rest of the
+      // collection stays.
+      {R"({"ObtainedDollsId":[1,"x",4],"GameOverCounter":"3"})", badList, 3, true},
+      {R"({"ReviveCounter":"1","Gone":{"a":1},"TutorialStatus":"later"})", unknown, 4, true},
+      {R"({"ObtainedDollsId":{"a":1},"TotalMeritPoint":"2"})", notAList, 3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
+    Store().DeleteAll();
     testing_support::LogCapture log;
     StoreJson("User", c.json);
+    const std::string stored = Store().GetString("User");
     auto user = Prefs()->LoadTable<UserData>();
     ASSERT_TRUE(user);
     EXPECT_EQ(*user, c.expected);
     EXPECT_EQ(log.Count(LogLevel::Warning, "[PlayerPrefManager] Table User"), c.warnings);
+    // What could not be taken survives the next save, on disk.
+    if (c.keepsOriginal) {
+      EXPECT_EQ(ReadDisk()->GetString("User.unreadable"), stored);
+    } else {
+      EXPECT_FALSE(Store().HasKey("User.unreadable"));
+    }
   }
+  testing_support::LogCapture log;
+  StoreJson("User", R"({"ObtainedDollsId":[0,"two",2]})");
+  ASSERT_TRUE(Prefs()->LoadTable<UserData>());
+  EXPECT_TRUE(log.Contains("stored ObtainedDollsId[1] does not convert"));
 }
 
 TEST_F(PlayerPrefManagerTest, DeviceNullablesAndTextsConvertFieldByField) {

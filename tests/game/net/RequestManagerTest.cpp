@@ -187,6 +187,26 @@ class RequestChannelTest : public testing_support::EngineFixture {
     return login.Last.token;
   }
 
+  /// The answer of the stand-in to a body posted as it stands, with the
+  /// game-manager service's authorization.
+  engine::net::HttpResult PostRaw(std::string body, const std::string& path = "/api/v2/request") {
+    std::optional<engine::net::HttpResult> answer;
+    engine::runtime::HttpSystem::Current()->client().Post(
+        "https://localhost:" + std::to_string(Server().Port()) + path, std::move(body),
+        {{"Authorization",
+          grimsew::standin::BasicAuthorization(
+              path == "/api/v2/request" ? "GameManager" : "Velmogames",
+              path == "/api/v2/request" ? Const::AUTH_PASSWORD() : Const::AUTH_VOSK_PASSWORD())}},
+        [&](engine::net::HttpResult result) { answer = std::move(result); }, 10.0);
+    EXPECT_TRUE(RunUntil([&] { return answer.has_value(); }));
+    return answer.value_or(engine::net::HttpResult{});
+  }
+  /// A game-manager answer whose data is `json` enciphered as the service does.
+  static std::string Enciphered(int error, const std::string& json) {
+    return R"({"error":)" + std::to_string(error) + R"(,"message":"","data":")" +
+           grimsew::standin::EncipherEnvelope(json, SECRET) + R"("})";
+  }
+
   testing_support::StoreTestDirectory _dir;
   std::unique_ptr<grimsew::standin::ServiceStandIn> _server;
   Manager* _hub = nullptr;
@@ -477,7 +497,7 @@ TEST_F(RequestChannelTest, UnreadableAnswersAndServerFailuresAreShownWithTheirCo
       {R"({"error":"zero","message":"","data":""})", Const::UTILITY_GET_TIME, 9999,
        "SOMETHING WENT WRONG"},
       {nullptr, "shop.buy_item", 1003, "SOMETHING WENT WRONG"},
-      {R"({"error":3001,"message":"","data":""})", Const::USER_GET_PROFILE, 3001, ""},
+      {R"({"error":3001,"message":"","data":""})", Const::USER_GET_PROFILE, 3001, "SIGN-IN FAILED"},
       {R"({"error":7777,"message":"","data":""})", Const::USER_GET_PROFILE, 7777,
        "SOMETHING WENT WRONG"},
   };
@@ -494,6 +514,8 @@ TEST_F(RequestChannelTest, UnreadableAnswersAndServerFailuresAreShownWithTheirCo
       EXPECT_NE(info->InfoText->text().find("(error " + std::to_string(c.Code) + ")"),
                 std::string::npos)
           << info->InfoText->text();
+    } else {
+      EXPECT_FALSE(info->InfoText->text().empty());
     }
     CloseInfo();
     EXPECT_EQ(answer.Calls, 1);
@@ -630,6 +652,205 @@ TEST_F(RequestChannelTest, StatusCheckTellsWhetherTheServiceAnswers) {
   Channel().CanConnectToServer([&](bool ok) { down = ok; });
   ASSERT_TRUE(RunUntil([&] { return down.has_value(); }));
   EXPECT_FALSE(*down);
+}
+
+TEST_F(RequestChannelTest, ARefreshAnsweredExpiredStartsNoFurtherRefresh) {
+  Login();
+  Server().ExpireIssuedTokens();
+  Server().SetRawReply("auth.refresh_token", R"({"error":3002,"message":"","data":""})");
+  Answer<UserReturnData> profile;
+  Channel().Post<UserReturnData>(Const::USER_GET_PROFILE, std::nullopt, profile.Callback());
+  ASSERT_TRUE(RunUntil([&] { return profile.Calls > 0 && Idle(); }));
+  // Give a wrongly started second refresh time to show itself.
+  RunUntil([] { return false; }, 0.5);
+  EXPECT_EQ(profile.Calls, 1);
+  EXPECT_EQ(profile.Last.Error, 3002);
+  EXPECT_EQ(Server().RequestCount("auth.refresh_token"), 1);
+  EXPECT_EQ(Server().RequestCount("user.get_user_profile"), 1) << "no repeat without a new token";
+  EXPECT_TRUE(Idle());
+  EXPECT_FALSE(_hub->FrontLoading->activeSelf());
+  EXPECT_TRUE(PopupBase::PopupStack().empty());
+}
+
+TEST_F(RequestChannelTest, OverlappingFailuresEachReachTheirCallerOnce) {
+  Set(Const::KEY_AUTH_PASSWORD, "wrong");
+  Answer<TimeReturnData> first;
+  Answer<UserReturnData> second;
+  Channel().Initialize(USER);
+  Channel().Post<TimeReturnData>(Const::UTILITY_GET_TIME, std::nullopt, first.Callback());
+  Channel().Post<UserReturnData>(Const::USER_GET_PROFILE, std::nullopt, second.Callback());
+  ASSERT_TRUE(RunUntilIdle());
+  Step(30);
+  // One popup each, the later on top; each close answers its own caller.
+  ASSERT_EQ(PopupBase::PopupStack().size(), 2u);
+  EXPECT_EQ(first.Calls + second.Calls, 0);
+  CloseInfo();
+  EXPECT_EQ(first.Calls + second.Calls, 1);
+  Step(30);
+  CloseInfo();
+  Step(30);
+  EXPECT_EQ(first.Calls, 1);
+  EXPECT_EQ(second.Calls, 1);
+  EXPECT_EQ(first.Last.Error, 9001);
+  EXPECT_EQ(second.Last.Error, 9001);
+  EXPECT_TRUE(PopupBase::PopupStack().empty());
+}
+
+TEST_F(RequestChannelTest, TheAnswersErrorCodeStandsWhenItsOtherMembersDoNotRead) {
+  Login();
+  const struct {
+    std::string Raw;
+    int32_t Code;
+    bool Popup;
+  } cases[] = {
+      {R"({"error":2001,"message":null,"data":""})", 2001, false},
+      {R"({"error":2001,"message":17,"data":42})", 2001, false},
+      {R"({"error":2001})", 2001, false},
+      {R"({"error":1004,"message":null,"data":null})", 1004, true},
+      {R"({"error":1004,"message":[],"data":"not:hex"})", 1004, true},
+      {R"({"error":0,"message":null,"data":null})", 0, false},
+      // A success must bring data that reads.
+      {R"({"error":0,"message":"","data":42})", 9999, true},
+      {R"({"error":null,"message":"","data":""})", 9999, true},
+      {R"({"error":2.5,"message":"","data":""})", 9999, true},
+      // A result record whose fields do not read is no success.
+      {Enciphered(0, R"({"UserId":"u","TutorialStatus":"abc","LastPlaySeconds":1})"), 9999, true},
+      {Enciphered(0, R"({"UserId":["u"]})"), 9999, true},
+      // An error answer keeps its code whatever its data holds.
+      {Enciphered(2001, R"({"UserId":7})"), 2001, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Raw);
+    Server().SetRawReply("user.get_user_profile", c.Raw);
+    Answer<UserReturnData> profile;
+    Channel().Post<UserReturnData>(Const::USER_GET_PROFILE, std::nullopt, profile.Callback());
+    ASSERT_TRUE(RunUntilIdle());
+    if (c.Popup) {
+      ASSERT_NE(OpenInfo(), nullptr);
+      EXPECT_EQ(profile.Calls, 0);
+      CloseInfo();
+      Step(30);
+    }
+    EXPECT_EQ(profile.Calls, 1);
+    EXPECT_EQ(profile.Last.Error, c.Code);
+    EXPECT_EQ(profile.Last.UserId, c.Code == 0 ? "" : "") << "nothing made up";
+    EXPECT_EQ(OpenInfo(), nullptr);
+  }
+}
+
+TEST_F(RequestChannelTest, AServerTimeThatDoesNotReadIsNoSuccess) {
+  Server().SetRawReply("utility.get_time",
+                       Enciphered(0, R"({"timestamp":"abc","date_time":"2026-01-01T00:00:00Z"})"));
+  Answer<TimeReturnData> time;
+  Channel().Post<TimeReturnData>(Const::UTILITY_GET_TIME, std::nullopt, time.Callback());
+  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_NE(OpenInfo(), nullptr);
+  EXPECT_NE(OpenInfo()->InfoText->text().find("(error 9999)"), std::string::npos);
+  CloseInfo();
+  EXPECT_EQ(time.Calls, 1);
+  EXPECT_EQ(time.Last.Error, 9999);
+}
+
+TEST_F(RequestChannelTest, ServiceAddressesThatAreNotHttpsSendNothing) {
+  testing_support::LogCapture log;
+  // A plain listener: anything the game sends would connect to it.
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string plain = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  Channel().SetTimeout(0.5);
+
+  const struct {
+    const char* Setting;
+    bool Content;
+  } cases[] = {{Const::KEY_GAME_MANAGER_URL, false}, {Const::KEY_CONTENT_URL, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Setting);
+    const std::string before = engine::Settings::Get().GetString(c.Setting);
+    Set(c.Setting, plain);
+    Answer<ReturnData> answer;
+    if (c.Content)
+      Channel().Post<ReturnData>(Const::VELMO_POLICY, answer.Callback());
+    else
+      Channel().Post<ReturnData>(Const::UTILITY_GET_TIME, std::nullopt, answer.Callback());
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_NE(OpenInfo(), nullptr);
+    EXPECT_EQ(OpenInfo()->TitleText->text(), "NO CONNECTION");
+    CloseInfo();
+    EXPECT_EQ(answer.Calls, 1);
+    EXPECT_EQ(answer.Last.Error, 9002);
+    Step(30);
+    Set(c.Setting, before);
+  }
+  Set(Const::KEY_GAME_MANAGER_URL, plain);
+  std::optional<bool> up;
+  Channel().CanConnectToServer([&](bool ok) { up = ok; });
+  ASSERT_TRUE(RunUntil([&] { return up.has_value(); }));
+  EXPECT_FALSE(*up);
+
+  EXPECT_LT(::accept(listener, nullptr, nullptr), 0) << "nothing connected";
+  ::close(listener);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "is not an https address"), 3);
+  EXPECT_EQ(log.Count(Const::AUTH_PASSWORD()), 0);
+}
+
+TEST_F(RequestChannelTest, TheStandInAnswersHostileBodiesAndStaysBounded) {
+  const auto errorOf = [](const engine::net::HttpResult& result) {
+    auto json = engine::json::Parse(result.Body);
+    return json && json->is_object() && json->contains("error") ? (*json)["error"].get<int>() : -1;
+  };
+  std::string deep(10000, '[');
+  deep += std::string(10000, ']');
+  const std::string deepObject = R"({"req_type":"utility.get_time","x":)" + deep + "}";
+  const struct {
+    std::string Body;
+    const char* Path;
+  } malformed[] = {
+      {deep, "/api/v2/request"},
+      {deepObject, "/api/v2/request"},
+      {deepObject, "/api/v1/request"},
+      {R"({"req_type":5,"game_id":"grimsew-test"})", "/api/v2/request"},
+      {R"({"req_type":"utility.get_time","user_id":[],"game_id":"grimsew-test"})",
+       "/api/v2/request"},
+      {R"({"req_type":"user.set_user_profile","game_id":"grimsew-test","data":"x"})",
+       "/api/v2/request"},
+      {R"({"game_id":7,"data":"00:11"})", "/api/v2/request"},
+      {R"({"req_type":"get_privacy","name":{},"app_id":"a"})", "/api/v1/request"},
+  };
+  for (const auto& c : malformed) {
+    SCOPED_TRACE(c.Body.substr(0, 80));
+    const engine::net::HttpResult answer = PostRaw(c.Body, c.Path);
+    EXPECT_EQ(answer.Status, 200);
+    EXPECT_EQ(errorOf(answer), 1002);
+  }
+  // A deep envelope inside the cipher is refused the same way.
+  const std::string inner = R"({"game_id":"grimsew-test","data":")" +
+                            grimsew::standin::EncipherEnvelope(deep, SECRET) + R"("})";
+  EXPECT_EQ(errorOf(PostRaw(inner)), 1002);
+
+  // A body above the limit is refused before it is read.
+  const engine::net::HttpResult large =
+      PostRaw(std::string(grimsew::standin::ServiceStandIn::MAX_BODY_BYTES + 1, ' '));
+  EXPECT_EQ(large.Status, 413);
+
+  // Only the latest requests are remembered.
+  const std::string request = R"({"req_type":"utility.get_time","game_id":"grimsew-test"})";
+  for (std::size_t i = 0; i < grimsew::standin::ServiceStandIn::MAX_KEPT_REQUESTS + 8; ++i)
+    PostRaw(request);
+  EXPECT_EQ(Server().ReceivedRequests().size(),
+            grimsew::standin::ServiceStandIn::MAX_KEPT_REQUESTS);
+  EXPECT_EQ(Server().ReceivedTexts().size(), grimsew::standin::ServiceStandIn::MAX_KEPT_REQUESTS);
+  // And it still answers properly.
+  Answer<TimeReturnData> time;
+  Channel().Post<TimeReturnData>(Const::UTILITY_GET_TIME, std::nullopt, time.Callback());
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(time.Last.Error, 0);
 }
 
 }  // namespace

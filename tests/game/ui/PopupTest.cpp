@@ -2,15 +2,18 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
+#include "game/data/DataStatic.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/popup/PopupConsent.h"
 #include "game/ui/popup/PopupInfo.h"
 #include "game/ui/popup/PopupNotification.h"
 #include "game/ui/popup/PopupSelection.h"
+#include "game/ui/util/StaticOverlay.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,7 @@ constexpr double SETTLE = 0.5;
 class PopupTest : public interface_test::InterfaceFixture {
  protected:
   void SetUp() override {
+    Velmo::StaticOverlay::OrderImages.clear();
     manager = engine::GameObject::Create("Hub")->AddComponent<PopupManager>();
     manager->LoadAsset();
     Step();
@@ -224,16 +228,99 @@ TEST_F(PopupTest, ClosingAPopupThatIsNotOnTopPopsTheTopEntry) {
   EXPECT_EQ(entries(), std::vector<const PopupBase*>{a});
 }
 
-TEST_F(PopupTest, DestroyingAPopupPopsOneEntry) {
+TEST_F(PopupTest, DestroyingAPopupRemovesOnlyItsOwnEntries) {
   engine::GameObject* scenePopup =
       engine::Resources::Instantiate("Popup/PopupInfo", manager->canvas()->transform());
   auto* own = scenePopup->GetComponent<PopupInfo>();
-  info()->Show();
+  PopupInfo* shared = info();
+  shared->Show();
   own->Show();
   ASSERT_EQ(stack().size(), 2u);
   engine::Destroy(scenePopup);
   Step();
-  EXPECT_EQ(stack().size(), 1u);
+  EXPECT_EQ(entries(), std::vector<const PopupBase*>{shared});
+
+  // A scene popup that is not on the stack leaves the others' entries be,
+  // so Back still closes the shared popup.
+  engine::GameObject* hidden =
+      engine::Resources::Instantiate("Popup/PopupInfo", manager->canvas()->transform());
+  StepSeconds(SETTLE);
+  engine::Destroy(hidden);
+  Step();
+  EXPECT_EQ(entries(), std::vector<const PopupBase*>{shared});
+  TapKey(Key::Escape);
+  EXPECT_FALSE(shared->IsPopupActive());
+  EXPECT_TRUE(stack().empty());
+}
+
+TEST_F(PopupTest, ClosingAPopupThatShowedNothingKeepsItHidden) {
+  PopupInfo* popup = info();
+  std::vector<bool> seen;
+  // Never opened; and opened then closed within one frame.
+  for (bool openFirst : {false, true}) {
+    if (openFirst) popup->Show();
+    popup->Close();
+    EXPECT_FALSE(popup->IsPopupActive());
+    for (int frame = 0; frame < 40; ++frame) {
+      Step();
+      seen.push_back(shown(popup) || popup->Overlay->activeSelf());
+    }
+    EXPECT_FALSE(PopupBase::AlredyTriggerClose) << "its Sync still came";
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 0) << "no frame flashed the panel";
+  // It opens normally afterwards.
+  popup->Show();
+  StepSeconds(SETTLE);
+  EXPECT_TRUE(shown(popup));
+}
+
+TEST_F(PopupTest, StackedPopupsDimTheScreenOnce) {
+  auto drawn = [](const PopupBase* p) {
+    return p->Overlay->activeInHierarchy() && p->Overlay->GetComponent<engine::Image>()->enabled();
+  };
+  PopupInfo* a = info();
+  a->Show();
+  StepSeconds(SETTLE);
+  PopupSelection* b = selection();
+  b->Show();
+  StepSeconds(SETTLE);
+  EXPECT_TRUE(drawn(a));
+  EXPECT_FALSE(drawn(b)) << "one dimming is enough";
+  a->Close();  // pops b's entry, as the stack does; a's overlay goes
+  StepSeconds(SETTLE);
+  EXPECT_TRUE(drawn(b)) << "the one left dims the screen";
+  b->Close();
+  StepSeconds(SETTLE);
+  EXPECT_FALSE(b->Overlay->activeInHierarchy());
+  EXPECT_TRUE(Velmo::StaticOverlay::OrderImages.empty());
+}
+
+TEST_F(PopupTest, ASecondCallerGetsAPopupOfItsOwnWhileTheSharedOneIsOpen) {
+  int firstCloses = 0, secondCloses = 0;
+  PopupInfo* first = info();
+  first->SetPhraseKey("NoConnection")->SetButtonListener([&] { ++firstCloses; })->Show();
+  PopupInfo* second = info();
+  ASSERT_NE(second, first);
+  EXPECT_EQ(first->TitleText->text(), "NO CONNECTION") << "the first caller's texts stay";
+  second->SetPhraseKey("RequestError")->SetButtonListener([&] { ++secondCloses; })->Show();
+  // The spare sits beside the shared one, below the other kinds.
+  engine::Transform* canvas = manager->canvas()->transform();
+  EXPECT_EQ(second->transform()->GetSiblingIndex(), first->transform()->GetSiblingIndex() + 1);
+  EXPECT_EQ(canvas->GetChild(canvas->childCount() - 1)->gameObject()->name(), "PopupConsent");
+  EXPECT_EQ(entries(), (std::vector<const PopupBase*>{first, second}));
+
+  StepSeconds(SETTLE);
+  TapKey(Key::Escape);
+  StepSeconds(SETTLE);
+  TapKey(Key::Escape);
+  StepSeconds(SETTLE);
+  EXPECT_EQ(firstCloses, 1);
+  EXPECT_EQ(secondCloses, 1);
+  // Both hidden again: the shared one is handed out, and the spare is kept.
+  EXPECT_EQ(info(), first);
+  first->Show();
+  EXPECT_EQ(info(), second);
+  EXPECT_EQ(canvas->childCount(), 5);
 }
 
 TEST_F(PopupTest, TakingAPopupAgainDiscardsTextsAndCodeListenersButKeepsTheAssetsBindings) {
@@ -335,6 +422,41 @@ TEST_F(PopupTest, OnATelevisionTheAnswersLeadToEachOtherAndTheDefaultIsSelectedO
   }
 }
 
+TEST_F(PopupTest, OnATelevisionClosingAPopupGivesTheSelectionBack) {
+  SetTelevision();
+  engine::Canvas* screen = MakeCanvas("Screen");
+  engine::Button* a = MakeButton("A", screen->transform());
+  engine::Button* b = MakeButton("B", screen->transform());
+  a->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, b, nullptr, nullptr));
+  b->SetNavigation(engine::Navigation::ExplicitNavigation(a, nullptr, nullptr, nullptr));
+  events->SetSelectedGameObject(a->gameObject());
+
+  PopupInfo* popup = info();
+  popup->Show();
+  StepSeconds(SETTLE);
+  ASSERT_EQ(selected(), popup->CloseButton->gameObject());
+  TapKey(Key::Return);
+  StepSeconds(SETTLE);
+  EXPECT_EQ(selected(), a->gameObject());
+  TapKey(Key::Down);
+  EXPECT_EQ(selected(), b->gameObject()) << "the remote moves on from there";
+
+  // Stacked: each close hands the selection to what was selected before.
+  PopupInfo* below = info();
+  below->Show();
+  StepSeconds(SETTLE);
+  PopupSelection* above = selection();
+  above->Show();
+  StepSeconds(SETTLE);
+  ASSERT_EQ(selected(), above->ConfirmButton->gameObject());
+  TapKey(Key::Escape);
+  StepSeconds(SETTLE);
+  EXPECT_EQ(selected(), below->CloseButton->gameObject());
+  TapKey(Key::Escape);
+  StepSeconds(SETTLE);
+  EXPECT_EQ(selected(), b->gameObject());
+}
+
 TEST_F(PopupTest, OnAPhoneOpeningSelectsNothing) {
   selection()->Show();
   info()->Show();
@@ -378,6 +500,97 @@ TEST_F(PopupTest, ATapOnTheCloseButtonClosesThePopupAndAHiddenPopupBlocksNothing
   StepSeconds(SETTLE);
   click({100, 100});
   EXPECT_EQ(underneathClicks, 2);
+}
+
+TEST_F(PopupTest, SetDefaultUndoesEveryCustomisationOfTheLastQuestion) {
+  SetTelevision();
+  PopupSelection* popup = selection();
+  const engine::Vec2 left = popup->Positions[0]->anchoredPosition();
+  const engine::Vec2 right = popup->Positions[1]->anchoredPosition();
+  const engine::Vec2 panel = popup->Background->size();
+  int clicks = 0;
+  popup->SetPhraseKey("ExitGame")
+      ->SetQuestionSize(20)
+      ->SetTitleSize(20)
+      ->SetQuestionLocation({40, -70})
+      ->SetConfirmText("GO")
+      ->SetRejectText("STAY")
+      ->SetConfirmListener([&] { ++clicks; })
+      ->SetRejectListener([&] { ++clicks; })
+      ->SetBackgroundSize(1000, 600)
+      ->SetReverse(true);
+
+  PopupSelection* fresh = selection();
+  EXPECT_EQ(fresh, popup);
+  EXPECT_EQ(fresh->TitleText->text(), "");
+  EXPECT_EQ(fresh->QuestionText->text(), "");
+  EXPECT_EQ(fresh->QuestionText->resizeTextMaxSize(), 53);
+  EXPECT_EQ(fresh->TitleText->resizeTextMaxSize(), PopupSelection::DEFAULT_TITLE_SIZE);
+  EXPECT_EQ(fresh->QuestionText->transform()->localPosition(), (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(fresh->ConfirmText->text(), "YES");
+  EXPECT_EQ(fresh->RejectText->text(), "NO");
+  EXPECT_EQ(fresh->Background->size(), (engine::Vec2{780, 450}));
+  EXPECT_NE(panel, (engine::Vec2{1000, 600}));
+  EXPECT_FALSE(fresh->isReverse());
+  EXPECT_EQ(fresh->ConfirmButton->gameObject()->rectTransform()->anchoredPosition(), right);
+  EXPECT_EQ(fresh->RejectButton->gameObject()->rectTransform()->anchoredPosition(), left);
+  EXPECT_EQ(fresh->ConfirmButton->navigation().selectOnLeft.get(), fresh->RejectButton.get());
+  fresh->ConfirmButton->onClick.Invoke();
+  fresh->Show();
+  fresh->RejectButton->onClick.Invoke();
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PopupTest, ASelectionTitleStandsAboveItsQuestion) {
+  PopupSelection* popup = selection();
+  popup->SetPhraseKey("ExitGame")->Show();
+  StepSeconds(SETTLE);
+  EXPECT_GT(popup->TitleText->fontSizeUsed(), popup->QuestionText->fontSizeUsed());
+  EXPECT_GE(popup->QuestionText->fontSizeUsed(), 28);
+
+  // A caller may shrink it; the next question gets it back.
+  popup->Close();
+  StepSeconds(SETTLE);
+  selection()->SetTitleSize(30);
+  EXPECT_EQ(popup->TitleText->resizeTextMaxSize(), 30);
+  EXPECT_EQ(selection()->TitleText->resizeTextMaxSize(), PopupSelection::DEFAULT_TITLE_SIZE);
+}
+
+TEST_F(PopupTest, ShowIgnoreTitleLeavesTheQuestionWhereItWasAndStillSelectsTheDefault) {
+  SetTelevision();
+  PopupSelection* popup = selection();
+  popup->SetQuestionLocation({12, -40})->SetReverse(true);
+  events->SetSelectedGameObject(nullptr);
+  popup->ShowIgnoreTitle();
+  EXPECT_TRUE(popup->IsPopupActive());
+  EXPECT_EQ(popup->QuestionText->rectTransform()->anchoredPosition(), (engine::Vec2{12, -40}));
+  StepSeconds(SETTLE);
+  EXPECT_EQ(selected(), popup->RejectButton->gameObject());
+}
+
+TEST_F(PopupTest, FontsAndIconsComeFromTheStaticTables) {
+  Velmo::Const::DefineSettings();
+  Velmo::DataStatic* data = Velmo::DataStatic::GetInstance();
+  data->Initialize();
+  const auto& arial = data->FontData().at(Velmo::Enum::Font::Arial);
+  const auto& coin = data->IconSpriteData().at(Velmo::Enum::Icon::VelmoCoin);
+  ASSERT_NE(arial, nullptr);
+  ASSERT_NE(coin, nullptr);
+
+  PopupSelection* question = selection();
+  ASSERT_NE(question->QuestionText->font(), arial);
+  EXPECT_EQ(question->SetQuestionFont(Velmo::Enum::Font::Arial), question);
+  EXPECT_EQ(question->QuestionText->font(), arial);
+
+  PopupNotification* notice = manager->Notification();
+  ASSERT_NE(notice->Icon->sprite(), coin);
+  EXPECT_EQ(notice->SetIcon(Velmo::Enum::Icon::VelmoCoin), notice);
+  EXPECT_EQ(notice->Icon->sprite(), coin);
+  // A value the tables do not hold changes nothing.
+  notice->SetIcon(static_cast<Velmo::Enum::Icon>(7));
+  EXPECT_EQ(notice->Icon->sprite(), coin);
+  question->SetQuestionFont(static_cast<Velmo::Enum::Font>(7));
+  EXPECT_EQ(question->QuestionText->font(), arial);
 }
 
 TEST_F(PopupTest, ACustomIconTakesItsNativeSizeTimesTheMultiplier) {

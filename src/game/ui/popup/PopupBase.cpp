@@ -18,7 +18,12 @@ void PopupBase::Update() {
 }
 
 void PopupBase::OnDestroy() {
-  if (!_popupStack.empty()) _popupStack.pop_back();
+  // Only this popup's own entries go: a popup destroyed while it is not on
+  // the stack (hidden, or closed already) must not take another's entry,
+  // which would leave an open popup that the back key never reaches.
+  std::erase_if(_popupStack, [this](const engine::Ref<PopupBase>& entry) {
+    return !entry || entry.get() == this;
+  });
 }
 
 void PopupBase::HideAllActivePopup() {
@@ -85,6 +90,13 @@ void PopupBase::PlayEvent(int value, std::string_view state) {
   // start; a closing that has already ended jumps to its end, so its Sync
   // fires without the panel flashing back.
   const engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo();
+  // A popup that has shown nothing yet (never opened, or opened and closed
+  // within one frame) stays hidden: its closing jumps to its end instead of
+  // flashing the panel from the start of the clip.
+  if (value < 0 && info.IsName(STATE_HIDDEN) && animator->HasState(state)) {
+    animator->Play(state, 0, 1.0f);
+    return;
+  }
   if (!info.IsName(state) || !animator->HasState(state)) return;
   if (value > 0)
     animator->Play(state, 0, 0.0f);

@@ -32,6 +32,8 @@ class PopupBase : public engine::Behaviour {
   /// The states of a popup controller that play the opening and the closing.
   static constexpr std::string_view STATE_OPEN = "Open";
   static constexpr std::string_view STATE_CLOSE = "Close";
+  /// The controller's start state: the popup has shown nothing yet.
+  static constexpr std::string_view STATE_HIDDEN = "Hidden";
 
   /// Set while a popup opens or closes, cleared by its `Sync`.
   static inline bool AlredyTriggerClose = false;
@@ -66,7 +68,7 @@ class PopupBase : public engine::Behaviour {
   virtual void ActivatePopup();
   /// Pops the top entry (whichever popup it is: popups close in the reverse
   /// order of opening), plays the closing and makes the buttons
-  /// non-interactable.
+  /// non-interactable. A popup that has shown nothing yet stays hidden.
   virtual void DeactivatePopup();
   virtual void TogglePopup(bool isActive);
 
@@ -82,7 +84,8 @@ class PopupBase : public engine::Behaviour {
   virtual void OnAwake() {}
   /// Derived popups that answer the frame call this first.
   void Update() override;
-  /// One entry leaves the stack with the popup (its scene is unloaded).
+  /// The popup's own entries leave the stack with it (its scene is
+  /// unloaded); the other popups' entries stay.
   void OnDestroy() override;
 
  private:

@@ -26,6 +26,25 @@ engine::Ref<T> Build(std::string_view path, engine::Transform* parent) {
 
 }  // namespace
 
+template <class P>
+P* PopupManager::Take(const engine::Ref<P>& shared, std::vector<engine::Ref<P>>& spares,
+                      std::string_view path) const {
+  P* popup = shared.get();
+  if (!popup || !popup->IsPopupActive()) return popup ? popup->SetDefault() : nullptr;
+  std::erase_if(spares, [](const engine::Ref<P>& spare) { return !spare; });
+  for (const engine::Ref<P>& spare : spares)
+    if (!spare->IsPopupActive()) return spare->SetDefault();
+
+  // Beside the shared one and its other spares, so the layering of the
+  // kinds stays as built (the consent popup above the others).
+  engine::Transform* after = spares.empty() ? popup->transform() : spares.back()->transform();
+  engine::Ref<P> spare = Build<P>(path, popup->transform()->parent());
+  if (!spare) return popup->SetDefault();
+  spare->transform()->SetSiblingIndex(after->GetSiblingIndex() + 1);
+  spares.push_back(spare);
+  return spare->SetDefault();
+}
+
 void PopupManager::LoadAsset() {
   _loaded = true;
   _canvas = engine::Resources::Instantiate(std::string(Const::RESLOC_POPUP_CANVAS), transform());
@@ -39,18 +58,15 @@ void PopupManager::LoadAsset() {
 }
 
 PopupInfo* PopupManager::Info() const {
-  PopupInfo* popup = _info.get();
-  return popup ? popup->SetDefault() : nullptr;
+  return Take(_info, _spareInfo, Const::RESLOC_POPUP_INFO);
 }
 
 PopupSelection* PopupManager::Selection() const {
-  PopupSelection* popup = _selection.get();
-  return popup ? popup->SetDefault() : nullptr;
+  return Take(_selection, _spareSelection, Const::RESLOC_POPUP_SELECTION);
 }
 
 PopupNotification* PopupManager::Notification() const {
-  PopupNotification* popup = _notification.get();
-  return popup ? popup->SetDefault() : nullptr;
+  return Take(_notification, _spareNotification, Const::RESLOC_POPUP_NOTIFICATION);
 }
 
 PopupConsent* PopupManager::Consent() const {

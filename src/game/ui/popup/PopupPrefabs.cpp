@@ -12,7 +12,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
 #include "game/core/Const.h"
-#include "game/ui/util/PrefabKit.h"
+#include "game/core/SelectionPreserver.h"
 #include "game/ui/navigation/ButtonBase.h"
 #include "game/ui/navigation/EventSystemDefaultSelector.h"
 #include "game/ui/popup/Phrase.h"
@@ -20,6 +20,8 @@
 #include "game/ui/popup/PopupInfo.h"
 #include "game/ui/popup/PopupNotification.h"
 #include "game/ui/popup/PopupSelection.h"
+#include "game/ui/util/Overlay.h"
+#include "game/ui/util/PrefabKit.h"
 
 #include <memory>
 #include <string>
@@ -111,11 +113,16 @@ P* MakeFrame(const std::string& name, Transform* parent, Vec2 panelSize, engine:
 
   GameObject* overlay = PrefabKit::MakeStretched("Overlay", root->transform());
   overlay->AddComponent<engine::Image>()->SetColor(OVERLAY_COLOR.WithAlpha(0));
+  // Stacked popups dim the screen once, not once each.
+  overlay->AddComponent<Velmo::Overlay>();
   overlay->SetActive(false);
   popup->Overlay = overlay;
 
   GameObject* content = MakeRect("Content", root->transform(), {0.5f, 0.5f}, {0, 0}, panelSize);
   content->AddComponent<engine::CanvasGroup>();
+  // The panel comes and goes: on a television the selection returns to a
+  // visible control when it goes.
+  content->AddComponent<EventSystemPreserver>();
   content->SetActive(false);
   popup->Content = content;
 
@@ -125,9 +132,9 @@ P* MakeFrame(const std::string& name, Transform* parent, Vec2 panelSize, engine:
   return popup;
 }
 
-engine::Text* MakeTitle(Transform* panel) {
+engine::Text* MakeTitle(Transform* panel, int size = TITLE_SIZE) {
   GameObject* title = MakeRect("Title", panel, {0.5f, 1}, {0, -30}, {660, 70}, {0.5f, 1});
-  engine::Text* text = AddText(title, TITLE_SIZE, true, TITLE_COLOR);
+  engine::Text* text = AddText(title, size, true, TITLE_COLOR);
   GameObject* seam = MakeRect("Seam", panel, {0.5f, 1}, {0, -108}, {560, 18});
   AddImage(seam, "PopupSeam")->SetRaycastTarget(false);
   return text;
@@ -205,9 +212,10 @@ GameObject* BuildSelection(Transform* parent) {
   auto* popup = MakeFrame<PopupSelection>("PopupSelection", parent, {780, 450}, panel);
   Transform* p = panel->transform();
   popup->Background = panel->rectTransform();
-  popup->TitleText = MakeTitle(p);
+  popup->TitleText = MakeTitle(p, PopupSelection::DEFAULT_TITLE_SIZE);
   GameObject* question = MakeRect("Question", p, {0.5f, 0.5f}, {0, 0}, {680, 170});
-  popup->QuestionText = AddText(question, 53, false, MESSAGE_COLOR);
+  popup->QuestionText =
+      AddText(question, PopupSelection::DEFAULT_QUESTION_SIZE, false, MESSAGE_COLOR);
 
   for (int slot = 0; slot < 2; ++slot) {
     const float x = slot == 0 ? -SLOT_OFFSET : SLOT_OFFSET;

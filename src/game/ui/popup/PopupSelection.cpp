@@ -13,7 +13,6 @@ namespace {
 
 constexpr float QUESTION_Y_WITHOUT_TITLE = 60;
 constexpr float QUESTION_Y_WITH_TITLE = 30;
-constexpr int DEFAULT_QUESTION_SIZE = 53;
 constexpr float DEFAULT_WIDTH = 780;
 constexpr float DEFAULT_HEIGHT = 450;
 
@@ -52,6 +51,8 @@ void PopupSelection::QueueDefaultSelection() {
 PopupSelection* PopupSelection::SetDefault() {
   SetPhraseKey("");
   SetQuestionSize(DEFAULT_QUESTION_SIZE);
+  // A caller's smaller title must not sink below the next caller's question.
+  SetTitleSize(DEFAULT_TITLE_SIZE);
   SetQuestionLocation({0, 0});
   Phrase::Set(ConfirmText.get(), "Popup/Yes");
   Phrase::Set(RejectText.get(), "Popup/No");

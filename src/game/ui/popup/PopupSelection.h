@@ -18,6 +18,11 @@ class EventSystemDefaultSelector;
 /// A yes/no question. Setters return the popup so calls chain.
 class PopupSelection : public PopupBase {
  public:
+  /// The largest fitted sizes after `SetDefault`: the title stands above
+  /// the question it heads.
+  static constexpr int DEFAULT_QUESTION_SIZE = 53;
+  static constexpr int DEFAULT_TITLE_SIZE = 60;
+
   engine::Ref<engine::Text> TitleText;
   engine::Ref<engine::Text> QuestionText;
   /// The captions of the two buttons.
@@ -40,9 +45,9 @@ class PopupSelection : public PopupBase {
   void ShowIgnoreTitle();
   void Close() { DeactivatePopup(); }
 
-  /// Empty texts, question fitted up to 53, question at the origin, captions
-  /// "Popup/Yes" and "Popup/No", no code-added listeners, a 780 by 450 panel,
-  /// normal layout.
+  /// Empty texts, question fitted up to 53 and title up to 60, question at
+  /// the origin, captions "Popup/Yes" and "Popup/No", no code-added
+  /// listeners, a 780 by 450 panel, normal layout.
   PopupSelection* SetDefault();
   /// Title from "PopupTitle/" + key, question from "Popup/" + key.
   PopupSelection* SetPhraseKey(std::string_view key);
