@@ -35,6 +35,15 @@ void Scale(Buffer& b, double gain) {
   for (double& s : b) s *= gain;
 }
 
+// Rounds the peaks off (tanh, its peak kept where it was): the sound grows
+// denser and the limiter has less to do.
+void SoftClip(Buffer& b, double drive) {
+  double peak = 0;
+  for (double v : b) peak = std::max(peak, std::abs(v));
+  if (peak > 0)
+    for (double& v : b) v = peak * std::tanh(drive * v / peak) / std::tanh(drive);
+}
+
 void AddReverb(Buffer& b, double roomSize, double damping, double wet, double tailSeconds) {
   b.resize(b.size() + Frames(tailSeconds), 0.0);
   Reverb reverb(roomSize, damping);
@@ -389,6 +398,8 @@ std::vector<Buffer> AngerMissingMarionette() {
   });
   MixInto(b, c, 0.05, 0.25);
   b.resize(Frames(ANGER_SECONDS), 0.0);
+  SoftClip(b, 1.6);
+  Fade(b, 0.001, 0.08);
   return Mono(b);
 }
 
@@ -479,6 +490,7 @@ std::vector<Buffer> AngerCarpenterDoll() {
   });
   MixInto(b, grit, 0.18, 0.25);
   b.resize(Frames(ANGER_SECONDS), 0.0);
+  SoftClip(b, 1.6);
   Fade(b, 0.001, 0.08);
   return Mono(b);
 }
@@ -506,6 +518,7 @@ std::vector<Buffer> AngerSiameseTwins() {
   Buffer out = AngerBase(thump, a, 0.1, 0.35);
   MixInto(out, Sing(b), 0.12, 0.28);
   out.resize(Frames(ANGER_SECONDS), 0.0);
+  SoftClip(out, 1.6);
   Fade(out, 0.001, 0.08);
   return Mono(out);
 }
@@ -538,6 +551,8 @@ constexpr double STING_SECONDS = 2.1;
 
 std::vector<Buffer> Finish(Buffer b, double seconds) {
   b.resize(Frames(seconds), 0.0);
+  // Driven hard, as a scream overloads whatever carries it.
+  SoftClip(b, 2.2);
   Fade(b, 0.0008, 0.25);
   return Mono(std::move(b));
 }
