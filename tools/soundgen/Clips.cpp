@@ -833,7 +833,7 @@ struct Note {
 };
 
 // A waltz lullaby in A minor: A A' B A'', eight bars each. Melody notes are
-// (MIDI, beats); every bar also gets its chord's root and an arpeggio.
+// (MIDI, beats); every bar also gets its chord as root, fifth and third.
 std::vector<Note> Score() {
   struct Bar {
     std::vector<std::pair<int, double>> melody;
@@ -887,8 +887,10 @@ std::vector<Note> Score() {
       notes.push_back({at, midi, true});
       at += beats;
     }
+    // Root, fifth, and the third an octave up: the low teeth of the comb,
+    // under the tune rather than in its way.
     notes.push_back({beat, bar.chord[0], false});
-    notes.push_back({beat + 1, bar.chord[2] + 12, false});
+    notes.push_back({beat + 1, bar.chord[2], false});
     notes.push_back({beat + 2, bar.chord[1] + 12, false});
     beat += 3;
   }
