@@ -969,6 +969,20 @@ std::vector<Buffer> MainBgm() {
       }
     }
   }
+  // The loop is entered at its quietest instant in the moment before the
+  // first downbeat, so starting the music from silence does not click
+  // either; turning the loop keeps it seamless.
+  size_t entry = 0;
+  double quietest = std::abs(outL[0]) + std::abs(outR[0]);
+  for (size_t i = n - Frames(0.25); i < n; ++i) {
+    const double level = std::abs(outL[i]) + std::abs(outR[i]);
+    if (level < quietest) {
+      quietest = level;
+      entry = i;
+    }
+  }
+  std::rotate(outL.begin(), outL.begin() + static_cast<ptrdiff_t>(entry), outL.end());
+  std::rotate(outR.begin(), outR.begin() + static_cast<ptrdiff_t>(entry), outR.end());
   return {std::move(outL), std::move(outR)};
 }
 

@@ -181,6 +181,9 @@ TEST_F(ShippedSoundsTest, MusicLoopsWithoutAJump) {
     const int seam = std::abs(Sample(*music, 0, c) - Sample(*music, frames - 1, c));
     EXPECT_LE(seam, usual);
     EXPECT_GT(usual, 0);
+    // And the first time it starts, from silence, it starts near silence
+    // (the codec's own noise is about this large).
+    EXPECT_LE(std::abs(Sample(*music, 0, c)), 2 * EDGE_LIMIT);
   }
 }
 
