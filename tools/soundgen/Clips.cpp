@@ -158,12 +158,17 @@ struct Voice {
   double vibratoCents = 25, vibratoHz = 6;
   double pulseMix = 0.3, pulseWidth = 0.3;
   double breath = 0.15;
-  double q = 8;
+  double q = 4;
+  // The bare source, softened, beside the formants: the pitch stays clear
+  // even when no harmonic sits in a formant.
+  double direct = 0.15;
   Formants start = VOWEL_O, end = VOWEL_I;
   double attack = 0.08;
   double seconds = 1.0;
   double release = 0.2;
   double tremoloHz = 0, tremoloDepth = 0;
+  // How much the voice grows louder over its length (0: steady).
+  double swell = 0;
   uint64_t seed = 1;
 };
 
@@ -172,6 +177,7 @@ Buffer Sing(const Voice& v) {
   Noise n(v.seed);
   OnePole wander(3);
   std::array<Biquad, 3> voiced, breathy;
+  OnePole soften(2500);
   Buffer out(Frames(v.seconds));
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = Seconds(i);
@@ -191,9 +197,11 @@ Buffer Sing(const Voice& v) {
       breathy[k].SetBandPass(f, v.q * 0.5);
       s += gain * (voiced[k].Process(source) + v.breath * 2.5 * breathy[k].Process(air));
     }
+    s += v.direct * soften.Process(source);
     double env = t < v.attack ? Smoothstep(t / v.attack) : 1.0;
     const double tail = v.seconds - t;
     if (tail < v.release) env *= Smoothstep(tail / v.release);
+    env *= 1 - v.swell + v.swell * Smoothstep(t / v.seconds);
     if (v.tremoloHz > 0) env *= 1 - v.tremoloDepth * (0.5 + 0.5 * tremolo.Sine(v.tremoloHz));
     out[i] = s * env;
   }
@@ -337,6 +345,8 @@ std::vector<Buffer> SewStringSfx() {
 // ---------------------------------------------------------------- anger
 
 constexpr double ANGER_SECONDS = 1.25;
+// The whine swells as it rises: the anger grows.
+constexpr double ANGER_SWELL = 0.5;
 
 // The thump sits under the whine: it is felt more than heard, and its low
 // end would otherwise take the headroom the whine needs.
@@ -355,10 +365,12 @@ std::vector<Buffer> AngerAlteredMimic() {
   Voice v;
   v.fromHz = 260;
   v.toHz = 520;
-  v.start = VOWEL_O;
-  v.end = VOWEL_I;
+  // The mouth opens as it climbs: "oo" to "ah".
+  v.start = VOWEL_U;
+  v.end = VOWEL_A;
   v.seconds = 1.05;
   v.seed = 501;
+  v.swell = ANGER_SWELL;
   Buffer b = AngerBase(Thump(115, 52, 0.12, 480, 0.6, 0.4, 502), v, 0.05, 0.55);
   Voice copy = v;
   copy.fromHz *= 1.06;
@@ -389,6 +401,7 @@ std::vector<Buffer> AngerMissingMarionette() {
   v.end = {{{300, 1500, 3200}}, {{1.0, 0.8, 0.45}}};
   v.seconds = 1.1;
   v.seed = 603;
+  v.swell = ANGER_SWELL;
   Buffer b = AngerBase(thump, v, 0.08, 0.35);
   Oscillator creak;
   Biquad creakBand = Biquad::BandPass(900, 3);
@@ -418,6 +431,7 @@ std::vector<Buffer> AngerSuicideDoll() {
   v.tremoloHz = 7;
   v.tremoloDepth = 0.35;
   v.seed = 701;
+  v.swell = ANGER_SWELL;
   return Mono(AngerBase(Thump(95, 50, 0.2, 340, 0.7, 0.5, 702), v, 0.07, 0.5));
 }
 
@@ -431,7 +445,8 @@ std::vector<Buffer> AngerSilentDoll() {
   Biquad hush = Biquad::HighPass(5500, 0.7);
   Buffer ring = Render(1.1, [&](double t) {
     const double f = 1400 * std::pow(2400.0 / 1400.0, Smoothstep(t / 1.0));
-    const double env = Smoothstep(t / 0.25) * Smoothstep((1.1 - t) / 0.2);
+    const double env = Smoothstep(t / 0.25) * Smoothstep((1.1 - t) / 0.2) *
+                       (1 - ANGER_SWELL + ANGER_SWELL * Smoothstep(t / 1.1));
     return (0.5 * a.Sine(f) + 0.35 * b2.Sine(f + 3.5) + 0.4 * hush.Process(n.White())) * env;
   });
   MixInto(thump, ring, 0.08, 0.22);
@@ -458,6 +473,7 @@ std::vector<Buffer> AngerWaxDoll() {
     v.end = VOWEL_E;
     v.seconds = 1.1;
     v.seed = 902 + static_cast<uint64_t>(k);
+    v.swell = ANGER_SWELL;
     MixInto(thump, Sing(v), 0.06 + 0.015 * k, 0.3);
   }
   thump.resize(Frames(ANGER_SECONDS), 0.0);
@@ -482,6 +498,7 @@ std::vector<Buffer> AngerCarpenterDoll() {
   v.tremoloHz = 22;
   v.tremoloDepth = 0.6;
   v.seconds = 1.0;
+  v.swell = ANGER_SWELL;
   v.seed = 1004;
   Buffer b = AngerBase(thump, v, 0.18, 0.3);
   Oscillator strokes;
@@ -508,11 +525,12 @@ std::vector<Buffer> AngerSiameseTwins() {
   a.vibratoHz = 5;
   a.seconds = 1.0;
   a.seed = 1103;
+  a.swell = ANGER_SWELL;
   Voice b = a;
   b.fromHz = 280 * 1.414;
   b.toHz = 450 * 1.414;
   b.start = VOWEL_E;
-  b.end = VOWEL_I;
+  b.end = VOWEL_A;
   b.vibratoHz = 6.3;
   b.seed = 1104;
   Buffer out = AngerBase(thump, a, 0.1, 0.35);
