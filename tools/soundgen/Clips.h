@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Dsp.h"
+
+#include <string_view>
+#include <vector>
+
+namespace grimsew::soundgen {
+
+/// One clip the game ships: the sound identifier it is named after, its
+/// format, the length it must stay within, its loudness and how it is made.
+struct ClipSpec {
+  std::string_view name;
+  int channels;
+  double maxSeconds;
+  double targetLufs;
+  /// Vorbis VBR quality (-0.1..1).
+  float quality;
+  std::vector<Buffer> (*make)();
+};
+
+/// Every clip, in the order of the sound identifiers.
+const std::vector<ClipSpec>& ClipTable();
+/// The clip named so, or null.
+const ClipSpec* FindClip(std::string_view name);
+
+/// The music's loop, in seconds: 32 bars of 3/4 at 60 beats a minute.
+inline constexpr double MUSIC_SECONDS = 96.0;
+
+}  // namespace grimsew::soundgen
