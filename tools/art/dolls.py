@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""Draws every doll of Grimsew: the body with its wounds, each torn-off part
+on its own canvas, the whole doll, the jumpscare close-up and layout.json.
+
+    python3 tools/art/dolls.py            (writes assets/sprites/dolls/)
+
+All of one doll is drawn in one space (its body canvas); a part's file is
+that same drawing cut to the part's own box, so a part laid centred at its
+"attached" point over Body.svg is exactly Whole.svg. Deterministic: every
+ragged edge comes from a fixed seed.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import tutorial_doll  # noqa: E402
+import mimic  # noqa: E402
+
+
+DOLLS = [tutorial_doll.build, mimic.build]
+
+
+def main():
+    only = sys.argv[1:]
+    for build in DOLLS:
+        doll = build()
+        if only and doll.key not in only:
+            continue
+        layout = doll.write()
+        print("%-18s %s" % (doll.key, ", ".join(p["name"] for p in layout["parts"])))
+
+
+if __name__ == "__main__":
+    main()
