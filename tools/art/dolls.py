@@ -13,13 +13,15 @@ ragged edge comes from a fixed seed.
 import os
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import tutorial_doll  # noqa: E402
 import mimic  # noqa: E402
+import marionette  # noqa: E402
 
 
-DOLLS = [tutorial_doll.build, mimic.build]
+DOLLS = [tutorial_doll.build, mimic.build, marionette.build]
 
 
 def main():
