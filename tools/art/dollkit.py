@@ -131,3 +131,20 @@ def mitten(g, x, y, r, fill, rot=0):
     return g
 
 
+
+
+def cover(g, cx, cy, rx, ry, rot, fill, edge=INK):
+    """The cloth end of a part that hides its wound on the body once sewn on:
+    a little larger than the wound's ragged lip."""
+    from svgkit import jagged_ellipse
+    g.path(smooth(jagged_ellipse(cx, cy, rx * 1.3, ry * 1.45, rot, 0, 16, 0)), fill=fill, stroke=edge,
+           stroke_width=3)
+    return g
+
+
+def rotor(cx, cy, deg):
+    c, s = math.cos(math.radians(deg)), math.sin(math.radians(deg))
+
+    def T(u, v):
+        return (cx + u * c - v * s, cy + u * s + v * c)
+    return T

@@ -19,9 +19,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tutorial_doll  # noqa: E402
 import mimic  # noqa: E402
 import marionette  # noqa: E402
+import suicide  # noqa: E402
 
 
-DOLLS = [tutorial_doll.build, mimic.build, marionette.build]
+DOLLS = [tutorial_doll.build, mimic.build, marionette.build, suicide.build]
 
 
 def main():
