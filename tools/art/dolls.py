@@ -20,9 +20,10 @@ import tutorial_doll  # noqa: E402
 import mimic  # noqa: E402
 import marionette  # noqa: E402
 import suicide  # noqa: E402
+import silent  # noqa: E402
 
 
-DOLLS = [tutorial_doll.build, mimic.build, marionette.build, suicide.build]
+DOLLS = [tutorial_doll.build, mimic.build, marionette.build, suicide.build, silent.build]
 
 
 def main():
