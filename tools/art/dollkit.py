@@ -148,3 +148,19 @@ def rotor(cx, cy, deg):
     def T(u, v):
         return (cx + u * c - v * s, cy + u * s + v * c)
     return T
+
+
+def drip(g, x, y, length, w, fill, shine=True):
+    """A run of melted wax ending in a bead."""
+    t, r = w * 0.32, w * 0.55
+    by = y + length - r
+    d = "M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s C%s %s %s %s %s %s C%s %s %s %s %s %s Z" % (
+        f(x - w / 2), f(y), f(x - t), f(y + length * 0.3), f(x - t), f(by - r * 0.6), f(x - r), f(by),
+        f(x - r), f(by + r * 1.35), f(x + r), f(by + r * 1.35), f(x + r), f(by),
+        f(x + t), f(by - r * 0.6), f(x + t), f(y + length * 0.3), f(x + w / 2), f(y),
+        f(x), f(y - 2), f(x), f(y - 2), f(x - w / 2), f(y))
+    g.path(d, fill=fill, stroke=INK, stroke_width=2, stroke_opacity=0.6)
+    if shine:
+        g.path("M%s %s L%s %s" % (f(x - w * 0.12), f(y + 3), f(x - w * 0.2), f(by)), stroke="#ffffff",
+               stroke_width=max(1.5, w * 0.18), stroke_opacity=0.3, stroke_linecap="round")
+    return g

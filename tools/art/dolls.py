@@ -21,9 +21,10 @@ import mimic  # noqa: E402
 import marionette  # noqa: E402
 import suicide  # noqa: E402
 import silent  # noqa: E402
+import wax  # noqa: E402
 
 
-DOLLS = [tutorial_doll.build, mimic.build, marionette.build, suicide.build, silent.build]
+DOLLS = [tutorial_doll.build, mimic.build, marionette.build, suicide.build, silent.build, wax.build]
 
 
 def main():
