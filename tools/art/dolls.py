@@ -22,9 +22,10 @@ import marionette  # noqa: E402
 import suicide  # noqa: E402
 import silent  # noqa: E402
 import wax  # noqa: E402
+import carpenter  # noqa: E402
 
 
-DOLLS = [tutorial_doll.build, mimic.build, marionette.build, suicide.build, silent.build, wax.build]
+DOLLS = [tutorial_doll.build, mimic.build, marionette.build, suicide.build, silent.build, wax.build, carpenter.build]
 
 
 def main():
