@@ -23,9 +23,10 @@ import suicide  # noqa: E402
 import silent  # noqa: E402
 import wax  # noqa: E402
 import carpenter  # noqa: E402
+import twins  # noqa: E402
 
 
-DOLLS = [tutorial_doll.build, mimic.build, marionette.build, suicide.build, silent.build, wax.build, carpenter.build]
+DOLLS = [tutorial_doll.build, mimic.build, marionette.build, suicide.build, silent.build, wax.build, carpenter.build, twins.build]
 
 
 def main():
