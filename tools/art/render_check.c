@@ -3,6 +3,7 @@
  *
  *   render_check one   in.svg out.png [width height]
  *   render_check doll  out.png Body.svg Whole.svg [part.svg ax ay sx1 sy1 sx2 sy2]...
+ *   render_check sheet out.png scale a.svg [b.svg ...]   (side by side, each scaled)
  *
  * "doll" lays three panels side by side on the worktable colour: the body
  * alone, the body with every part placed centred at its attached point
@@ -74,6 +75,26 @@ int main(int argc, char **argv)
         SDL_BlitSurface(s, NULL, c, NULL);
         printf("%s: %dx%d\n", argv[2], s->w, s->h);
         return IMG_SavePNG(c, argv[3]) == 0 ? 0 : 1;
+    }
+    if (SDL_strcmp(argv[1], "sheet") == 0) {
+        double scale = atof(argv[3]);
+        int n = argc - 4, W = 20, H = 0;
+        SDL_Surface **all = calloc(n, sizeof *all);
+        for (int i = 0; i < n; ++i) {
+            SDL_Surface *s = Load(argv[4 + i], 0, 0);
+            all[i] = Load(argv[4 + i], (int)(s->w * scale), (int)(s->h * scale));
+            SDL_FreeSurface(s);
+            W += all[i]->w + 20;
+            H = all[i]->h > H ? all[i]->h : H;
+        }
+        SDL_Surface *c = Canvas(W, H + 40);
+        int x = 20;
+        for (int i = 0; i < n; ++i) {
+            SDL_Rect at = {x, 20, 0, 0};
+            SDL_BlitSurface(all[i], NULL, c, &at);
+            x += all[i]->w + 20;
+        }
+        return IMG_SavePNG(c, argv[2]) == 0 ? 0 : 1;
     }
     SDL_Surface *body = Load(argv[3], 0, 0), *whole = Load(argv[4], 0, 0);
     int W = body->w, H = body->h, gap = 20;
