@@ -2,6 +2,9 @@
 apron, shavings for hair, a hammer still in its hand; its limbs are
 pulled out of their sockets."""
 
+from dollkit import closeup as closeup_doc
+from dollkit import stare
+from svgkit import Group as _G
 from dollkit import Doll, cover
 from svgkit import (BONE, CREAM, DRIED, INK, INK2, RED, THREAD, BRASS, button, cross_seam, lin, limb_outline,
                     patch, poly, rad, smooth, stitches, threads, wound, xstitch)
@@ -127,4 +130,9 @@ def build():
     g.path(poly(teeth + [(364, 226), (360, 236), (280, 236)]), fill="#d8c4a0", stroke=INK, stroke_width=1.5)
     g.path("M318 120 L326 168 L316 200", stroke="#4a2e1a", stroke_width=3, stroke_linejoin="round")
     nail(g, 372, 124)
+    # the close-up: the saw-tooth grin, too near
+    o = _G()
+    stare(o, 290, 174)
+    stare(o, 350, 174)
+    d.closeup = closeup_doc(d, [head.g, o], 320, 182, 4.5, -5, "#2a1c10")
     return d

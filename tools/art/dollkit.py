@@ -164,3 +164,33 @@ def drip(g, x, y, length, w, fill, shine=True):
         g.path("M%s %s L%s %s" % (f(x - w * 0.12), f(y + 3), f(x - w * 0.2), f(by)), stroke="#ffffff",
                stroke_width=max(1.5, w * 0.18), stroke_opacity=0.3, stroke_linecap="round")
     return g
+
+
+def closeup(doll, groups, cx, cy, scale, tilt=0, tint="#2a1d18"):
+    """The jumpscare frame: the doll's face, drawn from its own head art in
+    doll space, blown up to fill most of the 1920x1080 screen, lit from the
+    middle and falling off into the dark at the edges."""
+    from svgkit import lin, rad
+    defs = list(doll.defs) + [
+        rad("csbg", 0.5, 0.55, 0.6, [(0, tint), (0.7, "#0b0807"), (1, "#070504")]),
+        rad("csvig", 0.5, 0.5, 0.72, [(0, "#070504", 0), (0.62, "#070504", 0), (1, "#070504", 0.92)]),
+        lin("csshade", 0, 0, 0, 1, [(0, "#070504", 0.6), (0.3, "#070504", 0.1), (0.62, "#070504", 0),
+                                    (1, "#070504", 0.7)]),
+    ]
+    body = "\n".join(g.svg() for g in groups)
+    c, s = math.cos(math.radians(tilt)) * scale, math.sin(math.radians(tilt)) * scale
+    tx = 960 - (c * cx - s * cy)
+    ty = 560 - (s * cx + c * cy)
+    text = ['<rect x="0" y="0" width="1920" height="1080" fill="url(#csbg)"/>',
+            '<g transform="matrix(%s %s %s %s %s %s)">' % (f(c), f(s), f(-s), f(c), f(tx), f(ty)), body, "</g>",
+            '<rect x="0" y="0" width="1920" height="1080" fill="url(#csvig)"/>',
+            '<rect x="0" y="0" width="1920" height="1080" fill="url(#csshade)"/>']
+    return document("\n".join(text), defs, (0, 0, 1920, 1080))
+
+
+def stare(g, x, y, r=3.2):
+    """A pinpoint of light in a button eye: the doll is looking at you."""
+    g.circle(x, y, r * 3, fill="#f4ead2", fill_opacity=0.12)
+    g.circle(x, y, r * 1.8, fill="#f4ead2", fill_opacity=0.25)
+    g.circle(x, y, r, fill="#fff8e6")
+    return g

@@ -2,6 +2,9 @@
 still hanging from its cross; its head and legs are gone and their strings
 hang loose."""
 
+from dollkit import closeup as closeup_doc
+from dollkit import stare
+from svgkit import Group as _G
 from dollkit import Doll, mitten
 from svgkit import (BONE, CREAM, DRIED, INK, INK2, RED, THREAD, button, cross_seam, lin, limb_outline, patch, rad,
                     smooth, stitches, threads, torn_cuff, wound, xstitch)
@@ -121,6 +124,13 @@ def build():
     g.path("M262 180 Q270 150 296 140", stroke="#ffffff", stroke_opacity=0.18, stroke_width=5,
            stroke_linecap="round")
     g.circle(320, 116, 4, fill="#2a1c10")
+    # the close-up: the jaw has dropped on its hinge
+    o = _G()
+    o.path("M296 240 Q320 250 344 240 L343 266 Q320 276 297 266 Z", fill="#0b0706", stroke=INK, stroke_width=3)
+    o.path("M297 266 L298 282 M343 266 L342 282", stroke=INK, stroke_width=3, stroke_linecap="round")
+    stare(o, 292, 200)
+    stare(o, 350, 230)
+    d.closeup = closeup_doc(d, [head.g, o], 320, 196, 4.8, 6, "#1e2630")
     return d
 
 

@@ -2,6 +2,9 @@
 changed by someone else's hand: one glass eye, one button, a grin painted
 too wide and sewn shut, a crack mended with thread."""
 
+from dollkit import closeup as closeup_doc
+from dollkit import stare
+from svgkit import Group as _G
 from dollkit import Doll, mitten
 from svgkit import (BONE, CREAM, DRIED, INK, INK2, RED, THREAD, button, cross_seam, lin, limb_outline, patch, rad,
                     smooth, stitches, threads, torn_cuff, wound, xstitch)
@@ -125,4 +128,15 @@ def build():
     cross_seam(g, 262, 240, 380, 240, 9, 18, BONE, 2.2)
     g.circle(256, 226, 14, fill=ROSE, fill_opacity=0.3)
     g.circle(390, 224, 14, fill=ROSE, fill_opacity=0.3)
+    # the close-up: the grin has torn its stitches open; the glass eye has found you
+    o = _G()
+    o.path("M250 230 Q268 250 276 254 Q320 292 366 254 Q378 248 394 228 Q388 262 366 276 Q320 306 274 276 "
+           "Q254 262 250 230 Z", fill="#140605", stroke=INK, stroke_width=2.5)
+    cross_seam(o, 262, 244, 300, 258, 3, 20, BONE, 2.2)
+    threads(o, 330, 262, 380, 246, 3, 16, 66, BONE, 1)
+    o.circle(284, 190, 12, fill="#4a5e68")
+    o.circle(284, 190, 2.6, fill=INK)
+    o.circle(280, 186, 2.4, fill="#ffffff", fill_opacity=0.9)
+    stare(o, 360, 188)
+    d.closeup = closeup_doc(d, [head.g, o], 320, 190, 3.9, -4)
     return d

@@ -1,6 +1,9 @@
 """Doll 3, the silent doll: tall and thin in slate mourning cloth under a
 black veil, its mouth sewn shut; it kept its head and lost its limbs."""
 
+from dollkit import closeup as closeup_doc
+from dollkit import stare
+from svgkit import Group as _G
 from dollkit import Doll, cover, mitten
 from svgkit import (BONE, CREAM, DRIED, INK, INK2, RED, THREAD, button, cross_seam, lin, limb_outline, patch, rad,
                     smooth, stitches, threads, wound, xstitch)
@@ -39,18 +42,20 @@ def build():
         button(b, 320, y, 6.5, "#9aa7b1", "#1f252b", "#1f252b", False)
     patch(b, [(336, 470), (366, 476), (362, 508), (332, 502)], "#56636f", SLATE)
     # the head, kept, and silenced
-    b.path("M296 248 L344 248 L350 304 L290 304 Z", fill="#2a3138", stroke=INK, stroke_width=4)
-    stitches(b, "M294 290 L346 290", SLATE, 2, "5 5")
-    b.ellipse(320, 172, 78, 92, fill="url(#pale)", stroke=INK, stroke_width=5)
-    b.path(smooth([(244, 150), (256, 96), (320, 76), (384, 96), (396, 150), (360, 118), (320, 112), (280, 118)]),
+    fg = d.face = _G()
+    fg.path("M296 248 L344 248 L350 304 L290 304 Z", fill="#2a3138", stroke=INK, stroke_width=4)
+    stitches(fg, "M294 290 L346 290", SLATE, 2, "5 5")
+    fg.ellipse(320, 172, 78, 92, fill="url(#pale)", stroke=INK, stroke_width=5)
+    fg.path(smooth([(244, 150), (256, 96), (320, 76), (384, 96), (396, 150), (360, 118), (320, 112), (280, 118)]),
            fill="url(#veil)", stroke=INK, stroke_width=3)
     for x in (290, 350):
-        b.ellipse(x, 176, 22, 20, fill="#3a3634", fill_opacity=0.35)
-        button(b, x, 174, 17, "#0d0c0c", "#050404", BONE)
-        b.path("M%d 194 Q%d 220 %d 240" % (x - 4, x - 7, x - 3), stroke="#6b6660", stroke_width=2.5,
+        fg.ellipse(x, 176, 22, 20, fill="#3a3634", fill_opacity=0.35)
+        button(fg, x, 174, 17, "#0d0c0c", "#050404", BONE)
+        fg.path("M%d 194 Q%d 220 %d 240" % (x - 4, x - 7, x - 3), stroke="#6b6660", stroke_width=2.5,
                stroke_opacity=0.6, stroke_linecap="round")
-    b.path("M284 232 Q320 226 356 234", stroke="#4a1410", stroke_width=4, stroke_linecap="round")
-    cross_seam(b, 286, 232, 354, 233, 9, 16, BONE, 2.2)
+    fg.path("M284 232 Q320 226 356 234", stroke="#4a1410", stroke_width=4, stroke_linecap="round")
+    cross_seam(fg, 286, 232, 354, 233, 9, 16, BONE, 2.2)
+    b.add(fg)
     la.seam = wound(b, 266, 326, 11, 22, 6, 111, "#2c343c")
     ra.seam = wound(b, 374, 326, 11, 22, -6, 113, "#2c343c")
     ll.seam = wound(b, 301, 590, 15, 9, 0, 115, "#1f252b")
@@ -79,4 +84,11 @@ def build():
         for y in (620, 650, 680):
             g.path("M%d %d L%d %d" % (x0 - 10, y, x0 + 10, y + 4), stroke="#3e464e", stroke_width=2)
         threads(g, x0 - 20, 596, x0 + 20, 596, 3, 10, seed, THREAD, 1)
+    # the close-up: the stitches strain as if it is trying to speak
+    o = _G()
+    o.path("M284 232 Q320 250 356 234 Q320 262 284 232 Z", fill="#1a0a08", stroke=INK, stroke_width=2)
+    cross_seam(o, 286, 236, 354, 237, 9, 20, BONE, 2.4)
+    for x in (290, 350):
+        stare(o, x, 174)
+    d.closeup = closeup_doc(d, [d.face, o], 320, 172, 4.6, 0, "#1c2228")
     return d

@@ -2,6 +2,9 @@
 pinafore, slumped where it was left, head lolled, hair over its eyes. Eerie
 by its stillness alone."""
 
+from dollkit import closeup as closeup_doc
+from dollkit import stare
+from svgkit import Group as _G
 from dollkit import Doll, cover, mitten, rotor
 from svgkit import (CREAM, DRIED, INK, INK2, RED, THREAD, button, cross_seam, jagged_ellipse, lin, limb_outline,
                     patch, poly, rad, smooth, stitches, threads, torn_cuff, wound, xstitch)
@@ -106,4 +109,10 @@ def build():
     s1, s2 = T(-60, -80), T(-18, 96)
     g.path("M%.1f %.1f L%.1f %.1f" % (s1 + s2), stroke=THREAD, stroke_width=2.2, stroke_dasharray="6 6",
            stroke_opacity=0.6)
+    # the close-up: it has lifted its head; something glints behind the hair
+    o = _G()
+    for u in (-36, 36):
+        x, y = T(u, 12)
+        stare(o, x, y)
+    d.closeup = closeup_doc(d, [head.g, o], 336, 246, 4.2, -20, "#241c2a")
     return d

@@ -3,6 +3,9 @@ red half and a bone half joined by a heavy seam. Both heads are torn off
 and are sewn back together; once they are on, a strip of cloth binds them
 at the temples."""
 
+from dollkit import closeup as closeup_doc
+from dollkit import stare
+from svgkit import Group as _G
 from dollkit import Doll, cover, mitten, rotor
 from svgkit import (BONE, CREAM, DRIED, INK, INK2, RED, THREAD, button, cross_seam, jagged_ellipse, lin,
                     limb_outline, patch, poly, rad, smooth, stitches, threads, torn_cuff, wound, xstitch)
@@ -114,4 +117,9 @@ def build():
     jg.path("M430 152 L430 212", stroke=INK, stroke_width=2.5)
     stitches(jg, poly([(410, 158), (450, 158), (452, 206), (408, 206)]), CREAM, 2.2, "5 4")
     xstitch(jg, 430, 182, 9, "#7a1c16", 3)
+    # the close-up: both of them, leaning in together
+    o = _G()
+    for u, (cx, cy, tilt) in ((-30, (352, 196, -10)), (30, (352, 196, -10)), (-30, (508, 196, 10))):
+        stare(o, *rotor(cx, cy, tilt)(u, 4))
+    d.closeup = closeup_doc(d, [lh.g, rh.g, jg, o], 430, 190, 5.0, 0, "#2a1a18")
     return d

@@ -2,6 +2,9 @@
 all of it sagging; the wax has run down the dress and the wick on its head
 is burnt black."""
 
+from dollkit import closeup as closeup_doc
+from dollkit import stare
+from svgkit import Group as _G
 from dollkit import Doll, cover, drip, mitten
 from svgkit import (BONE, CREAM, DRIED, INK, INK2, RED, THREAD, button, cross_seam, jagged_ellipse, lin,
                     limb_outline, patch, rad, smooth, stitches, threads, torn_cuff, wound, xstitch)
@@ -94,4 +97,11 @@ def build():
            stroke_width=2.5)
     cross_seam(g, 290, 248, 346, 248, 5, 14, BONE, 2)
     g.path("M246 150 Q262 116 300 104", stroke="#ffffff", stroke_opacity=0.3, stroke_width=6, stroke_linecap="round")
+    # the close-up: still running, still looking
+    o = _G()
+    for x, y, L, w in ((236, 210, 60, 12), (404, 226, 54, 12), (318, 292, 44, 10)):
+        drip(o, x, y, L, w, WAX)
+    stare(o, 366, 182)
+    stare(o, 282, 180)
+    d.closeup = closeup_doc(d, [head.g, o], 320, 190, 4.1, 5, "#2a2410")
     return d
