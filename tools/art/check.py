@@ -3,8 +3,9 @@
 
     python3 tools/art/check.py [Key ...]    PNGs land in /tmp/grimsew-art/
 
-For each doll: every SVG alone, and a sheet of Body (seams marked) | Body with
-every part laid at its attached point | Whole, with the difference printed.
+Regenerates the dolls first. For each doll: every SVG alone, and a sheet of Body (seams marked) | Body with
+every part laid at its attached point | Whole, with the difference printed; where parts overlap one another; and
+whether any wound still shows on the whole doll.
 """
 
 import json
@@ -22,6 +23,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     subprocess.check_call(["cc", "-O2", "-Wall", "-o", TOOL, os.path.join(HERE, "render_check.c"),
                            "-I/usr/include/SDL2", "-lSDL2", "-lSDL2_image"])
+    env = dict(os.environ, GRIMSEW_ART_CHECK=OUT)
+    subprocess.check_call([sys.executable, os.path.join(HERE, "dolls.py")], env=env, stdout=subprocess.DEVNULL)
     dolls = os.path.join(ROOT, "assets", "sprites", "dolls")
     keys = sys.argv[1:] or sorted(k for k in os.listdir(dolls) if os.path.isdir(os.path.join(dolls, k)))
     for key in keys:
@@ -43,6 +46,10 @@ def main():
         print(key, end=": ")
         sys.stdout.flush()
         subprocess.check_call(args)
+        print("  wounds left showing on the whole doll", end=": ")
+        sys.stdout.flush()
+        subprocess.check_call([TOOL, "doll", os.path.join(OUT, key + "_wounds.png"),
+                               os.path.join(OUT, key + "_WholeClean.svg"), os.path.join(d, "Whole.svg")])
 
 
 if __name__ == "__main__":

@@ -89,6 +89,14 @@ class Doll:
         for name, text in files.items():
             with open(os.path.join(d, name), "w") as fh:
                 fh.write(text)
+        check = os.environ.get("GRIMSEW_ART_CHECK")
+        if check:
+            # the whole doll drawn over a body without wounds: any wound a part fails to hide shows as a difference
+            wounds = getattr(self.body, "wounds", set())
+            clean = "\n".join(it for i, it in enumerate(self.body.items) if i not in wounds)
+            clean += "\n" + "\n".join(p.g.svg() for p in self.parts + self.extras)
+            with open(os.path.join(check, self.key + "_WholeClean.svg"), "w") as fh:
+                fh.write(document(clean, self.defs, canvas))
         return layout
 
 
@@ -137,7 +145,7 @@ def cover(g, cx, cy, rx, ry, rot, fill, edge=INK):
     """The cloth end of a part that hides its wound on the body once sewn on:
     a little larger than the wound's ragged lip."""
     from svgkit import jagged_ellipse
-    g.path(smooth(jagged_ellipse(cx, cy, rx * 1.3, ry * 1.45, rot, 0, 16, 0)), fill=fill, stroke=edge,
+    g.path(smooth(jagged_ellipse(cx, cy, rx * 1.36, ry * 1.52, rot, 0, 16, 0)), fill=fill, stroke=edge,
            stroke_width=3)
     return g
 

@@ -5,7 +5,7 @@ hang loose."""
 from dollkit import closeup as closeup_doc
 from dollkit import stare
 from svgkit import Group as _G
-from dollkit import Doll, mitten
+from dollkit import Doll, cover, mitten
 from svgkit import (BONE, CREAM, DRIED, INK, INK2, RED, THREAD, button, cross_seam, lin, limb_outline, patch, rad,
                     smooth, stitches, threads, torn_cuff, wound, xstitch)
 
@@ -87,6 +87,7 @@ def build():
         g.ellipse(x0 + 14 * sx, 724, 32, 16, fill="#3b2a1e", stroke=INK, stroke_width=3.5)
         g.path("M%s 716 Q%s 710 %s 718" % (x0 + 14 * sx - 18, x0 + 14 * sx, x0 + 14 * sx + 18), stroke="#ffffff",
                stroke_opacity=0.15, stroke_width=2)
+        cover(g, x0, 474, 24, 10, 0, "#4f6780")
         thigh = [(x0, 470), (x0 - 1 * sx, 530), (x0 - 2 * sx, 582)]
         g.path(limb_outline(thigh, [52, 46, 40]), fill="url(#trews)", stroke=INK, stroke_width=3.5)
         g.path("M%s 462 L%s 462 L%s 488 L%s 488 Z" % (x0 - 31, x0 + 31, x0 + 29, x0 - 29), fill="#4f6780")
@@ -96,6 +97,7 @@ def build():
         joint(g, x0 - 2 * sx, 594, 17)
     # head: carved wood with a hinged jaw, faded blue cap, buttons for eyes
     g = head.g
+    cover(g, 320, 318, 30, 11, 0, "#cfc2a6")
     g.path("M306 262 L334 262 L336 318 L304 318 Z", fill="url(#wood)", stroke=INK, stroke_width=3)
     g.path(smooth([(266, 300), (320, 290), (374, 300), (360, 326), (320, 332), (280, 326)]), fill="#e0d4bc",
            stroke=INK, stroke_width=3)

@@ -5,7 +5,7 @@ too wide and sewn shut, a crack mended with thread."""
 from dollkit import closeup as closeup_doc
 from dollkit import stare
 from svgkit import Group as _G
-from dollkit import Doll, mitten
+from dollkit import Doll, cover, mitten
 from svgkit import (BONE, CREAM, DRIED, INK, INK2, RED, THREAD, button, cross_seam, lin, limb_outline, patch, rad,
                     smooth, stitches, threads, torn_cuff, wound, xstitch)
 
@@ -87,6 +87,7 @@ def build():
     g.path(smooth([(200, 200), (210, 110), (260, 62), (320, 52), (380, 62), (430, 110), (440, 200),
                    (446, 280), (424, 304), (404, 252), (236, 252), (216, 304), (194, 280)]), fill=HAIR,
            stroke=INK, stroke_width=4)
+    cover(g, 320, 330, 30, 11, 0, "#925a56")
     g.path(smooth([(296, 276), (344, 276), (346, 318), (294, 318)]), fill="url(#chinal)", stroke=INK,
            stroke_width=3.5)
     g.path("M282 316 L358 316 L358 334 L282 334 Z", fill="#925a56")

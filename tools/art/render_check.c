@@ -103,11 +103,23 @@ int main(int argc, char **argv)
     SDL_BlitSurface(body, NULL, composed, NULL);
     SDL_BlitSurface(whole, NULL, ref, NULL);
     int marks[64][4], nmarks = 0;
+    unsigned char *cover = calloc((size_t)W * H, 1);
     for (int i = 5; i + 6 < argc; i += 7) {
         SDL_Surface *p = Load(argv[i], 0, 0);
         double ax = atof(argv[i + 1]), ay = atof(argv[i + 2]);
         SDL_Rect at = {(int)(W / 2.0 + ax - p->w / 2.0 + 0.5), (int)(H / 2.0 - ay - p->h / 2.0 + 0.5), 0, 0};
         SDL_BlitSurface(p, NULL, composed, &at);
+        int extra = atof(argv[i + 3]) == 0 && atof(argv[i + 4]) == 0 && atof(argv[i + 5]) == 0 &&
+                    atof(argv[i + 6]) == 0; /* no seam: an extra, drawn over the parts on purpose */
+        /* count where parts lie on one another: their drawing order would show there */
+        for (int y = 0; y < p->h; ++y) {
+            Uint32 *row = (Uint32 *)((Uint8 *)p->pixels + y * p->pitch);
+            for (int x = 0; x < p->w; ++x) {
+                int cx = at.x + x, cy = at.y + y;
+                if (!extra && cx >= 0 && cy >= 0 && cx < W && cy < H && (row[x] >> 24) > 16 && cover[cy * W + cx] < 255)
+                    ++cover[cy * W + cx];
+            }
+        }
         if (nmarks < 64) {
             marks[nmarks][0] = (int)(W / 2.0 + atof(argv[i + 3]));
             marks[nmarks][1] = (int)(H / 2.0 - atof(argv[i + 4]));
@@ -127,11 +139,24 @@ int main(int argc, char **argv)
             for (int k = 0; k < 24; k += 8)
                 d += abs((int)((a[x] >> k) & 255) - (int)((b[x] >> k) & 255));
             sum += d / 3.0;
-            if (d / 3 > 24)
+            if (d / 3 > 24) {
                 ++differing;
+                a[x] = 0xffff00ffu; /* show the difference in the middle panel */
+            }
         }
     }
-    printf("composed vs Whole: mean %.2f, %ld of %d px differ by more than 24\n", sum / (W * H), differing, W * H);
+    long overlap = 0;
+    int ox0 = W, oy0 = H, ox1 = -1, oy1 = -1;
+    for (int k = 0; k < W * H; ++k)
+        if (cover[k] > 1) {
+            ++overlap;
+            int x = k % W, y = k / W;
+            ox0 = x < ox0 ? x : ox0, oy0 = y < oy0 ? y : oy0, ox1 = x > ox1 ? x : ox1, oy1 = y > oy1 ? y : oy1;
+        }
+    if (overlap)
+        printf("overlap within x %d..%d, y %d..%d\n", ox0, ox1, oy0, oy1);
+    printf("composed vs Whole: mean %.2f, %ld of %d px differ by more than 24; parts overlap on %ld px\n",
+           sum / (W * H), differing, W * H, overlap);
     SDL_Rect r0 = {0, 0, W, H}, r1 = {W + gap, 0, W, H}, r2 = {2 * (W + gap), 0, W, H};
     SDL_BlitSurface(body, NULL, out, &r0);
     SDL_BlitSurface(composed, NULL, out, &r1);

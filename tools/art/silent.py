@@ -58,8 +58,8 @@ def build():
     b.add(fg)
     la.seam = wound(b, 266, 326, 11, 22, 6, 111, "#2c343c")
     ra.seam = wound(b, 374, 326, 11, 22, -6, 113, "#2c343c")
-    ll.seam = wound(b, 301, 590, 15, 9, 0, 115, "#1f252b")
-    rl.seam = wound(b, 339, 590, 15, 9, 0, 117, "#1f252b")
+    ll.seam = wound(b, 299, 590, 14, 9, 0, 115, "#1f252b")
+    rl.seam = wound(b, 341, 590, 14, 9, 0, 117, "#1f252b")
 
     for p, sx, seed in ((la, -1, 120), (ra, 1, 122)):
         g = p.g
@@ -74,13 +74,13 @@ def build():
         threads(g, X(252), 310, X(256), 344, 3, 10, seed, THREAD, sx)
     for p, x0, sx, seed in ((ll, 300, -1, 130), (rl, 340, 1, 132)):
         g = p.g
-        cover(g, x0 + sx, 590, 15, 9, 0, "#1f252b")
+        cover(g, x0 + sx, 590, 14, 9, 0, "#1f252b")
         leg = [(x0, 590), (x0 + sx * 2, 660), (x0 + sx * 2, 720)]
         g.path(limb_outline(leg, [28, 24, 22]), fill="url(#stock)", stroke=INK, stroke_width=3.5)
-        g.path(smooth([(x0 + sx * 2 - 16, 712), (x0 + sx * 2 + 16, 712), (x0 + sx * 20, 748), (x0 + sx * 2 + 8 - 24 * (sx > 0), 754)]
-                      if False else [(x0 - 16, 712), (x0 + 16, 712), (x0 + 18, 746), (x0 - 14, 750)]),
-               fill="#0d0c0c", stroke=INK, stroke_width=3)
-        g.ellipse(x0 + sx * 12, 746, 24, 10, fill="#0d0c0c", stroke=INK, stroke_width=3)
+        bx = x0 + sx * 4
+        g.path(smooth([(bx - 15, 712), (bx + 15, 712), (bx + 16, 744), (bx - 14, 748)]), fill="#0d0c0c", stroke=INK,
+               stroke_width=3)
+        g.ellipse(x0 + sx * 10, 746, 22, 10, fill="#0d0c0c", stroke=INK, stroke_width=3)
         for y in (620, 650, 680):
             g.path("M%d %d L%d %d" % (x0 - 10, y, x0 + 10, y + 4), stroke="#3e464e", stroke_width=2)
         threads(g, x0 - 20, 596, x0 + 20, 596, 3, 10, seed, THREAD, 1)

@@ -87,6 +87,7 @@ def build():
     for i, u in enumerate((-88, -76, -62, -48, 48, 62, 76, 88)):
         x, y = T(u, -30 - abs(u) * 0.1)
         L = 120 - abs(abs(u) - 70) * 1.2 + (i % 3) * 14
+        L = min(L, 356 - y)  # clear of the shoulders, where the arms are sewn on
         strands.append("M%.1f %.1f Q%.1f %.1f %.1f %.1f" % (x, y, x + 6, y + L * 0.5, x - 2, y + L))
     g.path(" ".join(strands), stroke=YARN, stroke_width=9, stroke_linecap="round")
     g.path(" ".join(strands), stroke="#3a3030", stroke_width=2, stroke_linecap="round", stroke_opacity=0.7)

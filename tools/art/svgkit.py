@@ -259,13 +259,14 @@ def wound(g, cx, cy, rx, ry, rot, seed, cloth="#2a201c"):
     """A torn opening on a body where a part was ripped away: ragged cloth lip,
     dark hollow, a tuft of stuffing and loose threads. Returns the seam
     (the wound's two ends along its long axis)."""
+    start = len(g.items)
     lip = jagged_ellipse(cx, cy, rx * 1.18, ry * 1.3, rot, seed, 20, 0.18)
     g.path(poly(lip), fill=cloth, stroke=INK, stroke_width=2.5, stroke_linejoin="round")
     # frayed threads all round the lip, so the tear reads at a glance
     ring = jagged_ellipse(cx, cy, rx * 1.18, ry * 1.3, rot, seed + 3, 14, 0.1)
     ticks = []
     for (x, y) in ring:
-        ox, oy = (x - cx) * 0.22, (y - cy) * 0.22
+        ox, oy = (x - cx) * 0.12, (y - cy) * 0.12
         ticks.append("M%s %s L%s %s" % (f(x - ox * 0.3), f(y - oy * 0.3), f(x + ox), f(y + oy)))
     g.path(" ".join(ticks), stroke=THREAD, stroke_width=2, stroke_linecap="round", stroke_opacity=0.9)
     hole = jagged_ellipse(cx, cy, rx, ry, rot, seed + 1, 16, 0.16)
@@ -287,6 +288,7 @@ def wound(g, cx, cy, rx, ry, rot, seed, cloth="#2a201c"):
         m = ((a[0] + b[0]) / 2 + rng.random() * 6, (a[1] + b[1]) / 2 + 6)
         g.path("M%s Q%s %s" % (pts([a]), pts([m]), pts([b])), stroke=THREAD, stroke_width=1.6,
                stroke_opacity=0.8)
+    g.__dict__.setdefault("wounds", set()).update(range(start, len(g.items)))
     L = max(rx, ry) * 0.92
     if ry > rx:
         ex, ey = -s, c

@@ -1,6 +1,6 @@
 """The practice doll of the first run: plain muslin, only its head torn off."""
 
-from dollkit import Doll, arm_tube, mitten
+from dollkit import Doll, arm_tube, cover, mitten
 from svgkit import (BRASS, CREAM, INK, INK2, RED, THREAD, button, cross_seam, lin, patch, rad, smooth, stitches,
                     torn_cuff, wound, xstitch)
 
@@ -41,6 +41,7 @@ def build():
     head.seam = wound(b, 280, 300, 36, 13, 0, 5, "#8f7d5c")
 
     g = head.g
+    cover(g, 280, 300, 36, 13, 0, "#c2b08a")
     g.path(smooth([(238, 250), (322, 250), (326, 306), (234, 306)]), fill="url(#musb)", stroke=INK,
            stroke_width=4)
     torn_cuff(g, 232, 304, 328, 304, "#c2b08a", 31, 10, 1)

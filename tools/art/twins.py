@@ -77,7 +77,7 @@ def build():
     def head(p, cx, cy, tilt, face, cloth, hair, seedx, sx):
         g = p.g
         T = rotor(cx, cy, tilt)
-        nx = cx + (366 - 352 if sx < 0 else 494 - 508)
+        nx = cx + (366 - 350 if sx < 0 else 494 - 510)
         cover(g, nx, 340, 26, 10, 0, cloth)
         g.path(smooth([(nx - 24, 268), (nx + 24, 268), (nx + 26, 336), (nx - 26, 336)]), fill=face, stroke=INK,
                stroke_width=3.5)
@@ -92,14 +92,14 @@ def build():
             g.ellipse(x, y, 14, 16, fill=hair, stroke=INK, stroke_width=2.5)
         return g, T
 
-    g, T = head(lh, 352, 196, -10, "url(#facer)", "#7e3a30", "#2a1a16", 240, -1)
+    g, T = head(lh, 350, 196, -10, "url(#facer)", "#7e3a30", "#2a1a16", 240, -1)
     for u in (-30, 30):
         x, y = T(u, 4)
         button(g, x, y, 15, "#1a1210", "#070504", CREAM)
     a, m, e = T(-28, 46), T(0, 60), T(28, 46)
     g.path("M%.1f %.1f Q%.1f %.1f %.1f %.1f" % (a + m + e), stroke="#4a1410", stroke_width=4, stroke_linecap="round")
     cross_seam(g, a[0], a[1] + 4, e[0], e[1] + 4, 5, 12, BONE, 2)
-    g, T = head(rh, 508, 196, 10, "url(#faceb)", "#bfb396", "#cdbb8e", 250, 1)
+    g, T = head(rh, 510, 196, 10, "url(#faceb)", "#bfb396", "#cdbb8e", 250, 1)
     x, y = T(-30, 4)
     button(g, x, y, 15, "#7e3a30", "#2a120e", CREAM)
     x, y = T(30, 4)
@@ -119,7 +119,7 @@ def build():
     xstitch(jg, 430, 182, 9, "#7a1c16", 3)
     # the close-up: both of them, leaning in together
     o = _G()
-    for u, (cx, cy, tilt) in ((-30, (352, 196, -10)), (30, (352, 196, -10)), (-30, (508, 196, 10))):
+    for u, (cx, cy, tilt) in ((-30, (350, 196, -10)), (30, (350, 196, -10)), (-30, (510, 196, 10))):
         stare(o, *rotor(cx, cy, tilt)(u, 4))
     d.closeup = closeup_doc(d, [lh.g, rh.g, jg, o], 430, 190, 5.0, 0, "#2a1a18")
     return d
