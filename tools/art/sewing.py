@@ -103,6 +103,21 @@ def main():
         with open(os.path.join(OUT, name), "w") as fh:
             fh.write(text)
         print(name)
+    rows = [("Needle.svg", "160x160", "the sewing needle; its point is at the centre of the canvas, so the sprite "
+                                      "centred on a sew point puts the point on it"),
+            ("NeedleSelected.svg", "160x160", "the same needle in the warm selection glow (television focus)"),
+            ("SewPoint.svg", "48x48", "a sew point still to be sewn: a hole ringed with bone thread"),
+            ("SewPointDone.svg", "48x48", "a sew point already sewn: the hole crossed with red thread"),
+            ("Thread.svg", "64x12", "a straight run of red thread, left to right; its twist repeats every 8 px, "
+                                    "so it tiles end to end or stretches along a stitch"),
+            ("PartButton.svg", "222x222", "the cloth patch behind a torn-off part's picture in the part row"),
+            ("PartButtonSelected.svg", "222x222", "the same patch when selected: lighter cloth, bone stitching "
+                                                  "and the warm selection tint")]
+    text = ["# Sewing art", "", "Drawn by `tools/art/sewing.py` (python3, standard library only; rerun it to remake",
+            "these files). Sizes are design pixels of the 1920x1080 frame.", "", "| File | Size (px) | What it is |",
+            "|---|---|---|"] + ["| %s | %s | %s |" % r for r in rows]
+    with open(os.path.join(OUT, "README.md"), "w") as fh:
+        fh.write("\n".join(text) + "\n")
 
 
 if __name__ == "__main__":
