@@ -5,7 +5,7 @@ import math
 import os
 import re
 
-from svgkit import (INK, INK2, THREAD, Group, document, f, limb_outline, smooth, stitches, torn_cuff)
+from svgkit import (INK, INK2, THREAD, Group, document, f, limb_outline, poly, smooth, stitches, torn_cuff)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "sprites", "dolls")
@@ -145,8 +145,8 @@ def cover(g, cx, cy, rx, ry, rot, fill, edge=INK):
     """The cloth end of a part that hides its wound on the body once sewn on:
     a little larger than the wound's ragged lip."""
     from svgkit import jagged_ellipse
-    g.path(smooth(jagged_ellipse(cx, cy, rx * 1.36, ry * 1.52, rot, 0, 16, 0)), fill=fill, stroke=edge,
-           stroke_width=3)
+    rag = jagged_ellipse(cx, cy, rx * 1.46, ry * 1.6, rot, int(cx * 7 + cy), 22, 0.07)
+    g.path(poly(rag), fill=fill, stroke=edge, stroke_width=2, stroke_opacity=0.8, stroke_linejoin="round")
     return g
 
 

@@ -76,8 +76,8 @@ def build():
     stitches(b, smooth([(262, 330), (258, 400), (262, 432)], False), CREAM, 2.2, "6 6", 0.7)
     threads(b, 244, 476, 396, 476, 9, 12, 5, THREAD)
     head.seam = wound(b, 320, 318, 30, 11, 0, 71, "#34465a")
-    ll.seam = wound(b, 286, 474, 24, 10, 0, 73, "#34465a")
-    rl.seam = wound(b, 354, 474, 24, 10, 0, 75, "#34465a")
+    ll.seam = wound(b, 286, 474, 20, 10, 0, 73, "#34465a")
+    rl.seam = wound(b, 354, 474, 20, 10, 0, 75, "#34465a")
 
     # legs: blue breeches, a wooden knee ball, a wooden shin, a clog
     for p, x0, sx, seed in ((ll, 286, -1, 80), (rl, 354, 1, 82)):
@@ -87,7 +87,7 @@ def build():
         g.ellipse(x0 + 14 * sx, 724, 32, 16, fill="#3b2a1e", stroke=INK, stroke_width=3.5)
         g.path("M%s 716 Q%s 710 %s 718" % (x0 + 14 * sx - 18, x0 + 14 * sx, x0 + 14 * sx + 18), stroke="#ffffff",
                stroke_opacity=0.15, stroke_width=2)
-        cover(g, x0, 474, 24, 10, 0, "#4f6780")
+        cover(g, x0, 474, 20, 10, 0, "#4f6780")
         thigh = [(x0, 470), (x0 - 1 * sx, 530), (x0 - 2 * sx, 582)]
         g.path(limb_outline(thigh, [52, 46, 40]), fill="url(#trews)", stroke=INK, stroke_width=3.5)
         g.path("M%s 462 L%s 462 L%s 488 L%s 488 Z" % (x0 - 31, x0 + 31, x0 + 29, x0 - 29), fill="#4f6780")

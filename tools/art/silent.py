@@ -58,8 +58,8 @@ def build():
     b.add(fg)
     la.seam = wound(b, 266, 326, 11, 22, 6, 111, "#2c343c")
     ra.seam = wound(b, 374, 326, 11, 22, -6, 113, "#2c343c")
-    ll.seam = wound(b, 299, 590, 14, 9, 0, 115, "#1f252b")
-    rl.seam = wound(b, 341, 590, 14, 9, 0, 117, "#1f252b")
+    ll.seam = wound(b, 297, 590, 14, 9, 0, 115, "#1f252b")
+    rl.seam = wound(b, 343, 590, 14, 9, 0, 117, "#1f252b")
 
     for p, sx, seed in ((la, -1, 120), (ra, 1, 122)):
         g = p.g
@@ -74,7 +74,7 @@ def build():
         threads(g, X(252), 310, X(256), 344, 3, 10, seed, THREAD, sx)
     for p, x0, sx, seed in ((ll, 300, -1, 130), (rl, 340, 1, 132)):
         g = p.g
-        cover(g, x0 + sx, 590, 14, 9, 0, "#1f252b")
+        cover(g, x0 + sx * 3, 590, 14, 9, 0, "#1f252b")
         leg = [(x0, 590), (x0 + sx * 2, 660), (x0 + sx * 2, 720)]
         g.path(limb_outline(leg, [28, 24, 22]), fill="url(#stock)", stroke=INK, stroke_width=3.5)
         bx = x0 + sx * 4

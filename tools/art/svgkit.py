@@ -243,7 +243,7 @@ def torn_cuff(g, x1, y1, x2, y2, fill, seed, depth=9, out=1, edge=INK):
     ln = math.hypot(dx, dy) or 1
     nx, ny = -dy / ln * out, dx / ln * out
     n = max(4, int(ln / 9))
-    back = [(x2 - nx * depth * 1.2, y2 - ny * depth * 1.2), (x1 - nx * depth * 1.2, y1 - ny * depth * 1.2)]
+    back = [(x2 - nx * depth * 0.35, y2 - ny * depth * 0.35), (x1 - nx * depth * 0.35, y1 - ny * depth * 0.35)]
     teeth = []
     for i in range(n + 1):
         t = i / n
