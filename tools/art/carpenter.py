@@ -37,6 +37,7 @@ def segment(g, a, b, w0, w1):
 def build():
     d = Doll("CarpenterDoll", (640, 800), WOOD)
     d.defs += [
+        rad("stain", 0.5, 0.5, 0.5, [(0, "#3a2414", 0.55), (1, "#3a2414", 0)]),
         lin("wood", 0, 0, 1, 0.2, [(0, "#8a6034"), (0.45, "#c99a62"), (1, "#7d552c")]),
         rad("woodr", 0.38, 0.34, 0.7, [(0, "#d6a86e"), (1, "#7a5229")]),
         lin("block", 0, 0, 1, 1, [(0, "#d0a46c"), (0.55, "#b48450"), (1, "#7a5229")]),
@@ -52,6 +53,8 @@ def build():
            stroke_linejoin="round")
     b.path(poly([(246, 322), (394, 322), (380, 442), (260, 442)]), fill="url(#block)", stroke=INK, stroke_width=5,
            stroke_linejoin="round")
+    b.ellipse(360, 400, 30, 24, fill="url(#stain)")
+    b.ellipse(290, 520, 26, 16, fill="url(#stain)")
     grain(b, [[(262, 340), (300, 352), (340, 346), (378, 358)], [(270, 400), (318, 410), (372, 404)],
               [(272, 488), (320, 496), (368, 490)]])
     # the apron, its pocket and tools

@@ -86,7 +86,7 @@ def readme(layouts):
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "sprites", "dolls")
     for layout in layouts:
         key = layout["doll"]
-        out += ["## %s" % key, "", NOTES[key], "", "| File | Size (px) | What it is |", "|---|---|---|"]
+        out += ["## %s" % key, "", NOTES[key], "", "| File | Size (px) | File (KB) | What it is |", "|---|---|---|---|"]
         names = ["Body.svg", "Whole.svg"] + [p["name"] + ".svg" for p in layout["parts"]]
         names += [p["name"] + ".svg" for p in layout.get("extras", [])]
         if os.path.exists(os.path.join(root, key, "Closeup.svg")):
@@ -101,7 +101,8 @@ def readme(layouts):
                     "extra, shown at %s once the siamese pair is on" % (p["attached"],)
             else:
                 what = PURPOSE[n]
-            out.append("| %s | %s | %s |" % (n, size, what))
+            kb = os.path.getsize(os.path.join(root, key, n)) / 1024.0
+            out.append("| %s | %s | %.1f | %s |" % (n, size, kb, what))
         out.append("")
     with open(os.path.join(root, "README.md"), "w") as fh:
         fh.write("\n".join(out))

@@ -35,6 +35,7 @@ def joint(g, x, y, r):
 def build():
     d = Doll("MissingMarionette", (640, 800), BLUE)
     d.defs += [
+        rad("stain", 0.5, 0.5, 0.5, [(0, "#1a120c", 0.5), (1, "#1a120c", 0)]),
         lin("tunic", 0, 0, 0.2, 1, [(0, "#6f8aa4"), (0.6, "#4f6780"), (1, "#34465a")]),
         lin("trews", 0, 0, 1, 0, [(0, "#3e536a"), (0.5, "#58718b"), (1, "#34465a")]),
         lin("wood", 0, 0, 1, 0, [(0, "#7a5634"), (0.45, "#b88c5a"), (1, "#6e4c2c")]),
@@ -72,6 +73,8 @@ def build():
     b.path("M312 436 L330 436 L330 462 L312 462 Z", fill="none", stroke=BRASS_, stroke_width=3)
     for y in (350, 384, 416):
         button(b, 320, y, 9, "#c9b68e", "#4a3a28", "#4a3a28", False)
+    b.ellipse(284, 400, 34, 46, fill="url(#stain)")
+    b.ellipse(372, 452, 30, 18, fill="url(#stain)")
     patch(b, [(352, 360), (390, 366), (386, 404), (350, 398)], "#8aa0b4")
     stitches(b, smooth([(262, 330), (258, 400), (262, 432)], False), CREAM, 2.2, "6 6", 0.7)
     threads(b, 244, 476, 396, 476, 9, 12, 5, THREAD)

@@ -14,6 +14,7 @@ SLATE = "#7f8f9c"
 def build():
     d = Doll("SilentDoll", (640, 800), SLATE)
     d.defs += [
+        rad("stain", 0.5, 0.5, 0.5, [(0, "#070504", 0.55), (1, "#070504", 0)]),
         lin("dress", 0, 0, 0.25, 1, [(0, "#4a5661"), (0.6, "#323b44"), (1, "#1f252b")]),
         lin("sleeve", 0, 0, 1, 0, [(0, "#2c343c"), (0.5, "#56636f"), (1, "#2c343c")]),
         lin("stock", 0, 0, 1, 0, [(0, "#121416"), (0.5, "#30363c"), (1, "#121416")]),
@@ -40,6 +41,7 @@ def build():
     b.path("M280 420 L360 420 L358 438 L282 438 Z", fill=SLATE, stroke=INK, stroke_width=3)
     for y in (320, 346, 372, 398):
         button(b, 320, y, 6.5, "#9aa7b1", "#1f252b", "#1f252b", False)
+    b.ellipse(292, 540, 30, 40, fill="url(#stain)")
     patch(b, [(336, 470), (366, 476), (362, 508), (332, 502)], "#56636f", SLATE)
     # the head, kept, and silenced
     fg = d.face = _G()

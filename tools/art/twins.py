@@ -17,6 +17,7 @@ BONE_T = "#cfc4a8"
 def build():
     d = Doll("SiameseTwins", (860, 800), RED_T)
     d.defs += [
+        rad("stain", 0.5, 0.5, 0.5, [(0, DRIED, 0.45), (1, DRIED, 0)]),
         lin("redc", 0, 0, 0.3, 1, [(0, "#a8564a"), (0.6, "#7e3a30"), (1, "#4e201a")]),
         lin("bonec", 0, 0, 0.3, 1, [(0, "#e2d8bf"), (0.6, "#bfb396"), (1, "#8a7f66")]),
         lin("redl", 0, 0, 1, 0, [(0, "#5e2a22"), (0.5, "#9a4a3e"), (1, "#5e2a22")]),
@@ -41,6 +42,8 @@ def build():
     stitches(b, smooth([(276, 560), (320, 590), (426, 598)], False), CREAM, 2.4, "7 6", 0.75)
     stitches(b, smooth([(434, 598), (540, 590), (584, 560)], False), "#7a1c16", 2.4, "7 6", 0.85)
     threads(b, 290, 604, 570, 604, 12, 12, 31, THREAD)
+    b.ellipse(440, 540, 56, 34, fill="url(#stain)")
+    b.ellipse(322, 420, 26, 20, fill="url(#stain)")
     patch(b, [(462, 430), (506, 436), (500, 478), (458, 472)], RED_T, CREAM)
     patch(b, [(330, 470), (372, 464), (378, 504), (334, 510)], BONE_T, "#5e2a22")
     for y in (390, 420):
