@@ -4,6 +4,8 @@
  *   render_check one   in.svg out.png [width height]
  *   render_check doll  out.png Body.svg Whole.svg [part.svg ax ay sx1 sy1 sx2 sy2]...
  *   render_check sheet out.png scale a.svg [b.svg ...]   (side by side, each scaled)
+ *   render_check crop  in.png out.png x y w h scale      (a closer look at a sheet)
+ * With "-" for Whole.svg, "doll" only lays the pictures out (a mock-up of a scene).
  *
  * "doll" lays three panels side by side on the worktable colour: the body
  * alone, the body with every part placed centred at its attached point
@@ -76,6 +78,17 @@ int main(int argc, char **argv)
         printf("%s: %dx%d\n", argv[2], s->w, s->h);
         return IMG_SavePNG(c, argv[3]) == 0 ? 0 : 1;
     }
+    if (SDL_strcmp(argv[1], "crop") == 0 && argc >= 9) {
+        /* crop in.png out.png x y w h scale: a closer look at part of a sheet */
+        SDL_Surface *in = IMG_Load(argv[2]);
+        if (!in)
+            return 1;
+        SDL_Rect src = {atoi(argv[4]), atoi(argv[5]), atoi(argv[6]), atoi(argv[7])};
+        double k = atof(argv[8]);
+        SDL_Surface *c = Canvas((int)(src.w * k), (int)(src.h * k));
+        SDL_BlitScaled(in, &src, c, NULL);
+        return IMG_SavePNG(c, argv[3]) == 0 ? 0 : 1;
+    }
     if (SDL_strcmp(argv[1], "sheet") == 0) {
         double scale = atof(argv[3]);
         int n = argc - 4, W = 20, H = 0;
@@ -96,7 +109,9 @@ int main(int argc, char **argv)
         }
         return IMG_SavePNG(c, argv[2]) == 0 ? 0 : 1;
     }
-    SDL_Surface *body = Load(argv[3], 0, 0), *whole = Load(argv[4], 0, 0);
+    /* Whole given as "-": just compose (a mock-up), nothing to compare */
+    int compare = SDL_strcmp(argv[4], "-") != 0;
+    SDL_Surface *body = Load(argv[3], 0, 0), *whole = Load(compare ? argv[4] : argv[3], 0, 0);
     int W = body->w, H = body->h, gap = 20;
     SDL_Surface *out = Canvas(3 * W + 2 * gap, H);
     SDL_Surface *composed = Canvas(W, H), *ref = Canvas(W, H);
@@ -139,7 +154,7 @@ int main(int argc, char **argv)
             for (int k = 0; k < 24; k += 8)
                 d += abs((int)((a[x] >> k) & 255) - (int)((b[x] >> k) & 255));
             sum += d / 3.0;
-            if (d / 3 > 24) {
+            if (compare && d / 3 > 24) {
                 ++differing;
                 a[x] = 0xffff00ffu; /* show the difference in the middle panel */
             }

@@ -44,7 +44,9 @@ def needle(selected):
     tail = "M138 20 C150 40 132 60 118 86 C106 108 118 130 132 148"
     g.path(tail, stroke=RED, stroke_width=5, stroke_linecap="round")
     g.path(tail, stroke="#b8322a", stroke_width=2, stroke_dasharray="6 5", stroke_linecap="round")
-    return document(g.svg(), DEFS, (0, 0, 160, 160))
+    # drawn on a 160 grid, shown at the scale of the dolls it sews
+    return document(g.svg(), DEFS, (0, 0, 160, 160)).replace('width="160" height="160"', 'width="112" height="112"',
+                                                             1)
 
 
 def sew_point(done):
@@ -61,18 +63,19 @@ def sew_point(done):
     else:
         g.path("M20 20 Q22 18 25 18", stroke="#ffffff", stroke_width=1.5, stroke_opacity=0.35,
                stroke_linecap="round")
-    return document(g.svg(), DEFS, (0, 0, 48, 48))
+    # drawn on a 48 grid, shown at 20 px: the dolls' wounds are 26 to 66 px long and hold two rows
+    return document(g.svg(), DEFS, (0, 0, 48, 48)).replace('width="48" height="48"', 'width="20" height="20"', 1)
 
 
 def thread():
-    # 64 px long, 12 high; the twist repeats every 8 px so it tiles end to end
+    # 64 px long, 8 high; the twist repeats every 8 px so it tiles end to end
     g = Group()
-    g.path("M0 6 L64 6", stroke=INK, stroke_width=8)
-    g.path("M0 6 L64 6", stroke=RED2, stroke_width=5)
-    twist = " ".join("M%d 8.5 L%d 3.5" % (x, x + 4) for x in range(0, 64, 8))
-    g.path(twist, stroke="#c0443a", stroke_width=1.8, stroke_linecap="round")
-    g.path("M0 4.5 L64 4.5", stroke="#ffffff", stroke_width=1, stroke_opacity=0.18)
-    return document(g.svg(), DEFS, (0, 0, 64, 12))
+    g.path("M0 4 L64 4", stroke=INK, stroke_width=6)
+    g.path("M0 4 L64 4", stroke=RED2, stroke_width=3.6)
+    twist = " ".join("M%d 5.6 L%d 2.4" % (x, x + 3) for x in range(0, 64, 8))
+    g.path(twist, stroke="#c0443a", stroke_width=1.4, stroke_linecap="round")
+    g.path("M0 3 L64 3", stroke="#ffffff", stroke_width=0.8, stroke_opacity=0.2)
+    return document(g.svg(), DEFS, (0, 0, 64, 8))
 
 
 def part_button(selected):
@@ -103,12 +106,12 @@ def main():
         with open(os.path.join(OUT, name), "w") as fh:
             fh.write(text)
         print(name)
-    rows = [("Needle.svg", "160x160", "the sewing needle; its point is at the centre of the canvas, so the sprite "
+    rows = [("Needle.svg", "112x112", "the sewing needle; its point is at the centre of the canvas, so the sprite "
                                       "centred on a sew point puts the point on it"),
-            ("NeedleSelected.svg", "160x160", "the same needle in the warm selection glow (television focus)"),
-            ("SewPoint.svg", "48x48", "a sew point still to be sewn: a hole ringed with bone thread"),
-            ("SewPointDone.svg", "48x48", "a sew point already sewn: the hole crossed with red thread"),
-            ("Thread.svg", "64x12", "a straight run of red thread, left to right; its twist repeats every 8 px, "
+            ("NeedleSelected.svg", "112x112", "the same needle in the warm selection glow (television focus)"),
+            ("SewPoint.svg", "20x20", "a sew point still to be sewn: a hole ringed with bone thread"),
+            ("SewPointDone.svg", "20x20", "a sew point already sewn: the hole crossed with red thread"),
+            ("Thread.svg", "64x8", "a straight run of red thread, left to right; its twist repeats every 8 px, "
                                     "so it tiles end to end or stretches along a stitch"),
             ("PartButton.svg", "222x222", "the cloth patch behind a torn-off part's picture in the part row"),
             ("PartButtonSelected.svg", "222x222", "the same patch when selected: lighter cloth, bone stitching "
