@@ -6,8 +6,7 @@ from dollkit import closeup as closeup_doc
 from dollkit import stare
 from svgkit import Group as _G
 from dollkit import Doll, cover
-from svgkit import (BONE, CREAM, DRIED, INK, INK2, RED, THREAD, BRASS, button, cross_seam, lin, limb_outline,
-                    patch, poly, rad, smooth, stitches, threads, wound, xstitch)
+from svgkit import CREAM, INK, button, lin, limb_outline, poly, rad, smooth, stitches, wound
 
 WOOD = "#b98a55"
 

@@ -16,7 +16,6 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import tutorial_doll  # noqa: E402
 import mimic  # noqa: E402
 import marionette  # noqa: E402
 import suicide  # noqa: E402
@@ -26,12 +25,15 @@ import carpenter  # noqa: E402
 import twins  # noqa: E402
 
 
-DOLLS = [tutorial_doll.build, mimic.build, marionette.build, suicide.build, silent.build, wax.build, carpenter.build, twins.build]
+# the tutorial doll is the altered mimic with only its head off
+DOLLS = [lambda: mimic.build(tutorial=True), mimic.build, marionette.build, suicide.build, silent.build, wax.build,
+         carpenter.build, twins.build]
 
 
 NOTES = {
-    "Tutorial": "The practice doll of the first run, plain muslin. Only its head comes off; arms and legs are "
-                "part of Body.",
+    "Tutorial": "The altered mimic as the first run meets it: only its head is torn off (arms and legs are part "
+                "of Body), so the tutorial offers the head alone. Same drawing and scale as AlteredMimic, whose "
+                "close-up it shares.",
     "AlteredMimic": "Doll 0. Porcelain head on a rose rag dress: one glass eye, one button, a grin painted too "
                     "wide and sewn shut. Accent: faded rose.",
     "MissingMarionette": "Doll 1. Wooden puppet in a faded blue tunic, still on its cross; the strings of the "

@@ -6,8 +6,8 @@ from dollkit import closeup as closeup_doc
 from dollkit import stare
 from svgkit import Group as _G
 from dollkit import Doll, cover, mitten
-from svgkit import (BONE, CREAM, DRIED, INK, INK2, RED, THREAD, button, cross_seam, lin, limb_outline, patch, rad,
-                    smooth, stitches, threads, torn_cuff, wound, xstitch)
+from svgkit import (CREAM, INK, THREAD, button, lin, limb_outline, patch, rad, smooth, stitches, threads, torn_cuff,
+                    wound)
 
 BLUE = "#5f7a94"
 WOOD = "#a27a4e"

@@ -17,8 +17,10 @@ def mirror(points, cx=320):
     return [(2 * cx - x, y) for x, y in points]
 
 
-def build():
-    d = Doll("AlteredMimic", (640, 800), ROSE)
+def build(tutorial=False):
+    """The altered mimic; with `tutorial`, the same doll as the first run
+    meets it: only its head torn off, its arms still on."""
+    d = Doll("Tutorial" if tutorial else "AlteredMimic", (640, 800), ROSE)
     d.defs += [
         lin("skirt", 0, 0, 0.3, 1, [(0, "#a8706c"), (0.6, "#7d4a46"), (1, "#4e2a28")]),
         lin("bodice", 0, 0, 0, 1, [(0, "#925a56"), (1, "#6a3a38")]),
@@ -61,8 +63,9 @@ def build():
     la, ra = d.part("LeftArm", -28), d.part("RightArm", 24)
     parts_order = [la, ra, head]
     d.parts[:] = parts_order
-    la.seam = wound(b, 250, 366, 12, 24, 0, 41, "#6a3a38")
-    ra.seam = wound(b, 390, 366, 12, 24, 0, 43, "#6a3a38")
+    if not tutorial:
+        la.seam = wound(b, 250, 366, 12, 24, 0, 41, "#6a3a38")
+        ra.seam = wound(b, 390, 366, 12, 24, 0, 43, "#6a3a38")
     head.seam = wound(b, 320, 330, 30, 11, 0, 47, "#6a3a38")
 
     # ---- arms: puffed rose sleeves, porcelain forearms
@@ -81,6 +84,10 @@ def build():
         g.path(frill, fill="#efe4cc", stroke=INK, stroke_width=2)
         threads(g, X(266), 346, X(268), 402, 4, 12, 50 + sx, THREAD, -sx)
         cross_seam(g, X(262), 344, X(264), 400, 5, 10, CREAM, 2.2)
+
+    if tutorial:
+        b.add(la.g).add(ra.g)
+        d.parts[:] = [head]
 
     # ---- head
     g = head.g

@@ -11,7 +11,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from svgkit import BONE, CREAM, INK, INK2, RED, RED2, THREAD, Group, document, lin, poly, rad, smooth, stitches, xstitch  # noqa: E402,E501
+from svgkit import BONE, CREAM, INK, INK2, RED, RED2, THREAD, Group, document, lin, poly, rad, xstitch  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "sprites", "sewing")

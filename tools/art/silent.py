@@ -5,8 +5,8 @@ from dollkit import closeup as closeup_doc
 from dollkit import stare
 from svgkit import Group as _G
 from dollkit import Doll, cover, mitten
-from svgkit import (BONE, CREAM, DRIED, INK, INK2, RED, THREAD, button, cross_seam, lin, limb_outline, patch, rad,
-                    smooth, stitches, threads, wound, xstitch)
+from svgkit import (BONE, INK, THREAD, button, cross_seam, lin, limb_outline, patch, rad, smooth, stitches, threads,
+                    wound)
 
 SLATE = "#7f8f9c"
 

@@ -6,8 +6,8 @@ from dollkit import closeup as closeup_doc
 from dollkit import stare
 from svgkit import Group as _G
 from dollkit import Doll, cover, mitten, rotor
-from svgkit import (CREAM, DRIED, INK, INK2, RED, THREAD, button, cross_seam, jagged_ellipse, lin, limb_outline,
-                    patch, poly, rad, smooth, stitches, threads, torn_cuff, wound, xstitch)
+from svgkit import (CREAM, DRIED, INK, INK2, RED, THREAD, button, jagged_ellipse, lin, limb_outline, patch, rad,
+                    smooth, stitches, threads, wound, xstitch)
 
 LILAC = "#8c7a9c"
 SACK = "#bdb097"

@@ -5,9 +5,9 @@ is burnt black."""
 from dollkit import closeup as closeup_doc
 from dollkit import stare
 from svgkit import Group as _G
-from dollkit import Doll, cover, drip, mitten
-from svgkit import (BONE, CREAM, DRIED, INK, INK2, RED, THREAD, button, cross_seam, jagged_ellipse, lin,
-                    limb_outline, patch, rad, smooth, stitches, threads, torn_cuff, wound, xstitch)
+from dollkit import Doll, cover, drip
+from svgkit import (BONE, CREAM, INK, INK2, THREAD, button, cross_seam, lin, limb_outline, patch, rad, smooth,
+                    stitches, threads, torn_cuff, wound)
 
 WAX = "#d8c25a"
 
