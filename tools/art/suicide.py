@@ -6,7 +6,7 @@ from dollkit import closeup as closeup_doc
 from dollkit import stare
 from svgkit import Group as _G
 from dollkit import Doll, cover, mitten, rotor
-from svgkit import (CREAM, DRIED, INK, INK2, RED, THREAD, button, jagged_ellipse, lin, limb_outline, patch, rad,
+from svgkit import (CREAM, INK, INK2, RED, THREAD, button, jagged_ellipse, lin, limb_outline, patch, rad,
                     smooth, stitches, threads, wound, xstitch)
 
 LILAC = "#8c7a9c"
@@ -20,7 +20,8 @@ def build():
         lin("sack", 0, 0, 1, 1, [(0, "#cfc3aa"), (0.6, "#ab9e84"), (1, "#7c705a")]),
         rad("sackr", 0.42, 0.38, 0.7, [(0, "#d8cdb6"), (0.6, "#b5a88e"), (1, "#7f735c")]),
         lin("pina", 0, 0, 0.2, 1, [(0, "#9a88aa"), (0.6, "#6f5f80"), (1, "#463b54")]),
-        rad("stain", 0.5, 0.5, 0.5, [(0, DRIED, 0.5), (1, DRIED, 0)]),
+        # grime, not red: nothing on this doll should read as a hurt
+        rad("stain", 0.5, 0.5, 0.5, [(0, "#2a2420", 0.5), (1, "#2a2420", 0)]),
     ]
     b = d.body
     la, ra, rl, head = d.part("LeftArm", -35), d.part("RightArm", 30), d.part("RightLeg", 20), d.part("Head", 25)
