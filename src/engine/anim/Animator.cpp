@@ -68,7 +68,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   ResetParameters();
   _state = -1;
   _time = 0;
-  ++_generation;
+  _stateGuard.Invalidate();
 }
 
 void Animator::ResetParameters() {
@@ -175,7 +175,7 @@ void Animator::EnterState(int state, double time) {
   _time = time;
   _fresh = true;
   _entryPending = true;
-  ++_generation;
+  _stateGuard.Invalidate();
 }
 
 void Animator::Rebind() {
@@ -183,7 +183,7 @@ void Animator::Rebind() {
   ResetParameters();
   _state = -1;
   _time = 0;
-  ++_generation;
+  _stateGuard.Invalidate();
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
@@ -365,12 +365,12 @@ void Animator::RestoreDefaults() {
 }
 
 void Animator::WriteDefaultsFor(int state) {
-  const uint32_t generation = _generation;
+  const uint32_t generation = _stateGuard.Generation();
   for (size_t i = 0; static_cast<size_t>(state) < _unanimated.size() &&
                      i < _unanimated[static_cast<size_t>(state)].size();
        ++i) {
     Restore(_bindings[static_cast<size_t>(_unanimated[static_cast<size_t>(state)][i])]);
-    if (_generation != generation || !_bound) return;
+    if (_stateGuard.ChangedSince(generation) || !_bound) return;
   }
 }
 
@@ -440,11 +440,11 @@ void Animator::ApplyPose(int state, double time) {
   if (!s.clip || static_cast<size_t>(state) >= _curveBindings.size()) return;
   const auto& curves = s.clip->curves();
   const float t = static_cast<float>(ClipTime(state, time));
-  const uint32_t generation = _generation;
+  const uint32_t generation = _stateGuard.Generation();
   for (size_t i = 0; i < curves.size(); ++i) {
     // Writing an active flag runs other components' hooks; if one of them
     // changed this animator, the rest of this pose is no longer wanted.
-    if (_generation != generation || !_bound) return;
+    if (_stateGuard.ChangedSince(generation) || !_bound) return;
     const auto& bindings = _curveBindings[static_cast<size_t>(state)];
     if (i >= bindings.size()) return;
     if (bindings[i] >= 0) Write(_bindings[static_cast<size_t>(bindings[i])], curves[i], t);
@@ -462,14 +462,14 @@ Animator::Outcome Animator::FireEvents(int state, double from, double to, bool i
   // of them swaps the controller out.
   const std::shared_ptr<const AnimatorController> controller = _controller;
   const std::shared_ptr<detail::Life> life = this->life();
-  const uint32_t generation = _generation;
+  const uint32_t generation = _stateGuard.Generation();
   const auto& events = s.clip->events();
   const double length = s.clip->length();
 
   auto raise = [&](const AnimationEvent& e) {
     gameObject()->SendMessage(e.function, e.argument);
     if (!life->ptr || !Running()) return Outcome::Stopped;
-    if (_generation != generation) return Outcome::StateChanged;
+    if (_stateGuard.ChangedSince(generation)) return Outcome::StateChanged;
     return Outcome::Done;
   };
 
@@ -576,10 +576,10 @@ void Animator::Advance(float deltaTime) {
     TakeReadyTransition();
     if (_entryPending) {
       _entryPending = false;
-      const uint32_t generation = _generation;
+      const uint32_t generation = _stateGuard.Generation();
       WriteDefaultsFor(_state);
       if (!life->ptr || !Running()) return;
-      if (_generation != generation || !_bound) continue;
+      if (_stateGuard.ChangedSince(generation) || !_bound) continue;
     }
 
     const AnimatorState& s = _controller->states()[static_cast<size_t>(_state)];
@@ -604,10 +604,10 @@ void Animator::Advance(float deltaTime) {
     if (exit) to = std::max(from, exitAt);
 
     _time = to;
-    const uint32_t generation = _generation;
+    const uint32_t generation = _stateGuard.Generation();
     ApplyPose(_state, to);
     if (!life->ptr || !Running()) return;
-    if (_generation != generation || !_bound) {
+    if (_stateGuard.ChangedSince(generation) || !_bound) {
       remaining = 0;
       continue;
     }

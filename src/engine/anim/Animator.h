@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/Dispatch.h"
 #include "engine/core/Object.h"
 
 #include <array>
@@ -188,8 +189,9 @@ class Animator : public Behaviour {
   /// Seconds of clip time since the state started (loops included).
   double _time = 0;
   float _speed = 1;
-  /// Bumped by every change of state, so event handlers that change it are noticed.
-  uint32_t _generation = 0;
+  /// Invalidated by every change of state, so the pose and event dispatches
+  /// notice a handler that changed it and stop.
+  DispatchGuard _stateGuard;
   UpdateMode _updateMode = UpdateMode::Normal;
   bool _bound = false;
   /// The state has not played a frame yet: events at its start time are due.

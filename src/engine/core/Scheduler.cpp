@@ -178,21 +178,20 @@ void Scheduler::ResumeFrame() {
   }
 
   // Delayed calls.
-  _runningCalls = true;
   const double t = Time::time();
-  for (size_t i = 0; i < _calls.size(); ++i) {
-    DelayedCall& call = _calls[i];
-    if (!call.live || call.due > t) continue;
+  _calls.Dispatch([t](DispatchList<DelayedCall>::Entry& entry) {
+    DelayedCall& call = entry.item;
+    if (call.due > t) return DispatchResult::Continue;
     if (!call.ownerRef) {
-      call.live = false;
-      continue;
+      entry.live = false;
+      return DispatchResult::Continue;
     }
     Behaviour* owner = call.owner;
     if (call.repeat > 0)
       call.due += call.repeat;
     else
-      call.live = false;
-    if (!call.live) --owner->_invokeCount;
+      entry.live = false;
+    if (!entry.live) --owner->_invokeCount;
     if (call.fn) {
       auto fn = call.fn;
       fn();
@@ -202,11 +201,8 @@ void Scheduler::ResumeFrame() {
         Log::Warning("Trying to Invoke method: {}.{} couldn't be called.",
                      DottedTypeName(typeid(*owner)), name);
     }
-  }
-  _runningCalls = false;
-  std::erase_if(_calls, [](const DelayedCall& c) { return !c.live; });
-  for (auto& c : _newCalls) _calls.push_back(std::move(c));
-  _newCalls.clear();
+    return DispatchResult::Continue;
+  });
 }
 
 void Scheduler::Invoke(Behaviour* owner, std::string name, std::function<void()> fn, double delay,
@@ -217,29 +213,23 @@ void Scheduler::Invoke(Behaviour* owner, std::string name, std::function<void()>
                    std::move(name),
                    std::move(fn),
                    Time::time() + (delay > 0 ? delay : 0),
-                   repeat,
-                   true};
+                   repeat};
   ++owner->_invokeCount;
-  (_runningCalls ? _newCalls : _calls).push_back(std::move(call));
+  _calls.Add(std::move(call));
 }
 
 void Scheduler::CancelInvoke(Behaviour* owner, const std::string* name) {
-  for (auto* list : {&_calls, &_newCalls}) {
-    for (auto& c : *list) {
-      if (!c.live || c.owner != owner) continue;
-      if (name && c.name != *name) continue;
-      c.live = false;
-      if (c.ownerRef) --owner->_invokeCount;
-    }
-  }
-  if (!_runningCalls) std::erase_if(_calls, [](const DelayedCall& c) { return !c.live; });
+  _calls.RemoveIf([owner, name](const DelayedCall& c) {
+    if (c.owner != owner || (name && c.name != *name)) return false;
+    if (c.ownerRef) --owner->_invokeCount;
+    return true;
+  });
 }
 
 bool Scheduler::IsInvoking(const Behaviour* owner, const std::string* name) const {
-  for (auto* list : {&_calls, &_newCalls})
-    for (const auto& c : *list)
-      if (c.live && c.owner == owner && (!name || c.name == *name)) return true;
-  return false;
+  return _calls.AnyLive([owner, name](const DelayedCall& c) {
+    return c.owner == owner && (!name || c.name == *name);
+  });
 }
 
 void Scheduler::Clear() {
@@ -248,8 +238,7 @@ void Scheduler::Clear() {
       rec->running = false;
       Finish(rec.get());
     }
-  _calls.clear();
-  _newCalls.clear();
+  _calls.Clear();
 }
 
 }  // namespace engine

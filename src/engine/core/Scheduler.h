@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Dispatch.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 
@@ -27,7 +28,9 @@ class Scheduler {
   void StopAll(Behaviour* owner);
   size_t runningCount() const;
 
-  // Delayed calls.
+  // Delayed calls. All three may run inside a callback, a delayed call's
+  // included: a call added then first runs in the next frame's pass, a
+  // cancelled one never runs again.
   void Invoke(Behaviour* owner, std::string name, std::function<void()> fn, double delay,
               double repeat);
   void CancelInvoke(Behaviour* owner, const std::string* name);
@@ -61,14 +64,11 @@ class Scheduler {
     std::function<void()> fn;
     double due;
     double repeat;
-    bool live;
   };
 
   std::vector<std::unique_ptr<detail::TaskRecord>> _records;
   std::vector<detail::TaskRecord*> _free;
-  std::vector<DelayedCall> _calls;
-  std::vector<DelayedCall> _newCalls;
-  bool _runningCalls = false;
+  DispatchList<DelayedCall> _calls;
   uint64_t _serial = 0;
   uint64_t _frame = 0;
   uint64_t _fixedStep = 0;

@@ -122,7 +122,7 @@ void World::Propagate(GameObject* object) {
   std::vector<std::pair<Ref<GameObject>, bool>> work;
   work.reserve(changed.size());
   for (GameObject* go : changed) work.emplace_back(go, go->_activeInHierarchy);
-  ++_iterating;
+  const DispatchGuard::Scope dispatch(_dispatch);
   for (auto& [ref, target] : work) {
     GameObject* go = ref.get();
     if (!go) continue;
@@ -140,7 +140,6 @@ void World::Propagate(GameObject* object) {
       }
     }
   }
-  --_iterating;
 }
 
 void World::OnBehaviourEnabledChanged(Behaviour* b) {
@@ -332,7 +331,7 @@ void World::Kill(Object* o) {
 }
 
 void World::Compact() {
-  if (!_needsCompact || _iterating > 0) return;
+  if (!_needsCompact || _dispatch.Dispatching()) return;
   _needsCompact = false;
   size_t w = 0;
   for (size_t r = 0; r < _objects.size(); ++r) {
@@ -403,7 +402,7 @@ size_t World::objectCount() const {
 void World::RunHook(void (Component::*hook)(), bool startedOnly) {
   // Behaviours added by a hook wait for the next frame; ones destroyed by a
   // hook leave a null slot until the phase ends.
-  ++_iterating;
+  const DispatchGuard::Scope dispatch(_dispatch);
   const size_t n = _behaviours.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = _behaviours[i];
@@ -411,7 +410,6 @@ void World::RunHook(void (Component::*hook)(), bool startedOnly) {
     if (startedOnly ? !(b->_started && b->_enabled) : !b->_awoken) continue;
     (b->*hook)();
   }
-  --_iterating;
 }
 
 void World::RunFixedUpdate() {
@@ -419,18 +417,19 @@ void World::RunFixedUpdate() {
 }
 
 void World::RunStartAndUpdate() {
-  ++_iterating;
-  const size_t pending = _startQueue.size();
-  for (size_t i = 0; i < pending; ++i) {
-    Behaviour* b = _startQueue[i];
-    if (!b || !b->_awoken || !b->_enabled || !b->_gameObject->_activeInHierarchy) continue;
-    _startQueue[i] = nullptr;
-    b->_startQueued = false;
-    b->_started = true;
-    b->Start();
+  {
+    const DispatchGuard::Scope dispatch(_dispatch);
+    const size_t pending = _startQueue.size();
+    for (size_t i = 0; i < pending; ++i) {
+      Behaviour* b = _startQueue[i];
+      if (!b || !b->_awoken || !b->_enabled || !b->_gameObject->_activeInHierarchy) continue;
+      _startQueue[i] = nullptr;
+      b->_startQueued = false;
+      b->_started = true;
+      b->Start();
+    }
+    std::erase(_startQueue, nullptr);
   }
-  std::erase(_startQueue, nullptr);
-  --_iterating;
   RunHook(&Component::Update, true);
 }
 

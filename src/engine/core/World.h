@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Dispatch.h"
 #include "engine/core/GameObject.h"
 
 #include <functional>
@@ -35,17 +36,22 @@ class World {
 
   static World& Current();
 
+  /// May run inside any callback: an object made during a frame phase gets
+  /// its per-frame hooks from the next phase on.
   GameObject* CreateObject(std::string name, Transform* parent, bool ui);
 
   /// Marks an object or component for destruction at the end of the current
-  /// frame phase. Destroying an object destroys its children.
+  /// frame phase. Destroying an object destroys its children. May run inside
+  /// any callback.
   void Destroy(Object* object);
   /// Destroys now: OnDisable then OnDestroy, then the memory is freed. Use
   /// only outside callbacks of the object itself.
   void DestroyImmediate(Object* object);
   /// Runs pending destructions; called by the frame loop after each phase.
+  /// Not inside a callback.
   void FlushDestroyed();
-  /// Destroys every object of one scene (or all of them), immediately.
+  /// Destroys every object of one scene (or all of them), immediately. Not
+  /// inside a callback of those objects (scene switches run between phases).
   void DestroyScene(int sceneHandle);
   void DestroyAll();
 
@@ -144,7 +150,8 @@ class World {
   std::vector<Ref<Object>> _destroyScratch;
   std::vector<Component*> _pendingAwake;
   int _buildDepth = 0;
-  int _iterating = 0;
+  // Walks of the object and behaviour lists; compaction waits until none runs.
+  DispatchGuard _dispatch;
   int _activeScene = 0;
   bool _needsCompact = false;
   bool _flushing = false;

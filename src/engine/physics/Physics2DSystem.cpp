@@ -1,5 +1,6 @@
 #include "engine/physics/Physics2DSystem.h"
 
+#include "engine/core/Dispatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -224,7 +225,10 @@ struct Physics2DSystem::Impl {
   std::vector<b2Fixture*> candidates;
   std::vector<Collider2D*> hits;
   std::vector<Event> outbox;
-  bool draining = false;
+  // Contact handlers may cause more contacts (enable, move or destroy
+  // colliders); those join the queue being drained instead of starting a
+  // drain of their own.
+  DispatchGuard drain;
 
   // --- bodies and fixtures ---------------------------------------------------
 
@@ -564,14 +568,13 @@ struct Physics2DSystem::Impl {
   }
 
   void Drain() {
-    if (draining) return;
-    draining = true;
+    if (drain.Dispatching()) return;
+    const DispatchGuard::Scope scope(drain);
     for (size_t i = 0; i < outbox.size(); ++i) {
       const Event e = std::move(outbox[i]);
       Dispatch(e);
     }
     outbox.clear();
-    draining = false;
   }
 };
 
