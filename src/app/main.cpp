@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/StartupTimings.h"
 #include "app/demos/Demos.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -9,15 +10,20 @@
 #include "engine/runtime/Runtime.h"
 #include "game/core/Const.h"
 #include "game/core/Enum.h"
+#include "game/net/AnalyticsData.h"
 #include "game/scenes/Scenes.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
 constexpr double HEADLESS_FRAME = 1.0 / 60.0;
+// A timed start-up that never reaches the main menu (a question nobody
+// answers) ends after this much game clock.
+constexpr double TIMINGS_GIVE_UP_SECONDS = 60.0;
 
 void ApplySettings(const app::Options& options) {
   auto& settings = engine::Settings::Get();
@@ -42,14 +48,15 @@ int main(int argc, char** argv) {
   engine::Log::SetLevel(level);
   ApplySettings(options);
 
-  const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
+  const uint64_t seed = options.seed.value_or(
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine::Random::Seed(seed);
 
   // A screenshot needs the real renderer even when nothing is shown.
   const bool windowed = !options.headless || !options.screenshot.empty();
   std::unique_ptr<engine::IClock> clock;
-  if (options.headless || !options.screenshot.empty()) clock = std::make_unique<engine::ManualClock>();
+  if (options.headless || !options.screenshot.empty())
+    clock = std::make_unique<engine::ManualClock>();
   engine::Engine engine(std::move(clock));
 
   engine::runtime::RuntimeOptions runtime;
@@ -60,8 +67,8 @@ int main(int argc, char** argv) {
     runtime.window.width = 1920;  // the design size, so screenshots compare
     runtime.window.height = 1080;
   }
-  runtime.window.offscreen = !options.screenshot.empty() && !std::getenv("DISPLAY") &&
-                             !std::getenv("WAYLAND_DISPLAY");
+  runtime.window.offscreen =
+      !options.screenshot.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
   if (auto dir = engine::DataDirectory::Resolve(options.dataDir)) runtime.dataDirectory = *dir;
   const auto report = engine::runtime::Install(engine, runtime);
   if (!options.screenshot.empty() && !report.window) {
@@ -69,6 +76,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Nothing may be collected before the player's answer is applied.
+  Velmo::AnalyticsData::HoldUntilConsent();
   Velmo::RegisterPrefabs();
   if (!options.demo.empty()) {
     if (!app::BuildDemo(options.demo)) {
@@ -82,12 +91,19 @@ int main(int argc, char** argv) {
     engine.scenes().LoadScene(static_cast<int>(Velmo::Enum::Scene::Splash));
   }
 
+  app::StartupTimings* timings = nullptr;
+  if (options.timings)
+    timings = &engine.AddSystem<app::StartupTimings>(options.frames == 0, TIMINGS_GIVE_UP_SECONDS,
+                                                     engine.manualClock() != nullptr);
+
   // Vsync paces a window; without one (or with vsync refused) keep to 60.
   engine.SetFrameRateCap(report.window ? 240.0 : 60.0);
   const int frames = engine.Run(options.frames, engine.manualClock() ? HEADLESS_FRAME : 0);
   engine::Log::Info("Grimsew ran {} frames", frames);
+  if (timings) std::fputs(timings->Report().c_str(), stdout);
   int status = 0;
-  if (!options.screenshot.empty() && !engine::render::SaveScreenshot(options.screenshot)) status = 1;
+  if (!options.screenshot.empty() && !engine::render::SaveScreenshot(options.screenshot))
+    status = 1;
   engine.Quit();
   return status;
 }
