@@ -93,6 +93,10 @@ GameObject* BuildSceneLoading(Transform* parent) {
   GameObject* background = PrefabKit::MakeStretched("Background", root->transform());
   AddArt(background, "screens", "LoadingBackground")->SetRaycastTarget(true);
 
+  // The game's mark above the bar, breathing slowly while the screen is up.
+  AddArt(MakeRect("Mark", root->transform(), {0.5f, 0.5f}, {0, 110}, {320, 320}), "splash",
+         "GrimsewMark");
+
   GameObject* caption = MakeRect("Caption", root->transform(), {0.5f, 0.5f}, {0, -150}, {1200, 70});
   loading->CaptionText = AddText(caption, CAPTION_SIZE, true, CAPTION_COLOR);
   loading->CaptionPhrase = "Loading/Caption";
