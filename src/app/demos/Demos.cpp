@@ -1,8 +1,8 @@
 #include "app/demos/Demos.h"
 
 #include "app/demos/PopupDemo.h"
+#include "app/demos/PrivacyDemo.h"
 #include "app/demos/UiDemo.h"
-
 
 namespace app {
 namespace {
@@ -15,6 +15,7 @@ struct Demo {
 constexpr Demo DEMOS[] = {
     {"ui", BuildUiDemo},
     {"popups", BuildPopupDemo},
+    {"privacy", BuildPrivacyDemo},
 };
 
 }  // namespace
