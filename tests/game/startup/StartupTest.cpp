@@ -28,6 +28,7 @@
 #include "game/core/SplashScreen.h"
 #include "game/data/DataSelf.h"
 #include "game/net/AnalyticsData.h"
+#include "game/net/LoginButton.h"
 #include "game/net/LoginManager.h"
 #include "game/net/PopupPolicy.h"
 #include "game/net/PrivacyPrefabs.h"
@@ -431,6 +432,17 @@ TEST_F(StartupTest, AMisbehavingServiceCostsAtMostOnePopupPerScopeAndTheGameScen
     EXPECT_EQ(data->Device->ServerToken.value_or("?"), "");
     EXPECT_TRUE(data->Time) << "the device clock stands in";
     EXPECT_EQ(data->User->UserId.value_or(""), ACCOUNT) << "the local record is kept";
+
+    // A second login from the login button meets the same faults: the
+    // scopes already shown stay quiet.
+    c.Apply(*_server);
+    const size_t before = run.opened().size();
+    engine::GameObject* go = engine::GameObject::CreateUI("LoginButton");
+    auto* button = go->AddComponent<LoginButton>();
+    button->LoginButtonClicked();
+    Manager* hub = ExistingHub();
+    ASSERT_TRUE(run.RunUntil([hub] { return !hub->Login->IsLoginSequence(); }, 30));
+    EXPECT_EQ(run.opened().size(), before);
     _server->SetReplyDelay(0);
   }
 }
