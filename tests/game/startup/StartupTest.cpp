@@ -279,6 +279,8 @@ TEST_F(StartupTest, OfflineFirstStartAsksForConsentOnlyAndReachesTheGameScene) {
   PopupBase* first = run.WaitForPopup();
   ASSERT_NE(dynamic_cast<PopupConsent*>(first), nullptr) << "a fresh machine is asked for consent";
   EXPECT_NE(run.opened().front().Text.find("Grimsew"), std::string::npos);
+  // Three tenths for the start-up, one for each of the six login steps so far.
+  EXPECT_NEAR(hub->SceneLoading->maxProgress(), 0.9f, 1e-5);
   run.AnswerConsent(true);
   ASSERT_TRUE(run.RunUntil([&run] { return run.MainMenuTakesInput(); }, 30));
 
