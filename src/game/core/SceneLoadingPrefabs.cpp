@@ -37,11 +37,8 @@ constexpr int BACK_SORTING_ORDER = 96;
 
 constexpr int CAPTION_SIZE = 44;
 constexpr int PERCENT_SIZE = 36;
-constexpr float BAR_WIDTH = 1040;
-constexpr float BAR_HEIGHT = 76;
-// The fill lies inside the frame's hem.
-constexpr float FILL_INSET_X = 14;
-constexpr float FILL_INSET_Y = 14;
+constexpr engine::Vec2 BAR_BOX{1200, 110};
+constexpr engine::Vec2 MARK_BOX{560, 340};
 constexpr float SPINNER_DEGREES_PER_SECOND = 220;
 
 constexpr const char* CONTROLLER = "Anim/startup/SceneLoading";
@@ -94,27 +91,29 @@ GameObject* BuildSceneLoading(Transform* parent) {
   AddArt(background, "screens", "LoadingBackground")->SetRaycastTarget(true);
 
   // The game's mark above the bar, breathing slowly while the screen is up.
-  AddArt(MakeRect("Mark", root->transform(), {0.5f, 0.5f}, {0, 110}, {320, 320}), "splash",
-         "GrimsewMark");
+  GameObject* mark = MakeRect("Mark", root->transform(), {0.5f, 0.5f}, {0, 120}, MARK_BOX);
+  engine::Image* markImage = AddArt(mark, "splash", "GrimsewMark");
+  mark->rectTransform()->SetSizeDelta(StartupArt::FitIn(markImage->sprite().get(), MARK_BOX));
 
-  GameObject* caption = MakeRect("Caption", root->transform(), {0.5f, 0.5f}, {0, -150}, {1200, 70});
+  GameObject* caption = MakeRect("Caption", root->transform(), {0.5f, 0.5f}, {0, -140}, {1200, 70});
   loading->CaptionText = AddText(caption, CAPTION_SIZE, true, CAPTION_COLOR);
   loading->CaptionPhrase = "Loading/Caption";
 
-  GameObject* bar =
-      MakeRect("Bar", root->transform(), {0.5f, 0.5f}, {0, -250}, {BAR_WIDTH, BAR_HEIGHT});
-  AddArt(bar, "screens", "LoadingBarFrame");
-  GameObject* fill = GameObject::CreateUI("Fill", bar->transform());
-  fill->rectTransform()->StretchToParent();
-  fill->rectTransform()->SetSizeDelta({-2 * FILL_INSET_X, -2 * FILL_INSET_Y});
+  // The frame and its fill at their design sizes, the fill centred in the
+  // frame's channel.
+  GameObject* bar = MakeRect("Bar", root->transform(), {0.5f, 0.5f}, {0, -250}, BAR_BOX);
+  engine::Image* frameImage = AddArt(bar, "screens", "LoadingBarFrame");
+  bar->rectTransform()->SetSizeDelta(StartupArt::FitIn(frameImage->sprite().get(), BAR_BOX));
+  GameObject* fill = MakeRect("Fill", bar->transform(), {0.5f, 0.5f}, {0, 0}, BAR_BOX);
   engine::Image* fillImage = AddArt(fill, "screens", "LoadingBarFill");
+  fill->rectTransform()->SetSizeDelta(StartupArt::FitIn(fillImage->sprite().get(), BAR_BOX));
   fillImage->SetType(engine::Image::Type::Filled);
   fillImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
   fillImage->SetFillOrigin(0);
   fillImage->SetFillAmount(0);
   loading->Slider = fillImage;
 
-  GameObject* percent = MakeRect("Percent", root->transform(), {0.5f, 0.5f}, {0, -335}, {400, 56});
+  GameObject* percent = MakeRect("Percent", root->transform(), {0.5f, 0.5f}, {0, -345}, {400, 56});
   loading->ProgressText = AddText(percent, PERCENT_SIZE, false, PERCENT_COLOR);
   loading->ProgressText->SetText(SceneLoading::FormatPercent(0));
 

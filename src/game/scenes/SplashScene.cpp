@@ -29,6 +29,9 @@ const Color VERSION_COLOR = Color::FromRGBA8(0x8A, 0x7F, 0x6A);
 
 constexpr const char* MAKER_NAME = "VELMO GAMES";
 constexpr int TITLE_SIZE = 120;
+constexpr engine::Vec2 LOGO_BOX{880, 512};
+constexpr engine::Vec2 STAND_IN_LOGO_BOX{360, 360};
+constexpr engine::Vec2 MAKER_BOX{190, 190};
 constexpr int MAKER_SIZE = 32;
 constexpr int VERSION_SIZE = 28;
 
@@ -70,8 +73,14 @@ void BuildSplashScene(const engine::Scene&) {
   GameObject* background = PrefabKit::MakeStretched("Background", canvas->transform());
   engine::Image* backgroundImage = AddArt(background, "splash", "SplashBackground");
 
-  GameObject* logo = MakeRect("Logo", canvas->transform(), {0.5f, 0.5f}, {0, 90}, {360, 360});
+  // The drawn game mark carries its own wordmark and the drawn maker's mark
+  // its name; the stand-ins get both set in the game's type.
+  const bool drawnMarks = StartupArt::HasOwn("splash", "GrimsewMark");
+  GameObject* logo = MakeRect("Logo", canvas->transform(), {0.5f, 0.5f},
+                              {0, drawnMarks ? 70.0f : 90.0f}, LOGO_BOX);
   engine::Image* logoImage = AddArt(logo, "splash", "GrimsewMark");
+  logo->rectTransform()->SetSizeDelta(
+      StartupArt::FitIn(logoImage->sprite().get(), drawnMarks ? LOGO_BOX : STAND_IN_LOGO_BOX));
 
   auto* screen = canvas->AddComponent<SplashScreen>();
   screen->CanvasRect = canvas->rectTransform();
@@ -79,9 +88,12 @@ void BuildSplashScene(const engine::Scene&) {
   screen->Background = backgroundImage;
   screen->Logo = logoImage;
 
-  // The drawn game mark carries its own lettering; the stand-in gets the
-  // title set in the game's type.
-  if (!StartupArt::HasOwn("splash", "GrimsewMark")) {
+  if (drawnMarks) {
+    GameObject* maker = MakeRect("MakerMark", canvas->transform(), {0.5f, 0}, {0, 170}, MAKER_BOX);
+    engine::Image* makerImage = AddArt(maker, "splash", "VelmoMark");
+    maker->rectTransform()->SetSizeDelta(StartupArt::FitIn(makerImage->sprite().get(), MAKER_BOX));
+    screen->LogoCompanions.emplace_back(makerImage);
+  } else {
     GameObject* title =
         MakeRect("Title", canvas->transform(), {0.5f, 0.5f}, {0, -190}, {1200, 150});
     engine::Text* titleText =
@@ -92,15 +104,16 @@ void BuildSplashScene(const engine::Scene&) {
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     titleText->SetText(std::move(name));
     screen->LogoCompanions.emplace_back(titleText);
+    GameObject* maker =
+        MakeRect("MakerMark", canvas->transform(), {0.5f, 0}, {-120, 150}, {96, 96});
+    screen->LogoCompanions.emplace_back(AddArt(maker, "splash", "VelmoMark"));
+    GameObject* makerName =
+        MakeRect("MakerName", canvas->transform(), {0.5f, 0}, {60, 150}, {260, 60});
+    engine::Text* makerText =
+        AddText(makerName, MAKER_SIZE, MAKER_COLOR, engine::TextAnchor::MiddleLeft);
+    makerText->SetText(MAKER_NAME);
+    screen->LogoCompanions.emplace_back(makerText);
   }
-  GameObject* maker = MakeRect("MakerMark", canvas->transform(), {0.5f, 0}, {-120, 150}, {96, 96});
-  screen->LogoCompanions.emplace_back(AddArt(maker, "splash", "VelmoMark"));
-  GameObject* makerName =
-      MakeRect("MakerName", canvas->transform(), {0.5f, 0}, {60, 150}, {260, 60});
-  engine::Text* makerText =
-      AddText(makerName, MAKER_SIZE, MAKER_COLOR, engine::TextAnchor::MiddleLeft);
-  makerText->SetText(MAKER_NAME);
-  screen->LogoCompanions.emplace_back(makerText);
 
   // Inside the television's safe area, bottom right.
   GameObject* version = MakeRect("Version", canvas->transform(), {1, 0}, {-260, 80}, {300, 44});
