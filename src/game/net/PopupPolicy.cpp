@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/services/WebAddress.h"
 #include "game/core/Const.h"
@@ -101,6 +104,19 @@ void PopupPolicy::Show(std::function<void()> onFailed) {
 
 void PopupPolicy::SetPolicyText(std::string text) {
   ShowText(PolicyText.get(), ScrollView.get(), std::move(text));
+}
+
+void PopupPolicy::Update() {
+  PopupBase::Update();
+  engine::ScrollRect* view = ScrollView.get();
+  if (!view || !IsPopupActive() || !view->content()) return;
+  const float axis = engine::Input::GetAxis("Vertical");
+  if (axis == 0) return;
+  const float overflow = view->content()->size().y - view->viewport()->size().y;
+  if (overflow <= 0) return;
+  const float move = axis * SCROLL_SPEED * engine::Time::unscaledDeltaTime() / overflow;
+  view->SetVerticalNormalizedPosition(
+      engine::math::Clamp01(view->verticalNormalizedPosition() + move));
 }
 
 void PolicyUI::Show(std::function<void()> onFailed) {

@@ -35,6 +35,14 @@ class PopupPolicy : public PopupBase {
 
   /// Puts a policy text in the view, scrolled to its top.
   void SetPolicyText(std::string text);
+
+  /// Content pixels a second that the remote's up and down keys scroll.
+  static constexpr float SCROLL_SPEED = 900;
+
+ protected:
+  /// On a remote the text scrolls with up and down (the close button keeps
+  /// the selection).
+  void Update() override;
 };
 
 /// The privacy policy in a plain panel (same request, no popup).

@@ -385,6 +385,19 @@ TEST_F(StartupTest, OnlineTheTokenTimeAndProfileComeFromTheServiceOverHttps) {
   EXPECT_GT(policy->ScrollView->content()->size().y, 3 * policy->ScrollView->viewport()->size().y);
   EXPECT_FLOAT_EQ(policy->ScrollView->verticalNormalizedPosition(), 1.0f);
   EXPECT_EQ(_server->RequestCount("get_privacy"), 1);
+
+  // A remote reads on with its down key and back up with its up key.
+  engine::NullInput::PressKey(engine::Key::Down);
+  for (int i = 0; i < 20; ++i) run.Step();
+  engine::NullInput::ReleaseKey(engine::Key::Down);
+  run.Step();
+  const float read = policy->ScrollView->verticalNormalizedPosition();
+  EXPECT_LT(read, 0.9f);
+  EXPECT_GT(read, 0.0f);
+  engine::NullInput::PressKey(engine::Key::Up);
+  for (int i = 0; i < 60; ++i) run.Step();
+  engine::NullInput::ReleaseKey(engine::Key::Up);
+  EXPECT_FLOAT_EQ(policy->ScrollView->verticalNormalizedPosition(), 1.0f);
 }
 
 // The service misbehaves in each of these ways for the whole start-up.
