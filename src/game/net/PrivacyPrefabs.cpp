@@ -168,7 +168,8 @@ GameObject* BuildPolicy(Transform* parent) {
   AddTitle(panel->transform(), "PopupTitle/Policy");
 
   // The text scrolls inside a masked view between the seam and the button.
-  GameObject* view = MakeRect("ScrollView", panel->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 540});
+  GameObject* view =
+      MakeRect("ScrollView", panel->transform(), {0.5f, 0.5f}, {0, -30}, {1000, 500});
   view->AddComponent<engine::RectMask2D>();
   view->AddComponent<engine::Image>()->SetColor(Color::FromRGBA8(0, 0, 0, 0));
   auto* scroll = view->AddComponent<engine::ScrollRect>();
@@ -177,9 +178,9 @@ GameObject* BuildPolicy(Transform* parent) {
   scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
   scroll->SetScrollSensitivity(60);
   GameObject* textBox =
-      MakeRect("Text", view->transform(), {0.5f, 1}, {0, 0}, {1060, 540}, {0.5f, 1});
+      MakeRect("Text", view->transform(), {0.5f, 1}, {0, 0}, {980, 500}, {0.5f, 1});
   textBox->rectTransform()->SetAnchors({0, 1}, {1, 1});
-  textBox->rectTransform()->SetSizeDelta({-20, 540});
+  textBox->rectTransform()->SetSizeDelta({-20, 500});
   engine::Text* text =
       AddText(textBox, BODY_SIZE, false, BODY_COLOR, engine::TextAnchor::UpperLeft);
   text->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
