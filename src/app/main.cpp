@@ -48,15 +48,14 @@ int main(int argc, char** argv) {
   engine::Log::SetLevel(level);
   ApplySettings(options);
 
-  const uint64_t seed = options.seed.value_or(
-      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count()));
   engine::Random::Seed(seed);
 
   // A screenshot needs the real renderer even when nothing is shown.
   const bool windowed = !options.headless || !options.screenshot.empty();
   std::unique_ptr<engine::IClock> clock;
-  if (options.headless || !options.screenshot.empty())
-    clock = std::make_unique<engine::ManualClock>();
+  if (options.headless || !options.screenshot.empty()) clock = std::make_unique<engine::ManualClock>();
   engine::Engine engine(std::move(clock));
 
   engine::runtime::RuntimeOptions runtime;
@@ -67,8 +66,8 @@ int main(int argc, char** argv) {
     runtime.window.width = 1920;  // the design size, so screenshots compare
     runtime.window.height = 1080;
   }
-  runtime.window.offscreen =
-      !options.screenshot.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  runtime.window.offscreen = !options.screenshot.empty() && !std::getenv("DISPLAY") &&
+                             !std::getenv("WAYLAND_DISPLAY");
   if (auto dir = engine::DataDirectory::Resolve(options.dataDir)) runtime.dataDirectory = *dir;
   const auto report = engine::runtime::Install(engine, runtime);
   if (!options.screenshot.empty() && !report.window) {
@@ -102,8 +101,7 @@ int main(int argc, char** argv) {
   engine::Log::Info("Grimsew ran {} frames", frames);
   if (timings) std::fputs(timings->Report().c_str(), stdout);
   int status = 0;
-  if (!options.screenshot.empty() && !engine::render::SaveScreenshot(options.screenshot))
-    status = 1;
+  if (!options.screenshot.empty() && !engine::render::SaveScreenshot(options.screenshot)) status = 1;
   engine.Quit();
   return status;
 }

@@ -4,6 +4,7 @@
 #include "app/demos/PrivacyDemo.h"
 #include "app/demos/UiDemo.h"
 
+
 namespace app {
 namespace {
 
