@@ -25,6 +25,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--log-level", out.logLevel, "debug, info, warning, error or off")
       ->check(CLI::IsMember({"debug", "info", "warning", "warn", "error", "off"}));
   cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file");
+  cli.add_flag("--timings", out.timings,
+               "Print the start-up timings after the run (without --frames it ends at the main menu)");
   cli.add_option("--demo", out.demo, "Developer demo screen to show instead of the game");
   cli.add_option("--set", out.overrides, "Override a setting: key=value (repeatable)")
       ->check([](const std::string& v) {

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/StartupTimings.h"
 #include "app/demos/Demos.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -9,15 +10,20 @@
 #include "engine/runtime/Runtime.h"
 #include "game/core/Const.h"
 #include "game/core/Enum.h"
+#include "game/net/AnalyticsData.h"
 #include "game/scenes/Scenes.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
 constexpr double HEADLESS_FRAME = 1.0 / 60.0;
+// A timed start-up that never reaches the main menu (a question nobody
+// answers) ends after this much game clock.
+constexpr double TIMINGS_GIVE_UP_SECONDS = 60.0;
 
 void ApplySettings(const app::Options& options) {
   auto& settings = engine::Settings::Get();
@@ -69,6 +75,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Nothing may be collected before the player's answer is applied.
+  Velmo::AnalyticsData::HoldUntilConsent();
   Velmo::RegisterPrefabs();
   if (!options.demo.empty()) {
     if (!app::BuildDemo(options.demo)) {
@@ -82,10 +90,16 @@ int main(int argc, char** argv) {
     engine.scenes().LoadScene(static_cast<int>(Velmo::Enum::Scene::Splash));
   }
 
+  app::StartupTimings* timings = nullptr;
+  if (options.timings)
+    timings = &engine.AddSystem<app::StartupTimings>(options.frames == 0, TIMINGS_GIVE_UP_SECONDS,
+                                                     engine.manualClock() != nullptr);
+
   // Vsync paces a window; without one (or with vsync refused) keep to 60.
   engine.SetFrameRateCap(report.window ? 240.0 : 60.0);
   const int frames = engine.Run(options.frames, engine.manualClock() ? HEADLESS_FRAME : 0);
   engine::Log::Info("Grimsew ran {} frames", frames);
+  if (timings) std::fputs(timings->Report().c_str(), stdout);
   int status = 0;
   if (!options.screenshot.empty() && !engine::render::SaveScreenshot(options.screenshot)) status = 1;
   engine.Quit();

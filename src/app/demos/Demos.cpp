@@ -1,6 +1,7 @@
 #include "app/demos/Demos.h"
 
 #include "app/demos/PopupDemo.h"
+#include "app/demos/PrivacyDemo.h"
 #include "app/demos/SoundsDemo.h"
 #include "app/demos/UiDemo.h"
 
@@ -17,6 +18,7 @@ constexpr Demo DEMOS[] = {
     {"ui", BuildUiDemo},
     {"popups", BuildPopupDemo},
     {"sounds", BuildSoundsDemo},
+    {"privacy", BuildPrivacyDemo},
 };
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/core/Enum.h"
+#include "game/core/SceneLoadingPrefabs.h"
+#include "game/net/PrivacyPrefabs.h"
+#include "game/scenes/SplashScene.h"
 #include "game/tutorial/TutorialPrefabs.h"
 #include "game/ui/popup/PopupPrefabs.h"
 
@@ -10,13 +13,15 @@
 namespace Velmo {
 
 void RegisterPrefabs() {
+  RegisterLoadingPrefabs();
+  RegisterPrivacyPrefabs();
   RegisterPopupPrefabs();
   RegisterTutorialPrefabs();
 }
 
 void RegisterScenes(engine::SceneManager& scenes) {
-  scenes.RegisterScene(static_cast<int>(Enum::Scene::Splash), std::string(Name(Enum::Scene::Splash)),
-                       [](const engine::Scene&) {});
+  scenes.RegisterScene(static_cast<int>(Enum::Scene::Splash),
+                       std::string(Name(Enum::Scene::Splash)), BuildSplashScene);
   scenes.RegisterScene(static_cast<int>(Enum::Scene::Game), std::string(Name(Enum::Scene::Game)),
                        [](const engine::Scene&) {});
 }
