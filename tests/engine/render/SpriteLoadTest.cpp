@@ -1,5 +1,11 @@
 #include "RenderFixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -44,6 +50,38 @@ TEST_F(SpriteLoadTest, MissingAndBrokenFilesWarnAndDrawAPlaceholder) {
   ASSERT_EQ(list.FindByName("Ghost").size(), 1u);
   EXPECT_TRUE(list.FindByName("Ghost")[0]->sprite->isPlaceholder());
   EXPECT_NEAR(list.FindByName("Ghost")[0]->screenRect.width, 100, 1e-3f);
+}
+
+TEST_F(SpriteLoadTest, SvgSizeComesFromItsRootElementHoweverItIsWritten) {
+  // Plain pixel sizes are read from the root element; other forms are left
+  // to the decoder, which must agree on what it draws.
+  struct SizeCase {
+    const char* root;
+    Vec2 size;
+  };
+  const SizeCase cases[] = {
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="320" height="180" viewBox="0 0 32 18">)",
+       {320, 180}},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" stroke-width="9" width='64px' height = "48px">)",
+       {64, 48}},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 80">)", {120, 80}},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" height="100%" viewBox="0 0 50 40">)",
+       {50, 40}},
+  };
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("grimsew-svg-size-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  int n = 0;
+  for (const SizeCase& c : cases) {
+    const std::filesystem::path file = dir / ("case" + std::to_string(n++) + ".svg");
+    std::ofstream(file) << c.root
+                        << R"(<rect x="0" y="0" width="10" height="10" fill="#fff"/></svg>)";
+    auto sprite = LoadSprite(file.string());
+    ASSERT_NE(sprite, nullptr) << c.root;
+    EXPECT_FALSE(sprite->isPlaceholder()) << c.root;
+    EXPECT_EQ(sprite->nativeSize(), c.size) << c.root;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SpriteLoadTest, ImagesTakeTheSpritesNativeSize) {

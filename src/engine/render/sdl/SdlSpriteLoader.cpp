@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -42,15 +44,66 @@ bool LooksLikeSizedSvg(const std::vector<uint8_t>& bytes) {
          head.find("viewBox") != std::string_view::npos;
 }
 
-// Decodes once to learn the art's size (an SVG rasterizes at its declared size).
+// The number an attribute of the root element holds, when it is a plain
+// number of pixels ("640" or "640px"); anything else (units, percentages)
+// is left to the decoder.
+bool RootNumber(std::string_view head, std::string_view attribute, float& value) {
+  size_t at = 0;
+  while ((at = head.find(attribute, at)) != std::string_view::npos) {
+    const bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(head[at - 1]));
+    size_t p = at + attribute.size();
+    at = p;
+    if (!wordStart) continue;
+    while (p < head.size() && std::isspace(static_cast<unsigned char>(head[p]))) ++p;
+    if (p >= head.size() || head[p] != '=') continue;
+    ++p;
+    while (p < head.size() && std::isspace(static_cast<unsigned char>(head[p]))) ++p;
+    if (p >= head.size() || (head[p] != '"' && head[p] != '\'')) return false;
+    const char quote = head[p++];
+    const size_t close = head.find(quote, p);
+    if (close == std::string_view::npos) return false;
+    std::string text(head.substr(p, close - p));
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, "px") == 0)
+      text.resize(text.size() - 2);
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return end && *end == '\0' && !text.empty() && value > 0;
+  }
+  return false;
+}
+
+// An SVG's size as its root element declares it in pixels; false when it
+// does not say so plainly.
+bool DeclaredSvgSize(const std::vector<uint8_t>& bytes, Vec2& size) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const size_t tag = text.find("<svg");
+  if (tag == std::string_view::npos) return false;
+  const size_t end = text.find('>', tag);
+  if (end == std::string_view::npos) return false;
+  const std::string_view head = text.substr(tag, end - tag);
+  return RootNumber(head, "width", size.x) && RootNumber(head, "height", size.y);
+}
+
+// Side of the tiny raster that proves an SVG parses, when its size is
+// already known from its root element.
+constexpr int PROOF_RASTER_SIZE = 4;
+
+// The art's size. An SVG rasterizes at its declared size; when that is
+// declared in plain pixels the file is only proved readable with a tiny
+// raster, since a full-size one costs tens of milliseconds for a backdrop.
 bool NativeSizeOf(const std::vector<uint8_t>& bytes, bool svg, Vec2& size) {
   if (svg && !LooksLikeSizedSvg(bytes)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
-  SDL_Surface* surface = svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+  Vec2 declared;
+  const bool knownSize = svg && DeclaredSvgSize(bytes, declared);
+  SDL_Surface* surface = !svg        ? IMG_Load_RW(rw, 0)
+                         : knownSize ? IMG_LoadSizedSVG_RW(rw, PROOF_RASTER_SIZE, PROOF_RASTER_SIZE)
+                                     : IMG_LoadSVG_RW(rw);
   SDL_RWclose(rw);
   if (!surface) return false;
-  size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  size =
+      knownSize ? declared : Vec2{static_cast<float>(surface->w), static_cast<float>(surface->h)};
   SDL_FreeSurface(surface);
   return size.x > 0 && size.y > 0;
 }
