@@ -18,7 +18,7 @@ namespace engine {
 ///     { "version": 1,
 ///       "addresses": {
 ///         "Audio/MainBGM": "Audio/MainBGM",
-///         "Doll/AlteredMimic": { "AssetPath": "Sprite/Dolls", "SubAssetName": "AlteredMimic" } } }
+///         "Icon/Coin": { "AssetPath": "Sprite/Icons", "SubAssetName": "Coin" } } }
 ///
 /// An entry is a resource path, or an object with "AssetPath" and an optional
 /// "SubAssetName". Entries whose path is refused are skipped with a warning.

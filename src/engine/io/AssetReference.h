@@ -6,7 +6,7 @@
 
 namespace engine {
 
-/// Names one asset: its resource path ("Sprite/Dolls", "Data/GameDataSO")
+/// Names one asset: its resource path ("Sprite/Icons", "Data/Settings")
 /// and, optionally, a part inside it (a sprite of an atlas, an entry of a
 /// JSON table). An empty SubAssetName, or one equal to the asset's own name
 /// (the last segment of the path), means the asset as a whole, unless the

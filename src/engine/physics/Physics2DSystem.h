@@ -32,8 +32,9 @@ class Rigidbody2D;
 ///
 /// Trigger contacts are found by the engine itself, for every pair of a
 /// trigger collider with any other collider of another object, whatever the
-/// bodies (static, kinematic or dynamic: the needle and the sew points are
-/// both static). Colliders on the same object never touch each other, nor do
+/// bodies (static, kinematic or dynamic: Box2D itself makes no contact
+/// between two static or kinematic bodies, and a moving trigger probe over
+/// static targets must still report them). Colliders on the same object never touch each other, nor do
 /// colliders on the same body.
 class Physics2DSystem final : public System {
  public:

@@ -35,7 +35,7 @@ class Sprite {
   static std::shared_ptr<Sprite> CreateFromData(std::string name, std::string path, Kind kind,
                                                 std::vector<uint8_t> bytes, Vec2 nativeSize);
 
-  /// The file's stem ("Needle" for "assets/sprites/Needle.svg").
+  /// The file's stem ("Lamp" for "assets/sprites/Lamp.svg").
   const std::string& name() const { return _name; }
   /// The file it came from; empty for generated sprites.
   const std::string& path() const { return _path; }

@@ -10,7 +10,7 @@ namespace engine::detail {
 /// The whole file, or none when it cannot be read.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
 
-/// "Needle" for "assets/sprites/Needle.svg".
+/// "Lamp" for "assets/sprites/Lamp.svg".
 std::string FileStem(const std::string& path);
 
 }  // namespace engine::detail
