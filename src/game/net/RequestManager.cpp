@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/crypto/Base64.h"
+#include "engine/crypto/Latin1.h"
 #include "engine/io/Resources.h"
 #include "engine/net/HttpResult.h"
 #include "engine/runtime/HttpSystem.h"
@@ -76,36 +77,6 @@ engine::json::Value Masked(const engine::json::Value& value) {
     return out;
   }
   return value;
-}
-
-// Basic authorization is defined over ISO-8859-1; characters outside it
-// cannot be sent and become "?".
-std::vector<std::uint8_t> ToLatin1(std::string_view utf8) {
-  std::vector<std::uint8_t> out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<std::uint8_t>(utf8[i]);
-    std::size_t length = lead < 0x80           ? 1
-                         : (lead >> 5) == 0x6  ? 2
-                         : (lead >> 4) == 0xE  ? 3
-                         : (lead >> 3) == 0x1E ? 4
-                                               : 0;
-    if (length == 0 || i + length > utf8.size()) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    std::uint32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = true;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(utf8[i + k]);
-      if ((next >> 6) != 0x2) valid = false;
-      codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    out.push_back(valid && codePoint <= 0xFF ? static_cast<std::uint8_t>(codePoint) : '?');
-    i += valid ? length : 1;
-  }
-  return out;
 }
 
 std::string StatusUrl() {
@@ -182,7 +153,7 @@ std::string RequestManager::GetAuthString(std::string_view username, std::string
   std::string credentials(username);
   credentials += ':';
   credentials += password;
-  return "Basic " + engine::crypto::Base64::Encode(ToLatin1(credentials));
+  return "Basic " + engine::crypto::Base64::Encode(engine::crypto::Latin1::FromUtf8(credentials));
 }
 
 std::string_view RequestManager::ErrorPhraseKey(Error::Scope scope) {
