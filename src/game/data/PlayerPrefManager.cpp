@@ -13,27 +13,9 @@ constexpr std::string_view DATA_WORD = "Data";
 // the bound only keeps a broken store from looping.
 constexpr int MAX_UNREADABLE_COPIES = 1000;
 
-bool IsListOfInt32(const engine::json::Value& value) {
-  if (!value.is_array()) return false;
-  for (const auto& element : value) {
-    if (!element.is_number_integer()) return false;
-    const auto v = element.get<int64_t>();
-    if (!std::in_range<int32_t>(v)) return false;
-  }
-  return true;
-}
-
-PopulateTable BuildTestUserDefaults() {
-  PopulateTable table;
-  table.emplace("CountDictionary",
-                PopulateEntry{"a list of 32-bit integers", IsListOfInt32,
-                              engine::json::ToJson(TestUserData::GetDefaultCountDictionary())});
-  return table;
-}
-
 }  // namespace
 
-PlayerPrefManager::PlayerPrefManager() : _populateTestUserData(BuildTestUserDefaults()) {}
+PlayerPrefManager::PlayerPrefManager() = default;
 
 std::string PlayerPrefManager::TableKey(std::string_view typeName) {
   const std::size_t dot = typeName.rfind('.');

@@ -5,7 +5,7 @@
 #include "engine/core/TypeName.h"
 #include "engine/json/Json.h"
 #include "game/data/DataSelf.h"
-#include "game/data/TestUserData.h"
+#include "game/data/PopulateData.h"
 
 #include <functional>
 #include <map>
@@ -21,17 +21,6 @@ class KeyValueStore;
 }
 
 namespace Velmo {
-
-/// One entry of a record's default table: the type a stored value must have
-/// to be taken as it is, and the value that replaces it otherwise.
-struct PopulateEntry {
-  /// The declared type, for logs ("a list of 32-bit integers").
-  std::string DeclaredType;
-  std::function<bool(const engine::json::Value&)> IsDeclaredType;
-  engine::json::Value DefaultValue;
-};
-/// Field name -> default entry.
-using PopulateTable = std::map<std::string, PopulateEntry, std::less<>>;
 
 /// Stores and loads the enciphered preference tables (one of the hub's
 /// managers, reached as `Manager::PlayerPref`).
@@ -97,16 +86,12 @@ class PlayerPrefManager : public engine::Behaviour {
   /// The key rule on a type name ("Velmo.UserData" -> "User").
   static std::string TableKey(std::string_view typeName);
 
-  /// The default table of T: one entry ("CountDictionary") for
-  /// `TestUserData`, empty for every other type.
+  /// The default table of T (`PopulateDefaults`, declared beside each
+  /// record: one entry, "CountDictionary", for `TestUserData`; empty for the
+  /// others).
   template <class T>
   const PopulateTable& GetPopulateData() const {
-    if constexpr (std::is_same_v<T, TestUserData>) {
-      return _populateTestUserData;
-    } else {
-      static const PopulateTable EMPTY;
-      return EMPTY;
-    }
+    return PopulateDefaults<T>::Get();
   }
 
   /// Uses `store` from now on instead of opening one (tests, tools).
@@ -200,7 +185,6 @@ class PlayerPrefManager : public engine::Behaviour {
   }
 
   engine::Ref<DataSelf> _dataSelf;
-  const PopulateTable _populateTestUserData;
   std::shared_ptr<engine::KeyValueStore> _store;
   bool _storeFailed = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/json/Record.h"
+#include "game/data/PopulateData.h"
 
 #include <cstdint>
 #include <map>
@@ -24,5 +25,12 @@ struct TestUserData {
   bool operator==(const TestUserData&) const = default;
 };
 GRIMSEW_RECORD(TestUserData, UserId, TutorialStatus, LastPlaySeconds, VelmoCoin, CountDictionary);
+
+/// The one record with a default table: a stored "CountDictionary" that is
+/// not a list of 32-bit integers is read as the default counts.
+template <>
+struct PopulateDefaults<TestUserData> {
+  static const PopulateTable& Get();
+};
 
 }  // namespace Velmo
