@@ -67,6 +67,7 @@ struct Const {
   static constexpr std::string_view RESLOC_POPUP_SELECTION = "Popup/PopupSelection";
   static constexpr std::string_view RESLOC_POPUP_NOTIFICATION = "Popup/PopupNotification";
   static constexpr std::string_view RESLOC_POPUP_CONSENT = "Popup/PopupConsent";
+  static constexpr std::string_view RESLOC_POPUP_POLICY = "Popup/PopupPolicy";
   static constexpr std::string_view RESLOC_TUTORIAL_CANVAS = "Tutorial/TutorialCanvas";
   static constexpr std::string_view RESLOC_TUTORIAL_BOX = "Tutorial/TutorialBox";
   static constexpr std::string_view RESLOC_TUTORIAL_ARROW = "Tutorial/TutorialArrow";

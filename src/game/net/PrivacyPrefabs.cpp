@@ -11,6 +11,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/core/Const.h"
 #include "game/core/Manager.h"
 #include "game/net/ConsentSetting.h"
 #include "game/net/PopupPolicy.h"
@@ -35,7 +36,7 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 
-constexpr const char* POLICY_PATH = "Popup/PopupPolicy";
+const std::string POLICY_PATH(Const::RESLOC_POPUP_POLICY);
 constexpr const char* PRIVACY_PATH = "Option/PrivacySettings";
 constexpr const char* POPUP_CONTROLLER = "Anim/popup/Popup";
 

@@ -9,7 +9,7 @@ namespace Velmo {
 
 class PopupPolicy;
 
-/// Registers the builders of "Popup/PopupPolicy" (the privacy policy popup)
+/// Registers the builders of the privacy policy popup (Const::RESLOC_POPUP_POLICY)
 /// and "Option/PrivacySettings" (the privacy controls of the options).
 /// Registering again replaces them.
 void RegisterPrivacyPrefabs();
