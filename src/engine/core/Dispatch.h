@@ -72,7 +72,12 @@ class DispatchList {
   /// May run inside a callback: then the entry joins when the outermost
   /// dispatch ends.
   void Add(T item) {
-    (_guard.Dispatching() ? _added : _entries).push_back(Entry{std::move(item), true});
+    if (_guard.Dispatching()) {
+      _added.push_back(Entry{std::move(item), true});
+      _dirty = true;
+    } else {
+      _entries.push_back(Entry{std::move(item), true});
+    }
   }
 
   /// Marks every live entry that `remove` accepts; `remove` may act on the
@@ -82,7 +87,10 @@ class DispatchList {
   void RemoveIf(Pred&& remove) {
     for (auto* list : {&_entries, &_added})
       for (Entry& e : *list)
-        if (e.live && remove(e.item)) e.live = false;
+        if (e.live && remove(e.item)) {
+          e.live = false;
+          _dirty = true;
+        }
     if (!_guard.Dispatching()) Tidy();
   }
 
@@ -93,6 +101,16 @@ class DispatchList {
       for (const Entry& e : *list)
         if (e.live && pred(e.item)) return true;
     return false;
+  }
+
+  /// How many live entries (waiting ones included) satisfy `pred`.
+  template <class Pred>
+  std::size_t CountLive(Pred&& pred) const {
+    std::size_t n = 0;
+    for (const auto* list : {&_entries, &_added})
+      for (const Entry& e : *list)
+        if (e.live && pred(e.item)) ++n;
+    return n;
   }
 
   /// Calls `handle(entry)` for each live entry of the snapshot, in order, until
@@ -106,7 +124,9 @@ class DispatchList {
       const std::size_t n = _entries.size();
       for (std::size_t i = 0; i < n; ++i) {
         if (!_entries[i].live) continue;
-        if (handle(_entries[i]) == DispatchResult::Stop) {
+        const DispatchResult result = handle(_entries[i]);
+        if (!_entries[i].live) _dirty = true;
+        if (result == DispatchResult::Stop) {
           finished = false;
           break;
         }
@@ -120,10 +140,13 @@ class DispatchList {
   void Clear() {
     _entries.clear();
     _added.clear();
+    _dirty = false;
   }
 
  private:
   void Tidy() {
+    if (!_dirty) return;
+    _dirty = false;
     std::erase_if(_entries, [](const Entry& e) { return !e.live; });
     for (Entry& e : _added)
       if (e.live) _entries.push_back(std::move(e));
@@ -133,6 +156,8 @@ class DispatchList {
   DispatchGuard _guard;
   std::vector<Entry> _entries;
   std::vector<Entry> _added;
+  // Something was removed or is waiting to join.
+  bool _dirty = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Dispatch.h"
+
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -13,46 +15,36 @@ using ListenerId = uint32_t;
 /// was built, like a prefab's button bindings) or runtime (added by code);
 /// `RemoveAllListeners` removes only the runtime ones.
 ///
-/// Listeners added while the event is being raised are not called until the
-/// next `Invoke`; listeners removed while it is raised are not called again.
+/// Listeners may add and remove listeners while the event is raised, by the
+/// engine's dispatch rule (engine/core/Dispatch.h): added ones are first
+/// called by the next `Invoke`, removed ones are not called again.
 /// Main thread only.
 template <class... Args>
 class Event {
  public:
   using Callback = std::function<void(Args...)>;
 
+  /// May run inside a listener: the new one is first called by the next Invoke.
   ListenerId AddListener(Callback fn) { return Add(std::move(fn), false); }
   ListenerId AddPersistentListener(Callback fn) { return Add(std::move(fn), true); }
 
-  /// Removes one listener of either kind. Unknown ids are ignored.
+  /// Removes one listener of either kind. Unknown ids are ignored. May run
+  /// inside a listener: the removed one is not called again.
   void RemoveListener(ListenerId id) {
-    for (auto* list : {&_listeners, &_pending}) {
-      for (auto& l : *list)
-        if (l.id == id) l.removed = true;
-    }
-    _dirty = true;
-    Compact();
+    _listeners.RemoveIf([id](const Listener& l) { return l.id == id; });
   }
 
-  /// Removes the runtime listeners; persistent ones stay.
+  /// Removes the runtime listeners; persistent ones stay. May run inside a
+  /// listener, like RemoveListener.
   void RemoveAllListeners() {
-    for (auto* list : {&_listeners, &_pending}) {
-      for (auto& l : *list)
-        if (!l.persistent) l.removed = true;
-    }
-    _dirty = true;
-    Compact();
+    _listeners.RemoveIf([](const Listener& l) { return !l.persistent; });
   }
 
   void Invoke(Args... args) {
-    ++_depth;
-    const size_t n = _listeners.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (_listeners[i].removed) continue;
-      _listeners[i].fn(args...);
-    }
-    --_depth;
-    Compact();
+    _listeners.Dispatch([&](typename DispatchList<Listener>::Entry& entry) {
+      entry.item.fn(args...);
+      return DispatchResult::Continue;
+    });
   }
 
   size_t ListenerCount() const { return Count(false); }
@@ -63,39 +55,20 @@ class Event {
     ListenerId id;
     Callback fn;
     bool persistent;
-    bool removed;
   };
 
   ListenerId Add(Callback fn, bool persistent) {
     ListenerId id = ++_nextId;
-    // While raising, the live list must not reallocate under the running
-    // callback, so new listeners wait in a side list.
-    (_depth > 0 ? _pending : _listeners).push_back({id, std::move(fn), persistent, false});
-    if (_depth > 0) _dirty = true;
+    _listeners.Add({id, std::move(fn), persistent});
     return id;
   }
 
-  void Compact() {
-    if (_depth > 0 || !_dirty) return;
-    std::erase_if(_listeners, [](const Listener& l) { return l.removed; });
-    for (auto& l : _pending)
-      if (!l.removed) _listeners.push_back(std::move(l));
-    _pending.clear();
-    _dirty = false;
-  }
-
   size_t Count(bool persistent) const {
-    size_t n = 0;
-    for (auto* list : {&_listeners, &_pending})
-      for (auto& l : *list)
-        if (!l.removed && l.persistent == persistent) ++n;
-    return n;
+    return _listeners.CountLive(
+        [persistent](const Listener& l) { return l.persistent == persistent; });
   }
 
-  std::vector<Listener> _listeners;
-  std::vector<Listener> _pending;
-  int _depth = 0;
-  bool _dirty = false;
+  DispatchList<Listener> _listeners;
   ListenerId _nextId = 0;
 };
 
