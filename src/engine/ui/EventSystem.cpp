@@ -93,7 +93,9 @@ namespace {
 // handlers may re-parent or destroy objects. An object leaves `hovered` just
 // before its exit and joins it just before its enter, so a clean-up that a
 // handler sets off exits exactly what is still hovered. Returns false as
-// soon as `live()` says routing stopped.
+// soon as `live()` says routing stopped. This is the engine's dispatch rule
+// (engine/core/Dispatch.h) for a pointer: the snapshot is the chain, and the
+// stop report is whether this system still routes this pointer record.
 template <class Live>
 bool ExitAndEnter(PointerEventData& data, GameObject* newEnterObject, Live&& live) {
   const Ref<GameObject> newEnter(newEnterObject);
