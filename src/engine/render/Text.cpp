@@ -1,6 +1,8 @@
 #include "engine/render/Text.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/io/AssetFile.h"
+#include "engine/io/Resources.h"
 #include "engine/render/CanvasWalk.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RectTransformUtility.h"
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 namespace engine {
 
@@ -45,13 +46,14 @@ void Text::SetDefaultFont(std::shared_ptr<Font> font) {
 const std::shared_ptr<Font>& Text::defaultFont() {
   auto& slot = DefaultFontSlot();
   if (slot) return slot;
-  // The shipped sans face, found through the assets folder the game runs with.
+  // The shipped sans face, found through the assets root the game runs with (an installed game
+  // sets no environment), then the folders a developer's run may have.
   const char* env = std::getenv("GRIMSEW_ASSETS");
-  for (const std::string& dir : {env ? std::string(env) : std::string(), std::string("assets")}) {
+  for (const std::string& dir : {Resources::AssetsRoot().string(),
+                                 env ? std::string(env) : std::string(), std::string("assets")}) {
     if (dir.empty()) continue;
     const std::string path = dir + "/fonts/LiberationSans-Regular.ttf";
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
+    if (AssetFile::Exists(path)) {
       slot = LoadFont(path);
       return slot;
     }

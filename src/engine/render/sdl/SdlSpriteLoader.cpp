@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -56,8 +55,9 @@ bool NativeSizeOf(const std::vector<uint8_t>& bytes, bool svg, Vec2& size) {
 }
 
 void ReadBorder(const std::string& path, Sprite& sprite) {
-  std::ifstream in(path + ".border");
-  if (!in) return;
+  const auto bytes = detail::ReadFileBytes(path + ".border");
+  if (!bytes) return;
+  std::istringstream in(std::string(bytes->begin(), bytes->end()));
   SpriteBorder b;
   if (in >> b.left >> b.bottom >> b.right >> b.top) {
     const Vec2 n = sprite.nativeSize();
