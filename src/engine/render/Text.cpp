@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 namespace engine {
 
@@ -47,12 +49,14 @@ const std::shared_ptr<Font>& Text::defaultFont() {
   auto& slot = DefaultFontSlot();
   if (slot) return slot;
   // The shipped sans face, found through the assets root the game runs with (an installed game
-  // sets no environment), then the folders a developer's run may have.
+  // sets no environment; an empty root is the APK's assets on Android), then the folders a
+  // developer's run may have.
   const char* env = std::getenv("GRIMSEW_ASSETS");
-  for (const std::string& dir : {Resources::AssetsRoot().string(),
-                                 env ? std::string(env) : std::string(), std::string("assets")}) {
-    if (dir.empty()) continue;
-    const std::string path = dir + "/fonts/LiberationSans-Regular.ttf";
+  std::vector<std::filesystem::path> roots = {Resources::AssetsRoot()};
+  if (env && *env) roots.emplace_back(env);
+  roots.emplace_back("assets");
+  for (const std::filesystem::path& root : roots) {
+    const std::string path = (root / "fonts" / "LiberationSans-Regular.ttf").string();
     if (AssetFile::Exists(path)) {
       slot = LoadFont(path);
       return slot;
