@@ -2,12 +2,14 @@
 // through our renderer (a whole engine frame: transforms, draw list, batching,
 // present) and once by a minimal loop of direct SDL calls a hand-written game
 // would make (one textured, rotated copy per sprite, pre-sorted, textures made
-// up front). Prints both and their ratio beside the target of 1.2.
+// up front). Prints both and their ratio beside the target of 1.2, then the
+// same for the frame with every sprite upright.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/WindowOptions.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderInstall.h"
@@ -80,7 +82,8 @@ std::vector<double> TimeFrames(Draw draw) {
   return times;
 }
 
-void BuildScene(const std::vector<Placement>& layout) {
+std::vector<Transform*> BuildScene(const std::vector<Placement>& layout) {
+  std::vector<Transform*> transforms;
   auto* camGo = GameObject::Create("Main Camera");
   camGo->SetTag("MainCamera");
   camGo->transform()->SetPosition({0, 0, -10});
@@ -91,12 +94,14 @@ void BuildScene(const std::vector<Placement>& layout) {
     auto* go = GameObject::Create("Sprite");
     go->transform()->SetPosition({p.x, p.y, 0});
     go->transform()->SetLocalRotation(p.degrees);
+    transforms.push_back(go->transform());
     go->transform()->SetLocalScale({SCALE, SCALE, 1});
     auto* sr = go->AddComponent<SpriteRenderer>();
     sr->SetSprite(art[static_cast<size_t>(p.art)]);
     sr->SetSortingOrder(p.order);
     sr->SetAlpha(ALPHA);
   }
+  return transforms;
 }
 
 // What a hand-written SDL game keeps: a texture per picture at its drawn size,
@@ -174,33 +179,46 @@ int main() {
     return 0;
   }
   const std::vector<Placement> layout = Layout();
-  BuildScene(layout);
+  const std::vector<Transform*> transforms = BuildScene(layout);
   RawFrame raw;
   if (!raw.Prepare(sdl->handle(), layout)) {
     std::printf("renderer vs raw SDL: cannot make the raw loop's textures: %s\n", SDL_GetError());
     return 0;
   }
 
-  // Alternate the two so neither gets a warmer machine.
-  std::vector<double> ours, direct;
-  for (int round = 0; round < 3; ++round) {
-    const auto a = TimeFrames([&] { engine.StepFrame(1.0 / 60); });
-    const auto b = TimeFrames([&] { raw.Draw(); });
-    ours.insert(ours.end(), a.begin(), a.end());
-    direct.insert(direct.end(), b.begin(), b.end());
-  }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdl->handle(), &info);
-  const double oursMs = Median(ours), rawMs = Median(direct);
   std::printf(
-      "frame: %d rotated, translucent sprites of %d pictures at %dx%d, %s renderer on the "
-      "'%s' video driver\n",
+      "frame: %d translucent sprites of %d pictures at %dx%d, %s renderer on the '%s' "
+      "video driver\n",
       SPRITES, ART_COUNT, WIDTH, HEIGHT, info.name ? info.name : "?", SDL_GetCurrentVideoDriver());
-  std::printf("our renderer: median %.2f ms, best %.2f ms over %zu frames\n", oursMs,
-              *std::min_element(ours.begin(), ours.end()), ours.size());
-  std::printf("raw SDL loop: median %.2f ms, best %.2f ms over %zu frames\n", rawMs,
-              *std::min_element(direct.begin(), direct.end()), direct.size());
-  std::printf("renderer vs raw SDL: ratio %.2f (target at most %.1f)%s\n", oursMs / rawMs,
-              TARGET_RATIO, oursMs / rawMs <= TARGET_RATIO ? "" : "  [over target]");
+
+  // Alternate the two so neither gets a warmer machine.
+  auto compare = [&](const char* label, bool target) {
+    std::vector<double> ours, direct;
+    for (int round = 0; round < 3; ++round) {
+      const auto a = TimeFrames([&] { engine.StepFrame(1.0 / 60); });
+      const auto b = TimeFrames([&] { raw.Draw(); });
+      ours.insert(ours.end(), a.begin(), a.end());
+      direct.insert(direct.end(), b.begin(), b.end());
+    }
+    const double oursMs = Median(ours), rawMs = Median(direct), ratio = oursMs / rawMs;
+    std::printf(
+        "%s: our renderer median %.2f ms (best %.2f), raw SDL loop median %.2f ms (best "
+        "%.2f) over %zu frames each\n",
+        label, oursMs, *std::min_element(ours.begin(), ours.end()), rawMs,
+        *std::min_element(direct.begin(), direct.end()), ours.size());
+    if (target)
+      std::printf("renderer vs raw SDL (%s): ratio %.2f (target at most %.1f)%s\n", label, ratio,
+                  TARGET_RATIO, ratio <= TARGET_RATIO ? "" : "  [over target]");
+    else
+      std::printf("renderer vs raw SDL (%s): ratio %.2f\n", label, ratio);
+  };
+  compare("rotated sprites", true);
+  // The same frame with every sprite upright: both sides then draw plain texture copies, which
+  // shows what our own work costs apart from how SDL fills rotated pictures.
+  for (Transform* t : transforms) t->SetLocalRotation(0);
+  for (Placement& p : raw.sprites) p.degrees = 0;
+  compare("upright sprites", false);
   return 0;
 }
