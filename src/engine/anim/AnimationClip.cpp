@@ -3,13 +3,12 @@
 #include "engine/anim/AnimFileReader.h"
 #include "engine/anim/AnimationTargets.h"
 #include "engine/core/Log.h"
+#include "engine/io/AssetFile.h"
 #include "engine/json/Json.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -325,18 +324,13 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text,
 }
 
 std::shared_ptr<AnimationClip> LoadAnimationClip(const std::string& filePath) {
-  std::ifstream in(filePath, std::ios::binary);
-  if (!in) {
-    Log::Warning("Animation clip '{}' could not be opened", filePath);
+  std::string error;
+  const auto text = AssetFile::Read(filePath, error);
+  if (!text) {
+    Log::Warning("Animation clip '{}' could not be opened: {}", filePath, error);
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    Log::Warning("Animation clip '{}' could not be read", filePath);
-    return nullptr;
-  }
-  return ParseAnimationClip(text.str(), filePath);
+  return ParseAnimationClip(*text, filePath);
 }
 
 }  // namespace engine

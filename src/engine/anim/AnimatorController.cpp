@@ -2,13 +2,12 @@
 
 #include "engine/anim/AnimFileReader.h"
 #include "engine/core/Log.h"
+#include "engine/io/AssetFile.h"
 #include "engine/json/Json.h"
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -392,14 +391,13 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view tex
 
 std::shared_ptr<AnimatorController> LoadAnimatorController(const std::string& filePath,
                                                            AnimationClipResolver resolver) {
-  std::ifstream in(filePath, std::ios::binary);
-  if (!in) {
-    Log::Warning("Animator controller '{}' could not be opened", filePath);
+  std::string error;
+  const auto text = AssetFile::Read(filePath, error);
+  if (!text) {
+    Log::Warning("Animator controller '{}' could not be opened: {}", filePath, error);
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseAnimatorController(text.str(), filePath, std::move(resolver));
+  return ParseAnimatorController(*text, filePath, std::move(resolver));
 }
 
 }  // namespace engine

@@ -2,11 +2,11 @@
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/core/Log.h"
+#include "engine/io/AssetFile.h"
 
 #include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace engine::audio {
 namespace {
@@ -36,24 +36,17 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16
 }
 
 std::shared_ptr<AudioClip> LoadAudioClip(const std::string& filePath) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_regular_file(filePath, ec)) {
+  if (!AssetFile::Exists(filePath)) {
     Log::Warning("Audio clip '{}' not found", filePath);
     return nullptr;
   }
-  const std::uintmax_t size = fs::file_size(filePath, ec);
-  if (ec || size > MAX_FILE_BYTES) {
-    Log::Warning("Audio clip '{}' cannot be read: {}", filePath,
-                 ec ? ec.message() : "file too large");
+  std::string error;
+  const auto file = AssetFile::Read(filePath, error, MAX_FILE_BYTES);
+  if (!file) {
+    Log::Warning("Audio clip '{}' cannot be read: {}", filePath, error);
     return nullptr;
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  std::ifstream in(filePath, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    Log::Warning("Audio clip '{}' cannot be read", filePath);
-    return nullptr;
-  }
+  const std::vector<uint8_t> bytes(file->begin(), file->end());
 
   detail::DecodedAudio decoded;
   if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE")) {
@@ -67,8 +60,8 @@ std::shared_ptr<AudioClip> LoadAudioClip(const std::string& filePath) {
     Log::Warning("Audio clip '{}' cannot be decoded: {}", filePath, decoded.error);
     return nullptr;
   }
-  auto clip = AudioClip::Create(fs::path(filePath).stem().string(), std::move(decoded.samples),
-                                decoded.channels, decoded.frequency);
+  auto clip = AudioClip::Create(std::filesystem::path(filePath).stem().string(),
+                                std::move(decoded.samples), decoded.channels, decoded.frequency);
   if (!clip) Log::Warning("Audio clip '{}' cannot be decoded: no channels or rate", filePath);
   return clip;
 }

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-/// Reads content files for loaders. Safe to call from any thread.
+/// Reads content files for loaders through SDL's file streams, so the same code reads loose files
+/// on a desktop and the assets packed in an Android APK (a path relative to the assets root is
+/// looked up there). Safe to call from any thread.
 class AssetFile {
  public:
   /// Content files larger than this are refused rather than read into memory.
@@ -17,6 +19,9 @@ class AssetFile {
   /// missing, not a regular file, unreadable or larger than `maxBytes`.
   static std::optional<std::string> Read(const std::filesystem::path& file, std::string& error,
                                          std::uintmax_t maxBytes = MAX_BYTES);
+
+  /// Whether `file` opens as a readable content file (a directory does not).
+  static bool Exists(const std::filesystem::path& file);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/io/Prefab.h"
+#include "engine/io/sdl/SdlFileStream.h"
 
 #include <algorithm>
 #include <atomic>
@@ -133,7 +134,11 @@ AssetLoader::AssetLoader(int threads) : _mainThread(std::this_thread::get_id()) 
   Settings::Get().Define(THREADS_SETTING, "2", "Worker threads of the asset loader (1 or 2)");
   if (threads <= 0) threads = Settings::Get().GetInt(THREADS_SETTING, MAX_THREADS);
   threads = std::clamp(threads, 1, MAX_THREADS);
-  for (int i = 0; i < threads; ++i) _workers.emplace_back([this] { WorkerLoop(); });
+  for (int i = 0; i < threads; ++i)
+    _workers.emplace_back([this] {
+      WorkerLoop();
+      SdlFileStream::ReleaseThread();
+    });
 }
 
 AssetLoader::~AssetLoader() {

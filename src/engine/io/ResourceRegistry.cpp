@@ -6,6 +6,7 @@
 #include "engine/io/AssetFile.h"
 #include "engine/io/JsonAsset.h"
 #include "engine/io/TextAsset.h"
+#include "engine/io/sdl/SdlBasePath.h"
 #include "engine/json/Json.h"
 
 #include <cstdlib>
@@ -24,6 +25,27 @@ constexpr const char* BUILT_IN_ROOT = "assets";
 #endif
 
 constexpr size_t MAX_PATH_LENGTH = 1024;
+
+// An installed game keeps its content beside the program, at this path from the program's
+// directory (a package puts the program in bin/ and the content in share/grimsew/).
+#ifdef GRIMSEW_INSTALLED_ASSETS_DIR
+constexpr const char* INSTALLED_ROOT = GRIMSEW_INSTALLED_ASSETS_DIR;
+#else
+constexpr const char* INSTALLED_ROOT = "../share/grimsew";
+#endif
+
+// The installed content root, when the program runs from an installation; looked up once, as
+// neither the program nor its installation moves while it runs.
+const std::filesystem::path& InstalledRoot() {
+  static const std::filesystem::path root = [] {
+    const auto program = SdlBasePath::Get();
+    if (!program) return std::filesystem::path();
+    const std::filesystem::path candidate = (*program / INSTALLED_ROOT).lexically_normal();
+    return AssetFile::Exists(candidate / ResourceRegistry::MANIFEST_FILE) ? candidate
+                                                                          : std::filesystem::path();
+  }();
+  return root;
+}
 constexpr size_t PURGE_EVERY = 64;
 
 /// Relative paths in the manifest follow the same rule as resource paths.
@@ -58,8 +80,8 @@ ResourceRegistry& ResourceRegistry::Get() {
 
 ResourceRegistry::ResourceRegistry() {
   Settings::Get().Define(ROOT_SETTING, "",
-                         "Directory of the game's content files (empty: $GRIMSEW_ASSETS, then the "
-                         "source tree's assets/)");
+                         "Directory of the game's content files (empty: $GRIMSEW_ASSETS, then "
+                         "the installed game's share/grimsew/, then the source tree's assets/)");
   std::lock_guard lock(_mutex);
   RegisterBuiltInsLocked();
 }
@@ -90,6 +112,7 @@ std::filesystem::path ResourceRegistry::RootLocked() const {
     return setting;
   if (const char* environment = std::getenv(ROOT_ENVIRONMENT); environment && *environment)
     return environment;
+  if (const auto& installed = InstalledRoot(); !installed.empty()) return installed;
   return BUILT_IN_ROOT;
 }
 
@@ -130,8 +153,7 @@ const ResourceRegistry::Manifest& ResourceRegistry::ManifestLocked() {
   _manifest.Loaded = true;
 
   const std::filesystem::path file = root / MANIFEST_FILE;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
+  if (!AssetFile::Exists(file)) {
     Log::Debug("Resources: no {} under {}; folders map to themselves", MANIFEST_FILE,
                root.string());
     return _manifest;
@@ -222,7 +244,6 @@ std::optional<std::filesystem::path> ResourceRegistry::FindFile(
   }
   if (!base) return std::nullopt;
 
-  std::error_code ec;
   std::string tried;
   auto note = [&](const std::filesystem::path& candidate) {
     if (!tried.empty()) tried += ", ";
@@ -233,14 +254,14 @@ std::optional<std::filesystem::path> ResourceRegistry::FindFile(
     for (const std::string& wanted : extensions) {
       if (wanted != extension) continue;
       const std::filesystem::path candidate = root / fileEntry;
-      if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+      if (AssetFile::Exists(candidate)) return candidate;
       note(candidate);
     }
   }
   for (const std::string& extension : extensions) {
     std::filesystem::path candidate = *base;
     candidate += extension;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    if (AssetFile::Exists(candidate)) return candidate;
     note(candidate);
   }
   error = "\"" + path + "\" not found under " + root.string() + " (tried " +

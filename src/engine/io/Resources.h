@@ -152,8 +152,9 @@ class Resources {
   static GameObject* Instantiate(const std::string& path, Transform* parent = nullptr);
 
   /// Replaces the assets root for this process (tools, tests); empty goes
-  /// back to the setting "assets.dir", then $GRIMSEW_ASSETS, then the
-  /// source tree's assets/ directory. Moving the root empties the cache.
+  /// back to the setting "assets.dir", then $GRIMSEW_ASSETS, then an
+  /// installed game's share/grimsew/ beside its bin/, then the source tree's
+  /// assets/ directory. Moving the root empties the cache.
   static void SetAssetsRoot(std::filesystem::path root);
   static std::filesystem::path AssetsRoot();
   /// The file `path` maps to, without its extension; none for a refused path.

@@ -1,6 +1,8 @@
 #include "engine/render/Text.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/io/AssetFile.h"
+#include "engine/io/Resources.h"
 #include "engine/render/CanvasWalk.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RectTransformUtility.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace engine {
 
@@ -45,13 +48,16 @@ void Text::SetDefaultFont(std::shared_ptr<Font> font) {
 const std::shared_ptr<Font>& Text::defaultFont() {
   auto& slot = DefaultFontSlot();
   if (slot) return slot;
-  // The shipped sans face, found through the assets folder the game runs with.
+  // The shipped sans face, found through the assets root the game runs with (an installed game
+  // sets no environment; an empty root is the APK's assets on Android), then the folders a
+  // developer's run may have.
   const char* env = std::getenv("GRIMSEW_ASSETS");
-  for (const std::string& dir : {env ? std::string(env) : std::string(), std::string("assets")}) {
-    if (dir.empty()) continue;
-    const std::string path = dir + "/fonts/LiberationSans-Regular.ttf";
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
+  std::vector<std::filesystem::path> roots = {Resources::AssetsRoot()};
+  if (env && *env) roots.emplace_back(env);
+  roots.emplace_back("assets");
+  for (const std::filesystem::path& root : roots) {
+    const std::string path = (root / "fonts" / "LiberationSans-Regular.ttf").string();
+    if (AssetFile::Exists(path)) {
       slot = LoadFont(path);
       return slot;
     }

@@ -1,10 +1,8 @@
 #include "engine/text/Localization.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/AssetFile.h"
 #include "engine/json/Json.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -14,14 +12,13 @@ const std::string EMPTY_TEXT;
 }  // namespace
 
 bool Localization::Load(const std::string& filePath) {
-  std::ifstream in(filePath, std::ios::binary);
-  if (!in) {
-    Log::Warning("Localization table '{}' could not be opened", filePath);
+  std::string error;
+  const auto text = AssetFile::Read(filePath, error);
+  if (!text) {
+    Log::Warning("Localization table '{}' could not be opened: {}", filePath, error);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return LoadFromText(text.str(), filePath);
+  return LoadFromText(*text, filePath);
 }
 
 bool Localization::LoadFromText(std::string_view text, const std::string& sourceName) {

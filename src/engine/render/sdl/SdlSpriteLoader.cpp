@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -109,8 +108,9 @@ bool NativeSizeOf(const std::vector<uint8_t>& bytes, bool svg, Vec2& size) {
 }
 
 void ReadBorder(const std::string& path, Sprite& sprite) {
-  std::ifstream in(path + ".border");
-  if (!in) return;
+  const auto bytes = detail::ReadFileBytes(path + ".border");
+  if (!bytes) return;
+  std::istringstream in(std::string(bytes->begin(), bytes->end()));
   SpriteBorder b;
   if (in >> b.left >> b.bottom >> b.right >> b.top) {
     const Vec2 n = sprite.nativeSize();
