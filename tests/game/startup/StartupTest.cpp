@@ -370,11 +370,12 @@ TEST_F(StartupTest, OnlineTheTokenTimeAndProfileComeFromTheServiceOverHttps) {
   EXPECT_EQ(log.Count("[CHECK SERVER DATA]"), 0);
 
   // The privacy controls, placed the way the options screen places them,
-  // fetch the policy from the content service and show it.
+  // fetch the policy from the content service and show it. Their canvas
+  // stands above the game scene's screens and stories, below the popups.
   // The game scene is built elsewhere; it brings its own event system.
   if (!engine::FindObjectOfType<engine::EventSystem>())
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-  engine::GameObject* canvas = PrefabKit::MakeOverlayCanvas("Options", nullptr, 10);
+  engine::GameObject* canvas = PrefabKit::MakeOverlayCanvas("Options", nullptr, 85);
   engine::GameObject* privacy = AddPrivacyControls(canvas->transform());
   ASSERT_NE(privacy, nullptr);
   run.Tap(privacy->transform()->Find("PolicyButton")->gameObject()->GetComponent<engine::Button>());
