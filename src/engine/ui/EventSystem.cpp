@@ -193,7 +193,7 @@ bool EventSystem::StillRouting(const Ref<EventSystem>& self, const PointerEventD
 }
 
 bool EventSystem::StillCurrent(const Ref<EventSystem>& self) {
-  return StillRouting(self, nullptr) && current() == self.get();
+  return StillRouting(self, nullptr) && Current() == self.get();
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* selected) {
