@@ -260,7 +260,7 @@ void RequestManager::OnResponse(const std::shared_ptr<Exchange>& exchange,
     return;
   }
   try {
-    engine::json::Value answer = ReadResult(*exchange, result.Body);
+    engine::json::Value answer = ReadResult(exchange->Content, result.Body);
     const int32_t code = answer["Error"].get<int32_t>();
     CheckError(exchange, answer, code);
     _alreadyRefreshToken = false;
@@ -277,12 +277,11 @@ void RequestManager::OnResponse(const std::shared_ptr<Exchange>& exchange,
   }
 }
 
-engine::json::Value RequestManager::ReadResult(const Exchange& exchange,
-                                               const std::string& body) const {
+engine::json::Value RequestManager::ReadResult(bool content, const std::string& body) {
   engine::json::FieldErrors errors;
   int32_t code = 0;
   engine::json::Value result;
-  if (!exchange.Content && Const::UseCypher()) {
+  if (!content && Const::UseCypher()) {
     auto response = engine::json::Read<ResponseEncryptedData>(body, errors);
     if (!response || !errors.empty()) throw UnreadableAnswer("the answer is not a response record");
     code = response->error;

@@ -103,6 +103,12 @@ class RequestManager : public engine::Behaviour {
   /// The JSON text of `value` with every "token" member's value masked, for
   /// the log.
   static std::string MaskTokens(const engine::json::Value& value);
+  /// Reads an answer body into the result object (with "Error" set): a
+  /// content-service answer (`content`) is plain, a game-manager one carries
+  /// its data enciphered under the game secret. Throws std::runtime_error on
+  /// an answer that cannot be read; the body comes from the network, so
+  /// nothing else it holds may escape as another failure.
+  static engine::json::Value ReadResult(bool content, const std::string& body);
 
  protected:
   void Awake() override;
@@ -125,9 +131,6 @@ class RequestManager : public engine::Behaviour {
   void Send(const std::shared_ptr<Exchange>& exchange, std::string url, std::string body,
             std::string authorization);
   void OnResponse(const std::shared_ptr<Exchange>& exchange, const engine::net::HttpResult& result);
-  /// Reads the answer into the result object (with "Error" set); throws on
-  /// an answer that cannot be read.
-  engine::json::Value ReadResult(const Exchange& exchange, const std::string& body) const;
   void CheckError(const std::shared_ptr<Exchange>& exchange, const engine::json::Value& result,
                   int32_t code);
   void StartTokenRefresh(const Exchange& expired);
