@@ -312,8 +312,10 @@ void RequestManager::CheckError(const std::shared_ptr<Exchange>& exchange,
   const Error::Scope scope = Error::GetScope(code);
   if (scope == Error::Scope::Success) return;
   if (scope == Error::Scope::Expected) {
+    // A refresh that is itself answered "expired" ends there: refreshing it
+    // again would ask the same question of the same server for ever.
     if (!exchange->Content && code == Error::Code(Error::Type::TokenExpired) &&
-        !_alreadyRefreshToken)
+        !_alreadyRefreshToken && exchange->Type != Const::AUTH_REFRESH_TOKEN)
       StartTokenRefresh(*exchange);
     return;
   }
