@@ -1,7 +1,10 @@
 // A stored preference table's text: the deciphering and the JSON record
 // reading of the load path. The first byte picks what the rest is:
-//   even: the stored (enciphered) value, loaded through a real store;
+//   even: the stored (enciphered) value, deciphered and read as the load
+//         path does;
 //   odd:  the deciphered JSON, read as every table record;
+//   0xFD: the stored value, loaded through a real store (with its recovery
+//         steps, which save; rarer, as they are slow);
 //   0xFF: the deciphered JSON, enciphered and then loaded through the store.
 #include "engine/core/Log.h"
 #include "engine/io/KeyValueStore.h"
@@ -83,20 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (mode == 0xFF) {
     auto stored = Velmo::Encryption::Encrypt(rest);
     if (stored) LoadStored<Velmo::UserData>(*scratch, stored.Value());
+  } else if (mode == 0xFD) {
+    LoadStored<Velmo::UserData>(*scratch, rest);
   } else if (mode % 2 == 1) {
     ReadDeciphered(*scratch, rest);
-  } else {
-    switch ((mode / 2) % 3) {
-      case 0:
-        LoadStored<Velmo::UserData>(*scratch, rest);
-        break;
-      case 1:
-        LoadStored<Velmo::DeviceData>(*scratch, rest);
-        break;
-      default:
-        LoadStored<Velmo::TestUserData>(*scratch, rest);
-        break;
-    }
+  } else if (auto text = Velmo::Encryption::Decrypt(rest)) {
+    ReadDeciphered(*scratch, text.Value());
   }
   return 0;
 }

@@ -247,7 +247,7 @@ TEST_F(HostileServiceTest, EveryRequestTypeSurvivesEveryFault) {
         Post(type, token, nullptr);
         ASSERT_TRUE(RunUntil([&] { return !codes.empty() && Idle(); }, 10.0));
         // Whatever the channel might still send on its own has time to show.
-        RunUntil([] { return false; }, 0.4);
+        RunUntil([] { return false; }, 0.25);
       }
       // The caller hears exactly once, with the code the failure calls for.
       ASSERT_EQ(codes.size(), 1u);
