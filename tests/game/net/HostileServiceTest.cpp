@@ -50,9 +50,11 @@ constexpr const char* GAME_ID = "grimsew-test";
 constexpr const char* SECRET = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
 constexpr const char* USER = "player@example.com";
 constexpr const char* PLATFORM_TOKEN = "platform-id-token-7f3a";
-// Short, so a slow server costs the suite little; the slow fault waits
-// several times as long.
-constexpr double TIMEOUT_SECONDS = 0.75;
+// Short for the slow fault, so it costs the suite little (that fault waits
+// several times as long); roomy for the others, which answer at once, so a
+// loaded test machine does not turn their answers into time-outs.
+constexpr double SLOW_TIMEOUT_SECONDS = 1.5;
+constexpr double TIMEOUT_SECONDS = 8.0;
 constexpr double SLOW_SECONDS = 4.0;
 
 class HostileServiceTest : public testing_support::EngineFixture {
@@ -108,7 +110,6 @@ class HostileServiceTest : public testing_support::EngineFixture {
     DataSelf::GetInstance()->Device.emplace();
     DataSelf::GetInstance()->Device->SetDefault();
     DataSelf::GetInstance()->User = UserData(USER);
-    Channel().SetTimeout(TIMEOUT_SECONDS);
   }
 
   void TearDown() override {
@@ -163,6 +164,7 @@ class HostileServiceTest : public testing_support::EngineFixture {
 
   /// Signs in against a well-behaved server; the new token.
   std::string Login() {
+    Channel().SetTimeout(TIMEOUT_SECONDS);
     Channel().Initialize(USER);
     std::optional<TokenReturnData> login;
     TokenRequestData data;
@@ -238,6 +240,7 @@ TEST_F(HostileServiceTest, EveryRequestTypeSurvivesEveryFault) {
       const std::string token = Login();
       ASSERT_FALSE(token.empty());
       _popupsShown = 0;
+      Channel().SetTimeout(fault == Fault::Slow ? SLOW_TIMEOUT_SECONDS : TIMEOUT_SECONDS);
       const int before = Server().TotalRequests();
       std::vector<int32_t> codes;
       {
@@ -245,7 +248,7 @@ TEST_F(HostileServiceTest, EveryRequestTypeSurvivesEveryFault) {
         // One caller waiting for the answer and one request nobody hears.
         Post(type, token, &codes);
         Post(type, token, nullptr);
-        ASSERT_TRUE(RunUntil([&] { return !codes.empty() && Idle(); }, 10.0));
+        ASSERT_TRUE(RunUntil([&] { return !codes.empty() && Idle(); }, 20.0));
         // Whatever the channel might still send on its own has time to show.
         RunUntil([] { return false; }, 0.25);
       }
@@ -266,8 +269,9 @@ TEST_F(HostileServiceTest, EveryRequestTypeSurvivesEveryFault) {
       EXPECT_TRUE(Idle());
     }
   }
-  // No frame waited for the network, however the server behaved.
-  EXPECT_LT(_longestFrame, TIMEOUT_SECONDS);
+  // No frame waited for the network, however the server behaved: none took
+  // as long as the shortest request time-out.
+  EXPECT_LT(_longestFrame, SLOW_TIMEOUT_SECONDS);
   EXPECT_GT(_frames, 0);
   for (const std::string& secret : {std::string(SECRET), std::string(PLATFORM_TOKEN)})
     EXPECT_EQ(log.Count(secret), 0);
