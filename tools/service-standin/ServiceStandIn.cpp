@@ -4,6 +4,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -135,7 +137,64 @@ std::string IsoTime(std::chrono::system_clock::time_point now) {
   return text;
 }
 
+// What a broken proxy or a crashed back end sends instead of an answer.
+constexpr std::string_view GARBAGE =
+    "\x1f\x8b\x08<html><body>502 Bad Gateway</body></html>\xff\xfe";
+constexpr std::string_view SERVER_ERROR_TEXT = "Internal Server Error";
+
+// A key of the same length that is not the game's: every bit flipped.
+std::string OtherKey(const std::string& hexKey) {
+  if (hexKey.empty()) return std::string(64, 'f');
+  static const char* DIGITS = "0123456789abcdef";
+  std::string other = hexKey;
+  for (char& c : other) {
+    const int value = (c >= '0' && c <= '9')   ? c - '0'
+                      : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                      : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                               : 0;
+    c = DIGITS[15 - value];
+  }
+  return other;
+}
+
+struct FaultEntry {
+  Fault Value;
+  std::string_view Name;
+};
+constexpr std::array<FaultEntry, 8> FAULTS = {{
+    {Fault::None, "none"},
+    {Fault::Slow, "slow"},
+    {Fault::Truncated, "truncated"},
+    {Fault::Garbage, "garbage"},
+    {Fault::WrongCipher, "wrong-cipher"},
+    {Fault::ServerError, "http-500"},
+    {Fault::TokenAlwaysExpired, "expired-token"},
+    {Fault::DropMidAnswer, "drop"},
+}};
+
 }  // namespace
+
+std::string_view FaultName(Fault fault) {
+  for (const auto& entry : FAULTS)
+    if (entry.Value == fault) return entry.Name;
+  return "none";
+}
+
+std::optional<Fault> ParseFault(std::string_view name) {
+  for (const auto& entry : FAULTS)
+    if (entry.Name == name) return entry.Value;
+  return std::nullopt;
+}
+
+const std::vector<Fault>& AllFaults() {
+  static const std::vector<Fault> faults = [] {
+    std::vector<Fault> out;
+    for (const auto& entry : FAULTS)
+      if (entry.Value != Fault::None) out.push_back(entry.Value);
+    return out;
+  }();
+  return faults;
+}
 
 std::string EncipherEnvelope(const std::string& plain, const std::string& hexKey) {
   Bytes key;
@@ -169,7 +228,8 @@ std::string BasicAuthorization(const std::string& user, const std::string& passw
   return "Basic " + encoded;
 }
 
-ServiceStandIn::ServiceStandIn(ServiceConfig config) : _config(std::move(config)) {}
+ServiceStandIn::ServiceStandIn(ServiceConfig config)
+    : _config(std::move(config)), _fault(_config.StartFault) {}
 
 ServiceStandIn::~ServiceStandIn() {
   Stop();
@@ -184,22 +244,29 @@ bool ServiceStandIn::Start() {
   }
   _server->set_keep_alive_timeout(1);
   _server->set_payload_max_length(MAX_BODY_BYTES);
+  // Each request is read and counted at once; only then does the answer
+  // wait, so a slow answer is already counted.
   _server->Post("/api/v2/request", [this](const httplib::Request& req, httplib::Response& res) {
     std::string reply;
     int status = 200;
     GameManagerRequest(req.get_header_value("Authorization"), req.body, reply, status);
-    res.status = status;
-    res.set_content(reply, "application/json");
+    Delay();
+    Respond(res, status, std::move(reply));
   });
   _server->Post("/api/v1/request", [this](const httplib::Request& req, httplib::Response& res) {
     std::string reply;
     int status = 200;
     ContentRequest(req.get_header_value("Authorization"), req.body, reply, status);
-    res.status = status;
-    res.set_content(reply, "application/json");
+    Delay();
+    Respond(res, status, std::move(reply));
   });
-  _server->Get("/app-status", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(R"({"error":0,"message":"running"})", "application/json");
+  _server->Get("/app-status", [this](const httplib::Request&, httplib::Response& res) {
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      ++_total;
+    }
+    Delay();
+    Respond(res, 200, R"({"error":0,"message":"running"})");
   });
   if (_config.Port > 0)
     _port = _server->bind_to_port(_config.Host, _config.Port) ? _config.Port : -1;
@@ -249,6 +316,21 @@ void ServiceStandIn::SetReplyDelay(double seconds) {
   _delaySeconds = seconds;
 }
 
+void ServiceStandIn::SetFault(Fault fault) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _fault = fault;
+}
+
+Fault ServiceStandIn::CurrentFault() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _fault;
+}
+
+int ServiceStandIn::TotalRequests() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _total;
+}
+
 int ServiceStandIn::RequestCount(const std::string& type) const {
   std::lock_guard<std::mutex> lock(_mutex);
   auto it = _counts.find(type);
@@ -277,9 +359,41 @@ std::string ServiceStandIn::LastIssuedToken() const {
 
 void ServiceStandIn::Delay() {
   std::unique_lock<std::mutex> lock(_mutex);
-  if (_delaySeconds <= 0) return;
-  _stopping.wait_for(lock, std::chrono::duration<double>(_delaySeconds),
-                     [this] { return _stopped; });
+  const double seconds =
+      _fault == Fault::Slow ? std::max(_delaySeconds, _config.SlowSeconds) : _delaySeconds;
+  if (seconds <= 0) return;
+  _stopping.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return _stopped; });
+}
+
+void ServiceStandIn::Respond(httplib::Response& res, int status, std::string reply) {
+  switch (CurrentFault()) {
+    case Fault::Truncated:
+      reply.resize(reply.size() / 2);
+      break;
+    case Fault::Garbage:
+      reply = std::string(GARBAGE);
+      break;
+    case Fault::ServerError:
+      res.status = 500;
+      res.set_content(std::string(SERVER_ERROR_TEXT), "text/plain");
+      return;
+    case Fault::DropMidAnswer: {
+      // The length header promises every byte; the provider sends half and
+      // then fails, which makes the server close the connection.
+      auto text = std::make_shared<std::string>(std::move(reply));
+      res.status = status;
+      res.set_content_provider(text->size(), "application/json",
+                               [text](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 if (offset == 0) sink.write(text->data(), text->size() / 2);
+                                 return false;
+                               });
+      return;
+    }
+    default:
+      break;
+  }
+  res.status = status;
+  res.set_content(reply, "application/json");
 }
 
 bool ServiceStandIn::TakeRawReply(const std::string& type, std::string& reply) {
@@ -316,8 +430,8 @@ void ServiceStandIn::Record(const std::string& type, const nlohmann::json& reque
 
 void ServiceStandIn::GameManagerRequest(const std::string& authorization, const std::string& body,
                                         std::string& reply, int& status) {
-  Delay();
   std::lock_guard<std::mutex> lock(_mutex);
+  ++_total;
   if (authorization != BasicAuthorization(_config.AuthUsername, _config.AuthPassword)) {
     ++_rejected;
     status = 401;
@@ -372,8 +486,10 @@ void ServiceStandIn::GameManagerRequest(const std::string& authorization, const 
     reply = Reply(error, message, std::move(data));
     return;
   }
-  reply = Reply(error, message,
-                data.is_null() ? std::string() : EncipherEnvelope(data.dump(), _config.GameSecret));
+  const std::string key =
+      _fault == Fault::WrongCipher ? OtherKey(_config.GameSecret) : _config.GameSecret;
+  reply =
+      Reply(error, message, data.is_null() ? std::string() : EncipherEnvelope(data.dump(), key));
 }
 
 nlohmann::ordered_json ServiceStandIn::Answer(const nlohmann::json& request, int& error,
@@ -408,6 +524,11 @@ nlohmann::ordered_json ServiceStandIn::Answer(const nlohmann::json& request, int
     return {{"token", IssueToken(user)}};
   }
   if (type == "auth.refresh_token") {
+    if (_fault == Fault::TokenAlwaysExpired) {
+      error = TOKEN_EXPIRED;
+      message = "token expired";
+      return nullptr;
+    }
     auto it = _tokens.find(given);
     if (it == _tokens.end()) {
       error = AUTH_ERROR;
@@ -430,7 +551,7 @@ nlohmann::ordered_json ServiceStandIn::Answer(const nlohmann::json& request, int
     message = "not signed in";
     return nullptr;
   }
-  if (token->second.Expired || _alwaysExpired) {
+  if (token->second.Expired || _alwaysExpired || _fault == Fault::TokenAlwaysExpired) {
     error = TOKEN_EXPIRED;
     message = "token expired";
     return nullptr;
@@ -449,8 +570,8 @@ nlohmann::ordered_json ServiceStandIn::Answer(const nlohmann::json& request, int
 
 void ServiceStandIn::ContentRequest(const std::string& authorization, const std::string& body,
                                     std::string& reply, int& status) {
-  Delay();
   std::lock_guard<std::mutex> lock(_mutex);
+  ++_total;
   if (authorization != BasicAuthorization(_config.ContentUsername, _config.ContentPassword)) {
     ++_rejected;
     status = 401;
@@ -481,6 +602,11 @@ void ServiceStandIn::ContentRequest(const std::string& authorization, const std:
   nlohmann::ordered_json policy = nlohmann::ordered_json::object();
   policy["name"] = _config.PolicyName;
   policy["content"] = _config.PolicyContent;
+  if (_fault == Fault::WrongCipher) {
+    // The plain service answering in the other service's enciphered form.
+    reply = Reply(0, "", EncipherEnvelope(policy.dump(), OtherKey(_config.GameSecret)));
+    return;
+  }
   reply = Reply(0, "", std::move(policy));
 }
 

@@ -8,15 +8,50 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace httplib {
 class SSLServer;
-}
+struct Response;
+}  // namespace httplib
 
 namespace grimsew::standin {
+
+/// A way of being a bad server, for checking that the game survives one.
+/// Each applies to every answer of all three paths (the request is still
+/// read and counted first), except where it says otherwise.
+enum class Fault {
+  None,
+  /// Every answer waits `ServiceConfig::SlowSeconds` first, past the game's
+  /// time-out (cut short by `Stop`).
+  Slow,
+  /// The answer's text is cut in half; the HTTP framing stays correct.
+  Truncated,
+  /// The answer is bytes that are not JSON (an HTML error page, say).
+  Garbage,
+  /// Enciphered data is enciphered under another key; a plain answer's data
+  /// comes enciphered where the game expects an object.
+  WrongCipher,
+  /// HTTP 500 with a plain-text body.
+  ServerError,
+  /// Every request that shows a token (profile reads and writes, token
+  /// refreshes) answers "TokenExpired" (3002), however new the token.
+  TokenAlwaysExpired,
+  /// The headers promise the whole answer, half of it is sent, and the
+  /// connection is closed.
+  DropMidAnswer,
+};
+
+/// The command-line name of each fault ("slow", "truncated", "garbage",
+/// "wrong-cipher", "http-500", "expired-token", "drop", and "none").
+std::string_view FaultName(Fault fault);
+std::optional<Fault> ParseFault(std::string_view name);
+/// Every fault but `None`, in declaration order.
+const std::vector<Fault>& AllFaults();
 
 /// How the stand-in is reached and what it expects of the game.
 struct ServiceConfig {
@@ -38,6 +73,10 @@ struct ServiceConfig {
   std::string GameSecret;
   std::string PolicyName = "Privacy Policy";
   std::string PolicyContent = "This stand-in keeps nothing about you.";
+  /// The fault it starts with (see `SetFault`).
+  Fault StartFault = Fault::None;
+  /// How long a `Fault::Slow` answer waits.
+  double SlowSeconds = 30.0;
 };
 
 /// A local stand-in for the game's two web services, speaking their wire
@@ -88,11 +127,17 @@ class ServiceStandIn {
   void SetRawReply(const std::string& type, std::string body);
   /// Every answer waits this long first (cut short by `Stop`).
   void SetReplyDelay(double seconds);
+  /// From now on every answer has this fault (`Fault::None`: none).
+  void SetFault(Fault fault);
+  Fault CurrentFault() const;
 
   /// Requests of `type` that passed authorization.
   int RequestCount(const std::string& type) const;
   /// Requests refused for their authorization.
   int RejectedAuthorizations() const;
+  /// Every request that arrived at any path, refused ones and status checks
+  /// included.
+  int TotalRequests() const;
   /// Every request that passed authorization, deciphered, oldest first.
   std::vector<nlohmann::json> ReceivedRequests() const;
   /// The same requests as the text that arrived (deciphered), in its own
@@ -120,7 +165,10 @@ class ServiceStandIn {
   /// Counts and remembers a request that passed authorization.
   void Record(const std::string& type, const nlohmann::json& request, const std::string& text);
   bool TakeRawReply(const std::string& type, std::string& reply);
+  /// Waits out the configured delay (or a slow fault's) without the lock.
   void Delay();
+  /// Sends `reply` with `status`, spoilt by the current fault.
+  void Respond(httplib::Response& res, int status, std::string reply);
 
   ServiceConfig _config;
   std::unique_ptr<httplib::SSLServer> _server;
@@ -144,6 +192,8 @@ class ServiceStandIn {
   int _issued = 0;
   bool _alwaysExpired = false;
   double _delaySeconds = 0.0;
+  Fault _fault = Fault::None;
+  int _total = 0;
 };
 
 /// The envelope cipher as the game-manager service applies it: AES-CBC with

@@ -42,7 +42,20 @@ int main(int argc, char** argv) {
   app.add_option("--user", config.AuthUsername, "game-manager Basic user")->capture_default_str();
   app.add_option("--content-user", config.ContentUsername, "content Basic user")
       ->capture_default_str();
+  std::string fault = "none";
+  app.add_option("--fault", fault,
+                 "answer badly: none, slow, truncated, garbage, wrong-cipher, http-500, "
+                 "expired-token or drop")
+      ->capture_default_str();
+  app.add_option("--slow-seconds", config.SlowSeconds, "how long a slow answer waits")
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
+  if (auto parsed = grimsew::standin::ParseFault(fault)) {
+    config.StartFault = *parsed;
+  } else {
+    std::fprintf(stderr, "--fault: unknown fault '%s'\n", fault.c_str());
+    return 2;
+  }
   // Secrets come from the environment, so they stay out of process lists.
   config.GameSecret = FromEnvironment("GRIMSEW_NET_GAME_SECRET", "");
   config.AuthPassword = FromEnvironment("GRIMSEW_NET_AUTH_PASSWORD", "%3Tq8Zw1Bn#Y5hK2cs");
@@ -61,8 +74,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "content service: %s\n", content.LastError().c_str());
     return 1;
   }
-  std::printf("game-manager service on https://%s:%d, content service on https://%s:%d\n",
-              config.Host.c_str(), gameManager.Port(), config.Host.c_str(), content.Port());
+  std::printf("game-manager service on https://%s:%d, content service on https://%s:%d%s%s\n",
+              config.Host.c_str(), gameManager.Port(), config.Host.c_str(), content.Port(),
+              config.StartFault == grimsew::standin::Fault::None ? "" : ", answering with fault ",
+              config.StartFault == grimsew::standin::Fault::None
+                  ? ""
+                  : std::string(grimsew::standin::FaultName(config.StartFault)).c_str());
   std::fflush(stdout);
 
   std::signal(SIGINT, OnSignal);

@@ -71,11 +71,17 @@ class PlayerPrefManager : public engine::Behaviour {
     const std::string key = GetKey<T>();
     std::optional<engine::json::Value> json = ReadStoredJson(key);
     if (!json || json->is_null()) return std::nullopt;
+    return ReadTable<T>(key, *json);
+  }
 
+  /// Table T from its deciphered JSON, as `LoadTable` reads it: directly when
+  /// it fits, field by field otherwise. `key` names the table in warnings.
+  template <engine::json::Record T>
+  T ReadTable(const std::string& key, const engine::json::Value& json) {
     engine::json::FieldErrors errors;
-    T direct = engine::json::FromJson<T>(*json, errors);
+    T direct = engine::json::FromJson<T>(json, errors);
     if (errors.empty()) return direct;
-    return ReadFieldByField<T>(key, *json, errors);
+    return ReadFieldByField<T>(key, json, errors);
   }
 
   /// The key of table T: the simple type name without "Data".

@@ -271,7 +271,7 @@ void RequestManager::OnResponse(const std::shared_ptr<Exchange>& exchange,
     return;
   }
   try {
-    engine::json::Value answer = ReadResult(*exchange, result.Body);
+    engine::json::Value answer = ReadResult(exchange->Content, result.Body);
     const int32_t code = answer["Error"].get<int32_t>();
     if (std::string why; exchange->Check && !exchange->Check(answer, why)) {
       // A success whose record does not read would hand the caller made-up
@@ -294,8 +294,7 @@ void RequestManager::OnResponse(const std::shared_ptr<Exchange>& exchange,
   }
 }
 
-engine::json::Value RequestManager::ReadResult(const Exchange& exchange,
-                                               const std::string& body) const {
+engine::json::Value RequestManager::ReadResult(bool content, const std::string& body) {
   engine::json::FieldErrors errors;
   std::optional<engine::json::Value> response = engine::json::Parse(body, errors);
   if (!response || !response->is_object()) throw UnreadableAnswer("the answer is not JSON");
@@ -318,7 +317,7 @@ engine::json::Value RequestManager::ReadResult(const Exchange& exchange,
   engine::json::Value result;
   const auto data = response->find("data");
   const bool noData = data == response->end() || data->is_null();
-  if (!exchange.Content && Const::UseCypher()) {
+  if (!content && Const::UseCypher()) {
     if (noData || (data->is_string() && data->get_ref<const std::string&>().empty())) {
       result = engine::json::Value::object();
     } else if (!data->is_string()) {

@@ -107,6 +107,14 @@ class RequestManager : public engine::Behaviour {
   /// The JSON text of `value` with every "token" member's value masked, for
   /// the log.
   static std::string MaskTokens(const engine::json::Value& value);
+  /// Reads an answer body into the result object (with "Error" set): a
+  /// content-service answer (`content`) is plain, a game-manager one carries
+  /// its data enciphered under the game secret. The answer's `error` is the
+  /// authority: when it reads, a `message` or `data` that does not read only
+  /// empties the result of an error answer. Throws std::runtime_error on an
+  /// answer whose code does not read, and on a success whose data does not;
+  /// the body comes from the network, so nothing else may escape.
+  static engine::json::Value ReadResult(bool content, const std::string& body);
 
  protected:
   void Awake() override;
@@ -149,12 +157,6 @@ class RequestManager : public engine::Behaviour {
   void Send(const std::shared_ptr<Exchange>& exchange, std::string url, std::string body,
             std::string authorization, std::string_view urlSetting);
   void OnResponse(const std::shared_ptr<Exchange>& exchange, const engine::net::HttpResult& result);
-  /// Reads the answer into the result object (with "Error" set). The
-  /// answer's `error` is the authority: when it reads, a `message` or
-  /// `data` that does not read only empties the result of an error answer.
-  /// Throws on an answer whose code does not read, and on a success whose
-  /// data does not.
-  engine::json::Value ReadResult(const Exchange& exchange, const std::string& body) const;
   void CheckError(const std::shared_ptr<Exchange>& exchange, const engine::json::Value& result,
                   int32_t code);
   void StartTokenRefresh(const Exchange& expired);
