@@ -1,7 +1,11 @@
-# Shared target settings: our own code builds warning-free, always.
+# Shared target settings: our own code builds warning-free (GRIMSEW_WERROR
+# makes that a rule, as the presets and CI do).
 function(grimsew_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     -Wno-missing-field-initializers)
+  if(GRIMSEW_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src")
 endfunction()
 

@@ -49,6 +49,10 @@ class World {
   void BeginBuild();
   void EndBuild();
   bool building() const { return _buildDepth > 0; }
+  /// Runs `work` as if no build scope were open: what it creates is
+  /// awakened at once, while the open scopes' own objects stay pending.
+  /// For services a builder reaches that must be whole when handed out.
+  void OutsideBuild(const std::function<void()>& work);
 
   /// Objects are created in this scene.
   int activeScene() const { return _activeScene; }

@@ -30,6 +30,8 @@ class IJumpscares {
   /// Plays the doll's pre-jumpscare; its end leads to the jumpscare and then
   /// to `GameStatusManager::ShowGameOverPopup` (or the ending story).
   virtual void ActivatePreJumpscare(int dollId) = 0;
+  /// The end of the pre-jumpscare animation: the jumpscare itself.
+  virtual void ActivateJumpscare() = 0;
   virtual void HideJumpscareDoll() = 0;
   virtual void ResetJumpscareImages() = 0;
   /// The jumpscare camera back to the size it had before.

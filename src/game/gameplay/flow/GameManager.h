@@ -13,10 +13,10 @@ class GameDifficultyManager;
 class GamePointManager;
 class GameStatusManager;
 class GameDollsManager;
-class GameStoryManager;
 class GameDataManager;
-class GameAchievementManager;
-class GameTutorialManager;
+class IGameStory;
+class IGameAchievements;
+class IGameTutorial;
 class Camera2D;
 class CameraShake;
 
@@ -33,10 +33,12 @@ class GameManager : public Singleton<GameManager> {
   engine::Ref<::Velmo::GamePointManager> GamePointManager;
   engine::Ref<::Velmo::GameStatusManager> GameStatusManager;
   engine::Ref<::Velmo::GameDollsManager> GameDollsManager;
-  engine::Ref<::Velmo::GameStoryManager> GameStoryManager;
   engine::Ref<::Velmo::GameDataManager> GameDataManager;
-  engine::Ref<::Velmo::GameAchievementManager> GameAchievementManager;
-  engine::Ref<::Velmo::GameTutorialManager> GameTutorialManager;
+  /// The story, achievement and tutorial managers: components implementing
+  /// the interfaces their getters return; each may be unset.
+  engine::Ref<engine::Component> GameStoryManager;
+  engine::Ref<engine::Component> GameAchievementManager;
+  engine::Ref<engine::Component> GameTutorialManager;
   engine::Ref<::Velmo::Camera2D> Camera2D;
   engine::Ref<::Velmo::CameraShake> CameraShake;
   /// The scalers of the canvas holding the doll-part buttons and of the
@@ -52,12 +54,10 @@ class GameManager : public Singleton<GameManager> {
   ::Velmo::GamePointManager* GetGamePointManager() const { return GamePointManager.get(); }
   ::Velmo::GameStatusManager* GetGameStatusManager() const { return GameStatusManager.get(); }
   ::Velmo::GameDollsManager* GetGameDollsManager() const { return GameDollsManager.get(); }
-  ::Velmo::GameStoryManager* GetGameStoryManager() const { return GameStoryManager.get(); }
   ::Velmo::GameDataManager* GetGameDataManager() const { return GameDataManager.get(); }
-  ::Velmo::GameAchievementManager* GetGameAchievementManager() const {
-    return GameAchievementManager.get();
-  }
-  ::Velmo::GameTutorialManager* GetGameTutorialManager() const { return GameTutorialManager.get(); }
+  IGameStory* GetGameStoryManager() const;
+  IGameAchievements* GetGameAchievementManager() const;
+  IGameTutorial* GetGameTutorialManager() const;
 
   /// The screen fitting of the scene start, for the current screen size.
   /// Runs from Start; exposed so a resized window can be fitted again.

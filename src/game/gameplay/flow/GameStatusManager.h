@@ -64,10 +64,6 @@ class GameStatusManager : public engine::Behaviour {
   engine::Ref<::Velmo::GameplayUI> GameplayUI;
   engine::Ref<::Velmo::SewEffect> SuccessEffect;
   engine::Ref<::Velmo::SewEffect> FailEffect;
-  /// The sew points' pool root and the sewing needle (scaled to zero while
-  /// a jumpscare plays); set when the doll's parts are built.
-  engine::Ref<engine::GameObject> SewPointRoot;
-  engine::Ref<engine::GameObject> SewingNeedle;
 
   bool IsPaused = false;
   bool IsGameOver = false;
@@ -124,7 +120,7 @@ class GameStatusManager : public engine::Behaviour {
   void RequestReview();
   void ResetCamera();
 
-  DollManager* GetCurrentDoll() const { return _currentDoll.get(); }
+  DollManager* GetCurrentDoll() const;
   void SetCurrentDoll(DollManager* doll);
   bool GetHasRevived() const { return HasRevived; }
   bool GetGameOverStatus() const { return IsGameOver; }
@@ -139,7 +135,10 @@ class GameStatusManager : public engine::Behaviour {
  private:
   engine::GameObject* ScreenRoot(Screens screen) const;
   void ResetRunCounters();
-  void RestoreAfterGameOver();
+  void RestoreAfterGameOver(bool showStringLines);
+  void ShowSewingPieces(bool shown, bool stringLines);
+  IGameOverPopup* GameOverPopup() const;
+  IJumpscares* Jumpscares() const;
   void AfterRewardedAd();
   bool TutorialActive() const;
   engine::Task ReviewTask();
