@@ -26,10 +26,10 @@ class GameDataManager : public engine::Behaviour, public IVolumeStore {
   // Scene references.
   engine::Ref<::Velmo::GameDollsManager> GameDollsManager;
   engine::Ref<::Velmo::GameStatusManager> GameStatusManager;
-  /// The story and achievement managers; either may be missing (nothing is
-  /// told then).
-  IGameStory* GameStoryManager = nullptr;
-  IGameAchievements* GameAchievementManager = nullptr;
+  /// Components implementing `IGameStory` and `IGameAchievements`; either
+  /// may be missing (nothing is told then).
+  engine::Ref<engine::Component> GameStoryManager;
+  engine::Ref<engine::Component> GameAchievementManager;
 
   // The working copy.
   int32_t TotalPartCount = 0;
@@ -96,6 +96,8 @@ class GameDataManager : public engine::Behaviour, public IVolumeStore {
   /// The save sequence: copy into the records, then write User and Device
   /// with a flush each.
   void Save();
+  IGameStory* Story() const;
+  IGameAchievements* Achievements() const;
 
   bool _initialized = false;
 };

@@ -52,8 +52,9 @@ class DollManager : public engine::Behaviour, public ILerpTransformHandler {
   engine::Ref<engine::Camera> Camera;
   /// The sweep-needle variant's manager; not used by this flow.
   engine::Ref<::Velmo::SewingGameplayManager> SewingGameplayManager;
-  /// The tutorial script, told when the tutorial doll has arrived.
-  IGameTutorial* GameTutorial = nullptr;
+  /// A component implementing `IGameTutorial`, told when the tutorial doll
+  /// has arrived.
+  engine::Ref<engine::Component> GameTutorial;
 
   /// The parts in the order they must be chosen; clue i describes part i.
   std::vector<engine::Ref<DollPart>> DollPartOrder;
@@ -115,14 +116,14 @@ class DollManager : public engine::Behaviour, public ILerpTransformHandler {
   const std::string& GetDollName() const { return DollName; }
   const std::shared_ptr<engine::Sprite>& GetDollSprite() const { return DollSprite; }
   float GetDollSpriteSizeMultiplier() const { return DollSpriteSizeMultiplier; }
-  ::Velmo::AngryBar* GetAngryBar() const { return AngryBar.get(); }
-  GameDifficultyManager* GetGameDifficulty() const { return GameDifficulty.get(); }
-  ::Velmo::GameStatusManager* GetGameStatusManager() const { return GameStatusManager.get(); }
-  ::Velmo::GameDollsManager* GetGameDollsManager() const { return GameDollsManager.get(); }
-  ::Velmo::GameDataManager* GetGameDataManager() const { return GameDataManager.get(); }
-  ::Velmo::BodyPartsManager* GetBodyPartsManager() const { return BodyPartsManager.get(); }
-  ::Velmo::DollClues* GetDollClues() const { return DollClues.get(); }
-  engine::Camera* GetCamera() const { return Camera.get(); }
+  ::Velmo::AngryBar* GetAngryBar() const;
+  GameDifficultyManager* GetGameDifficulty() const;
+  ::Velmo::GameStatusManager* GetGameStatusManager() const;
+  ::Velmo::GameDollsManager* GetGameDollsManager() const;
+  ::Velmo::GameDataManager* GetGameDataManager() const;
+  ::Velmo::BodyPartsManager* GetBodyPartsManager() const;
+  ::Velmo::DollClues* GetDollClues() const;
+  engine::Camera* GetCamera() const;
   const std::vector<engine::Ref<DollPart>>& GetDollPartOrder() const { return DollPartOrder; }
   /// The number of wanted parts.
   int GetDollPartCount() const { return static_cast<int>(DollPartOrder.size()); }

@@ -23,8 +23,9 @@ class GameDollsManager : public engine::Behaviour {
   engine::Ref<GameDataManager> GameData;
   engine::Ref<GameStatusManager> GameStatus;
   engine::Ref<PopupNotification> PopupNewDoll;
-  /// May be missing: a new doll then goes straight on without a story.
-  IGameStory* GameStory = nullptr;
+  /// A component implementing `IGameStory`; may be missing: a new doll then
+  /// goes straight on without a story.
+  engine::Ref<engine::Component> GameStory;
 
   /// A new doll was obtained in this run.
   bool HasObtainedNewDoll = false;
@@ -68,7 +69,7 @@ class GameDollsManager : public engine::Behaviour {
   const std::vector<engine::Ref<DollManager>>& GetObtainedDolls() const { return ObtainedDolls; }
   const std::vector<engine::Ref<DollManager>>& GetDolls() const { return Dolls; }
   int GetDollsAmount() const { return static_cast<int>(Dolls.size()); }
-  IGameStory* GetGameStoryManager() const { return GameStory; }
+  IGameStory* GetGameStoryManager() const;
 
  private:
   /// Moves the doll to the owned ones and stores its id.
