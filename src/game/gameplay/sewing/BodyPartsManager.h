@@ -3,7 +3,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "game/gameplay/sewing/DollPart.h"
 #include "game/gameplay/sewing/DollPartButton.h"
+#include "game/gameplay/sewing/DollPartGameplay.h"
+#include "game/gameplay/sewing/SewPointPooler.h"
+#include "game/gameplay/sewing/SewStringLinePooler.h"
+#include "game/gameplay/sewing/SewingNeedle.h"
 
 #include <vector>
 
@@ -120,8 +125,16 @@ class BodyPartsManager : public engine::Behaviour {
   void PlayMistakeMissedAllHolesAudio() { PlayMistakeAudio(); }
   void PlayMistakeWrongDollPartAudio() { PlayMistakeAudio(); }
 
+  /// The part gameplay being sewn, or null (the flow controller's name).
+  DollPartGameplay* GetCurrentDollPartGameplay() const { return CurrentDollPartGameplay.get(); }
+
   /// Whether the first-run tutorial drives this table now.
   bool TutorialIsActive() const;
+  /// The tutorial's step, or -1 without a running tutorial.
+  int TutorialStep() const;
+  /// Lets the tutorial advance when it waits for the moment just reached.
+  void ConditionalAdvanceTutorial();
+  void StopTutorialSewPointArrow();
 
  protected:
   void OnEnable() override;

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/gameplay/sewing/DollPartGameplay.h"
 #include "game/ui/motion/ILerpTransformHandler.h"
 
 #include <memory>
@@ -55,6 +56,8 @@ class DollPart : public engine::Behaviour, public ILerpTransformHandler {
   int DeattachedDollSpriteLayer = 0;
   engine::Vec2 AttachedPosition;
   engine::Vec2 DeattachedPosition;
+  /// How askew the part lies on the table while detached, in degrees.
+  float DeattachedRotation = 0;
   engine::Vec2 AttachingPosition;
   engine::Vec2 PartnerAttachingPosition;
   engine::Vec3 AttachingCameraPosition;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventInterfaces.h"
+#include "game/gameplay/sewing/DollPart.h"
 
 #include <memory>
 
