@@ -26,6 +26,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       ->check(CLI::IsMember({"debug", "info", "warning", "warn", "error", "off"}));
   cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file");
   cli.add_option("--demo", out.demo, "Developer demo screen to show instead of the game");
+  cli.add_option("--input-script", out.inputScript,
+                 "Replay this input script through the null input backend (see the README)")
+      ->check(CLI::ExistingFile);
   cli.add_option("--set", out.overrides, "Override a setting: key=value (repeatable)")
       ->check([](const std::string& v) {
         auto eq = v.find('=');

@@ -17,6 +17,7 @@ struct Options {
   std::string logLevel = "info";
   std::string screenshot;
   std::string demo;
+  std::string inputScript;
   std::vector<std::string> overrides;  // key=value
 };
 

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/demos/Demos.h"
+#include "app/driver/InputScript.h"
+#include "app/driver/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -9,6 +11,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/core/Const.h"
 #include "game/core/Enum.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 
 #include <chrono>
@@ -79,7 +82,21 @@ int main(int argc, char** argv) {
     }
   } else {
     Velmo::RegisterScenes(engine.scenes());
-    engine.scenes().LoadScene(static_cast<int>(Velmo::Enum::Scene::Splash));
+    // Until the splash and loading screens exist, start-up builds the hub and
+    // the data singletons itself and goes straight into the game scene.
+    Velmo::StartUpServices();
+    Velmo::EnterGameScene(engine.scenes());
+  }
+
+  app::ScriptRunner* script = nullptr;
+  if (!options.inputScript.empty()) {
+    std::string error;
+    auto parsed = app::LoadInputScript(options.inputScript, error);
+    if (!parsed) {
+      engine::Log::Error("Input script: {}", error);
+      return 2;
+    }
+    script = &app::ScriptRunner::Install(engine, std::move(*parsed));
   }
 
   // Vsync paces a window; without one (or with vsync refused) keep to 60.
@@ -87,6 +104,7 @@ int main(int argc, char** argv) {
   const int frames = engine.Run(options.frames, engine.manualClock() ? HEADLESS_FRAME : 0);
   engine::Log::Info("Grimsew ran {} frames", frames);
   int status = 0;
+  if (script && script->failed()) status = 3;
   if (!options.screenshot.empty() && !engine::render::SaveScreenshot(options.screenshot)) status = 1;
   engine.Quit();
   return status;

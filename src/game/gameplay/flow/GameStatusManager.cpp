@@ -454,6 +454,7 @@ void GameStatusManager::ResetCamera() {
 void GameStatusManager::SetCurrentDoll(DollManager* doll) {
   _currentDoll = doll;
 }
+DollManager* GameStatusManager::GetCurrentDoll() const { return _currentDoll.get(); }
 ::Velmo::GameDataManager* GameStatusManager::GetGameDataManager() const {
   return GameDataManager.get();
 }
