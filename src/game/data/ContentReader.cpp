@@ -1,5 +1,6 @@
 #include "game/data/ContentReader.h"
 
+#include "engine/core/Log.h"
 #include "engine/io/JsonAsset.h"
 #include "engine/io/Resources.h"
 #include "engine/json/Json.h"
@@ -23,13 +24,13 @@ const Value& NullValue() {
   return NULL_VALUE;
 }
 
-std::string Range(double min, double max) {
-  auto text = [](double v) {
-    std::string s = engine::json::Dump(Value(v));
-    if (s.size() > 2 && s.ends_with(".0")) s.resize(s.size() - 2);
-    return s;
-  };
-  return "from " + text(min) + " to " + text(max);
+std::string Range(int64_t min, int64_t max) {
+  return "from " + std::to_string(min) + " to " + std::to_string(max);
+}
+
+// Shortest text that reads back as the same float: 0.05, not 0.0500000007.
+std::string RangeOfNumbers(float min, float max) {
+  return fmt::format("from {} to {}", min, max);
 }
 
 /// The integer value, when it is one that fits 64 bits.
@@ -159,12 +160,12 @@ float ContentObject::Float(std::string_view member, float min, float max) const 
   const Value* v = Find(member, true);
   if (!v) return min;
   if (!v->is_number()) {
-    Fail(member, "expected a number " + Range(min, max), *v);
+    Fail(member, "expected a number " + RangeOfNumbers(min, max), *v);
     return min;
   }
   const double d = v->get<double>();
   if (!std::isfinite(d) || d < min || d > max) {
-    Fail(member, "out of range: expected a number " + Range(min, max), *v);
+    Fail(member, "out of range: expected a number " + RangeOfNumbers(min, max), *v);
     return min;
   }
   return static_cast<float>(d);
