@@ -48,13 +48,11 @@ class GameManager : public Singleton<GameManager> {
   /// The root of the jumpscare pictures.
   engine::Ref<engine::GameObject> JumpscareObjects;
 
-  ::Velmo::GameDifficultyManager* GetGameDifficultyManager() const {
-    return GameDifficultyManager.get();
-  }
-  ::Velmo::GamePointManager* GetGamePointManager() const { return GamePointManager.get(); }
-  ::Velmo::GameStatusManager* GetGameStatusManager() const { return GameStatusManager.get(); }
-  ::Velmo::GameDollsManager* GetGameDollsManager() const { return GameDollsManager.get(); }
-  ::Velmo::GameDataManager* GetGameDataManager() const { return GameDataManager.get(); }
+  ::Velmo::GameDifficultyManager* GetGameDifficultyManager() const;
+  ::Velmo::GamePointManager* GetGamePointManager() const;
+  ::Velmo::GameStatusManager* GetGameStatusManager() const;
+  ::Velmo::GameDollsManager* GetGameDollsManager() const;
+  ::Velmo::GameDataManager* GetGameDataManager() const;
   IGameStory* GetGameStoryManager() const;
   IGameAchievements* GetGameAchievementManager() const;
   IGameTutorial* GetGameTutorialManager() const;
