@@ -1,6 +1,7 @@
 #include "engine/io/Resources.h"
 #include "engine/json/Json.h"
 #include "engine/text/Localization.h"
+#include "game/data/GameDataSO.h"
 #include "game/gameplay/roster/DollsData.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace Velmo {
@@ -46,6 +48,25 @@ TEST(DollsDataTest, TheShippedRosterReadsWithSevenDollsAndEveryPhrase) {
     for (const auto& clue : doll.Clues) {
       for (const std::string& key : clue) EXPECT_TRUE(texts.HasPhrase(key)) << key;
     }
+  }
+}
+
+TEST(DollsDataTest, TheGameScenePreloadsEveryDollsPicture) {
+  auto load = DollsData::FromJson(ShippedJson(), FILE_LABEL);
+  ASSERT_TRUE(load) << load.Error;
+  std::ifstream in(std::string(GRIMSEW_SOURCE_DIR) + "/assets/data/GameDataSO.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> errors;
+  auto data = GameDataSO::FromJson(*engine::json::Parse(text), errors);
+  ASSERT_TRUE(data);
+  EXPECT_TRUE(errors.empty());
+  std::set<std::string> preloaded;
+  for (const SceneData& scene : data->SceneData) {
+    if (scene.Scene != Enum::Scene::Game) continue;
+    for (const auto& sprite : scene.Sprites) preloaded.insert(sprite.AssetPath);
+  }
+  for (const DollRecord& doll : load.Data->Dolls) {
+    EXPECT_TRUE(preloaded.contains(doll.DollSprite)) << doll.DollSprite;
   }
 }
 
