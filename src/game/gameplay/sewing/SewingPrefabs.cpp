@@ -19,6 +19,7 @@
 #include "game/gameplay/sewing/DollPartButton.h"
 #include "game/gameplay/sewing/DollPartSewPoint.h"
 #include "game/gameplay/sewing/DollPartSewStringLine.h"
+#include "game/gameplay/sewing/SewNeedle.h"
 #include "game/gameplay/sewing/SewingNeedle.h"
 #include "game/ui/motion/LerpTransform.h"
 #include "game/ui/navigation/ButtonBridge.h"
@@ -137,22 +138,36 @@ GameObject* BuildDollPartButton(Transform* parent) {
   return root;
 }
 
-GameObject* BuildNeedle(Transform* parent) {
-  GameObject* root = GameObject::Create("SewingNeedle", parent);
+// The needle's picture and animator, shared by both needles.
+GameObject* BuildNeedleBody(const std::string& name, Transform* parent) {
+  GameObject* root = GameObject::Create(name, parent);
   root->AddComponent<LerpTransform>();
   GameObject* picture = Picture("Sprite", root->transform(), "Needle", SewingPrefabs::NEEDLE_HEIGHT,
                                 SewingPrefabs::NEEDLE_ORDER);
   // The needle's point is the art's bottom end; lift the picture so the
   // point is where the needle stands.
   picture->transform()->SetLocalPosition(Vec3(0, SewingPrefabs::NEEDLE_HEIGHT / 2.0f, 0));
-  auto* animator = root->AddComponent<engine::Animator>(
+  root->AddComponent<engine::Animator>(
       engine::Resources::Load<engine::AnimatorController>("Anim/sewing/Needle"));
+  return root;
+}
+
+GameObject* BuildNeedle(Transform* parent) {
+  GameObject* root = BuildNeedleBody("SewingNeedle", parent);
   auto* needle = root->AddComponent<SewingNeedle>();
-  needle->Animator = animator;
-  needle->SewingNeedleSprite = picture->GetComponent<engine::SpriteRenderer>();
+  needle->Animator = root->GetComponent<engine::Animator>();
+  needle->SewingNeedleSprite =
+      root->transform()->Find("Sprite")->gameObject()->GetComponent<engine::SpriteRenderer>();
   needle->DeselectedSprite = Art("Needle");
   needle->SelectedSprite = Art("NeedleSelected");
   root->SetActive(false);
+  return root;
+}
+
+GameObject* BuildSweepNeedle(Transform* parent) {
+  GameObject* root = BuildNeedleBody("SewNeedle", parent);
+  auto* needle = root->AddComponent<SewNeedle>();
+  needle->Animator = root->GetComponent<engine::Animator>();
   return root;
 }
 
@@ -172,6 +187,10 @@ std::shared_ptr<const engine::Prefab> SewingPrefabs::DollPartButton() {
 
 std::shared_ptr<const engine::Prefab> SewingPrefabs::Needle() {
   return std::make_shared<engine::Prefab>("Sewing/Needle", BuildNeedle);
+}
+
+std::shared_ptr<const engine::Prefab> SewingPrefabs::SweepNeedle() {
+  return std::make_shared<engine::Prefab>("Sewing/SweepNeedle", BuildSweepNeedle);
 }
 
 }  // namespace Velmo

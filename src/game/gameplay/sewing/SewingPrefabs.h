@@ -20,6 +20,8 @@ struct SewingPrefabs {
   static std::shared_ptr<const engine::Prefab> DollPartButton();
   /// The hopping needle with its animator; inactive until a part starts.
   static std::shared_ptr<const engine::Prefab> Needle();
+  /// The sweeping needle of the scene-placed sew points (active).
+  static std::shared_ptr<const engine::Prefab> SweepNeedle();
 
   /// World radius of a sew point's collider.
   static constexpr float SEW_POINT_RADIUS = 0.09f;
