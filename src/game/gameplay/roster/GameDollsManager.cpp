@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/core/Util.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/gameplay/progress/GameDataManager.h"
@@ -152,14 +153,17 @@ void GameDollsManager::ShowBridgingStory() {
   // the notice is closed; with no notice either, at once. Waiting for a
   // story that cannot come would leave the run stuck on a finished doll.
   if (PopupNewDoll && CurrentDoll()) {
-    PopupNewDoll->SetDefault();
-    ShowNewDollPopup();
-    PopupNewDoll->SetButtonListener([this] {
+    _afterNewDollNotice = [this] {
       if (GameStatus) {
         if (PauseButton* pause = GameStatus->GetPauseButton()) pause->IsOn = true;
       }
       ActivateNextDollAfterPopup();
-    });
+    };
+    // The notice may be opened again later (by its own binding): the action
+    // above belongs to this opening only.
+    PopupNewDoll->SetDefault();
+    ShowNewDollPopup();
+    PopupNewDoll->SetButtonListener([this] { Util::ExecuteCallback(_afterNewDollNotice); });
     return;
   }
   ActivateNextDollAfterPopup();

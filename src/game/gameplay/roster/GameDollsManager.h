@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Velmo {
@@ -77,6 +78,10 @@ class GameDollsManager : public engine::Behaviour {
   /// Step 8.3: the drawn doll replaces the current one.
   void HandOverTo(DollManager* drawn);
   DollManager* CurrentDoll() const;
+
+  /// What closing the new-doll notice does when it stands in for a story;
+  /// runs once.
+  std::function<void()> _afterNewDollNotice;
 };
 
 }  // namespace Velmo

@@ -1,5 +1,10 @@
 #include "engine/core/Random.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Button.h"
+#include "game/core/Const.h"
 #include "game/gameplay/progress/SceneLogicFixture.h"
+#include "game/scenes/Scenes.h"
+#include "game/ui/popup/PopupNotification.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +257,50 @@ TEST_F(RosterTest, ClueTextsAreJoinedAsParagraphsAndNoClueIsOnlyAWarning) {
   ClueBtn->ShowCluePopup();
   EXPECT_TRUE(Flow->GetPause());
   EXPECT_FALSE(Pause->IsOn);
+}
+
+TEST_F(RosterTest, WithoutStoriesANewDollIsAnnouncedAndPlayGoesOnWhenTheNoticeCloses) {
+  WithStory = false;
+  Self()->Initialize();
+  RegisterPrefabs();
+  StartWithOwned({});
+  auto* popup = engine::Resources::Instantiate(std::string(Const::RESLOC_POPUP_NOTIFICATION),
+                                               Root->transform())
+                    ->GetComponent<PopupNotification>();
+  ASSERT_NE(popup, nullptr);
+  Dolls->PopupNewDoll = popup;
+  DollList[0]->DollName = "Doll/AlteredMimic";
+
+  engine::Random::Seed(1);
+  Dolls->GetDollWithId(0)->ActivateDoll();
+  FinishSlide();
+  Flow->UnPause();
+  DollManager* doll = Current();
+  ASSERT_EQ(doll->DollId, 0);
+  doll->ReportCompleteDoll();
+  Step();
+  ASSERT_FALSE(PopupBase::PopupStack().empty());
+  EXPECT_EQ(PopupBase::PopupStack().back().get(), popup);
+  ASSERT_NE(popup->RewardText.get(), nullptr);
+  EXPECT_EQ(popup->RewardText->text(), "The Altered Mimic in your gallery");
+  EXPECT_FALSE(Pause->IsOn);
+  FinishSlide();
+  EXPECT_EQ(Current(), doll);  // waits for the notice
+  EXPECT_EQ(doll->transform()->localPosition(), (Vec3{0, 0.2f, 0}));
+
+  popup->CloseButton->onClick.Invoke();
+  EXPECT_TRUE(Pause->IsOn);
+  FinishSlide();
+  FinishSlide();
+  EXPECT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->DollId, 0);  // the one owned doll is all this run can bring now
+  EXPECT_EQ(Current()->transform()->localPosition(), (Vec3{0, 0.2f, 0}));
+
+  // The notice's action is not left behind for the next time it opens.
+  Dolls->ShowNewDollPopup();
+  popup->CloseButton->onClick.Invoke();
+  FinishSlide();
+  EXPECT_EQ(Current()->transform()->localPosition(), (Vec3{0, 0.2f, 0}));
 }
 
 }  // namespace
