@@ -384,6 +384,9 @@ void BodyPartsManager::TutorialSetAttachedStatus() {
     if (DollPart* part = DollParts[i].get()) {
       part->IsAttached = i != TUTORIAL_PART;
       part->AlterOutline();
+      // The doll's arrival offered every part; only the head stays offered.
+      if (DollPartButton* button = GetDollPartButton(part); button && part->IsAttached)
+        button->gameObject()->SetActive(false);
     }
 }
 
