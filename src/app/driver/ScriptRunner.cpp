@@ -6,6 +6,7 @@
 #include "engine/input/null/NullInput.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RectTransformUtility.h"
+#include "engine/ui/EventSystem.h"
 
 #include <cstdlib>
 
@@ -36,6 +37,15 @@ ScriptRunner& ScriptRunner::Install(engine::Engine& engine, InputScript script) 
   ScriptRunner& runner = engine.AddSystem<ScriptRunner>(std::move(script));
   runner.Advance();
   return runner;
+}
+
+void ScriptRunner::LogTap(const ScriptStep& step) const {
+  engine::EventSystem* events = engine::EventSystem::current();
+  std::vector<engine::RaycastResult> hits;
+  if (events) events->RaycastAll(_pointer, hits);
+  const engine::RaycastResult hit = hits.empty() ? engine::RaycastResult{} : hits.front();
+  engine::Log::Debug("Input script line {}: tap at ({}, {}) over '{}'", step.line, _pointer.x,
+                     _pointer.y, hit.isValid() ? hit.gameObject->name() : std::string("nothing"));
 }
 
 bool ScriptRunner::Condition(const ScriptStep& step, std::string& seen) const {
@@ -116,6 +126,7 @@ void ScriptRunner::Advance() {
         engine::NullInput::MovePointer(_pointer.x, _pointer.y);
         engine::NullInput::PointerDown(_pointer.x, _pointer.y);
         _pointerHeld = true;
+        LogTap(step);
         break;
       }
       case ScriptStep::Kind::TapObject: {
@@ -131,6 +142,7 @@ void ScriptRunner::Advance() {
         engine::NullInput::MovePointer(_pointer.x, _pointer.y);
         engine::NullInput::PointerDown(_pointer.x, _pointer.y);
         _pointerHeld = true;
+        LogTap(step);
         break;
       }
     }

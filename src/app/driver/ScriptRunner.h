@@ -30,6 +30,7 @@ class ScriptRunner : public engine::System {
   void Advance();
   bool Condition(const ScriptStep& step, std::string& seen) const;
   void Fail(const ScriptStep& step, const std::string& what);
+  void LogTap(const ScriptStep& step) const;
 
   InputScript _script;
   size_t _next = 0;

@@ -13,12 +13,13 @@
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/CanvasScaler.h"
 #include "engine/render/Image.h"
+#include "engine/render/RectMask2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/text/Localization.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Enum.h"
 #include "game/core/Manager.h"
@@ -68,7 +69,8 @@ using namespace SceneKit;
 
 // Where things sit in the world (1 unit = 100 design pixels; the camera
 // sees 19.2 by 10.8 units at the design size).
-constexpr float TABLE_TOP = -1.6f;
+// The table's centre: the design frame's (960, 710).
+constexpr float TABLE_Y = -1.7f;
 constexpr float ZOOM_DURATION = 0.6f;
 
 // Overlay canvases, back to front; the hub's popups draw above all of them.
@@ -134,19 +136,27 @@ void BuildRoom(Scene& s, GameplayBackground* background) {
                                   "game/GameplayBackground", {19.2f, 10.8f}, CLOTH, -20);
   room->SetActive(false);
   background->GameplayBackgroundImage = room;
-  GameObject* table =
-      WorldPicture("Table", room->transform(), "game/Table", {19.2f, 10.8f / 2 + TABLE_TOP + 0.9f},
-                   engine::Color::FromRGBA8(0x3B, 0x28, 0x1E), -10);
-  const float tableHeight = 10.8f / 2 + TABLE_TOP + 0.9f;
-  table->transform()->SetLocalPosition({0, -5.4f + tableHeight / 2, 0});
+  // The table's back edge meets the wall a third of the way down; it runs
+  // off the sides and the bottom so a shaking camera never finds its end.
+  GameObject* table = WorldPicture("Table", s.root->transform(), "game/Table", {24.0f, 8.2f},
+                                   engine::Color::FromRGBA8(0x3B, 0x28, 0x1E), -10);
+  table->transform()->SetLocalPosition({0, TABLE_Y, 0});
+  room->transform()->SetLocalPosition({0, 0, 0});
+  table->transform()->SetParent(room->transform(), true);
 }
 
 GameObject* Overlay(const std::string& name, Scene& s, int order) {
   return PrefabKit::MakeOverlayCanvas(name, s.root->transform(), order);
 }
 
+/// A design-frame point (pixels from the top-left, as the art's notes give
+/// them) as an anchored position from the frame's centre.
+Vec2 At(float x, float y) {
+  return {x - 960.0f, 540.0f - y};
+}
+
 GameObject* Heading(Transform* parent, std::string_view phrase, Vec2 position) {
-  GameObject* go = Rect("Title", parent, {0.5f, 1}, position, {1200, 110}, {0.5f, 1});
+  GameObject* go = Rect("Title", parent, {0.5f, 0.5f}, position, {1000, 100});
   Label(go, phrase, TITLE_SIZE, BONE);
   return go;
 }
@@ -159,43 +169,50 @@ void Column(const std::vector<engine::Button*>& buttons) {
   }
 }
 
+engine::Button* BackButton(Scene& s, Transform* parent) {
+  engine::Button* back =
+      ClothButton("BackButton", parent, {0.5f, 0.5f}, At(180, 130), {150, 150},
+                  "screens/BackButton", Art("screens/BackButton") ? "" : "Menu/Back", 0, false,
+                  On(s.status, [](GameStatusManager& g) { g.ToMainMenu(); }));
+  return back;
+}
+
 GameObject* BuildMainMenu(Scene& s, GameScreen* screen) {
   GameObject* canvas = Overlay("MainMenuUI", s, MENU_ORDER);
   Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
-  GameObject* title = Rect("Title", t, {0.5f, 1}, {0, -110}, {1100, 300}, {0.5f, 1});
+  GameObject* title = Rect("Title", t, {0.5f, 0.5f}, At(960, 230), {1300, 330});
   if (Art("screens/Title"))
     Picture(title, "screens/Title", BONE)->SetPreserveAspect(true);
   else
     Label(title, "Menu/Title", 150, BONE);
-  GameObject* tagline = Rect("Tagline", t, {0.5f, 1}, {0, -420}, {1100, 60}, {0.5f, 1});
-  Label(tagline, "Menu/Tagline", SMALL_SIZE + 2, DIM_BONE, false);
 
   GameStatusManager* status = s.status;
-  engine::Button* play =
-      ClothButton("PlayButton", t, {0.5f, 0.5f}, {0, -80}, {460, 120}, "Menu/Play", true,
-                  On(status, [](GameStatusManager& g) { g.PlayButtonClicked(); }));
+  engine::Button* play = ClothButton(
+      "PlayButton", t, {0.5f, 0.5f}, At(960, 520), {560, 140}, "screens/PlayButton", "Menu/Play",
+      140, true, On(status, [](GameStatusManager& g) { g.PlayButtonClicked(); }));
   engine::Button* gallery =
-      ClothButton("GalleryButton", t, {0.5f, 0.5f}, {0, -225}, {420, 104}, "Menu/Gallery", false,
+      ClothButton("GalleryButton", t, {0.5f, 0.5f}, At(960, 680), {560, 140},
+                  "screens/GalleryButton", "Menu/Gallery", 140, false,
                   On(status, [](GameStatusManager& g) { g.GalleryButtonClicked(); }));
   engine::Button* options =
-      ClothButton("OptionButton", t, {0.5f, 0.5f}, {0, -355}, {420, 104}, "Menu/Options", false,
+      ClothButton("OptionButton", t, {0.5f, 0.5f}, At(960, 840), {560, 140},
+                  "screens/OptionsButton", "Menu/Options", 140, false,
                   On(status, [](GameStatusManager& g) { g.OptionButtonClicked(); }));
   play->gameObject()->AddComponent<EventSystemDefaultSelector>();
   // The sign-in button's place; until the login lands it tells the player
   // what the platform's game services allow.
   Ref<GameScreen> screenRef(screen);
-  engine::Button* signIn = ClothButton("LoginButton", t, {1, 1}, {-120, -70}, {300, 90},
-                                       "Menu/SignIn", false, [screenRef] {
-                                         if (GameScreen* g = screenRef.get())
-                                           g->ShowGoogleLeaderboard();
-                                       });
-  signIn->GetComponent<engine::RectTransform>()->SetPivot({1, 1});
+  engine::Button* signIn =
+      ClothButton("LoginButton", t, {0.5f, 0.5f}, At(1640, 960), {300, 100}, "screens/LoginButton",
+                  "Menu/SignIn", 110, false, [screenRef] {
+                    if (GameScreen* g = screenRef.get()) g->ShowGoogleLeaderboard();
+                  });
   Column({play, gallery, options});
-  engine::Navigation nav = play->navigation();
-  nav.selectOnUp = signIn;
-  play->SetNavigation(nav);
-  signIn->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, play, nullptr, nullptr));
+  engine::Navigation last = options->navigation();
+  last.selectOnDown = signIn;
+  options->SetNavigation(last);
+  signIn->SetNavigation(engine::Navigation::ExplicitNavigation(options, nullptr, options, nullptr));
   status->PlayButton = play->gameObject();
   return canvas;
 }
@@ -203,53 +220,64 @@ GameObject* BuildMainMenu(Scene& s, GameScreen* screen) {
 GameObject* BuildGallery(Scene& s) {
   GameObject* canvas = Overlay("GalleryUI", s, MENU_ORDER);
   Transform* t = canvas->transform();
-  Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
-  Heading(t, "Gallery/Title", {0, -70});
-  GameObject* shelf = Rect("Shelves", t, {0.5f, 0.5f}, {0, -10}, {1500, 640});
-  Picture(shelf, "screens/GalleryShelf", CLOTH, true);
-  GameObject* hint = Rect("Hint", shelf->transform(), {0.5f, 0.5f}, {0, 0}, {1200, 80});
-  Label(hint, "Gallery/Empty", BODY_SIZE, DIM_BONE, false);
-  engine::Button* back =
-      ClothButton("BackButton", t, {0.5f, 0}, {0, 110}, {360, 100}, "Menu/Back", false,
-                  On(s.status, [](GameStatusManager& g) { g.ToMainMenu(); }));
+  Picture(Stretched("Background", t), "screens/GalleryBackground", SOOT);
+  Heading(t, "Gallery/Title", At(960, 110));
+  // Seven places, four and three, each sewn shut until its doll is found;
+  // the gallery fills them with the collected dolls.
+  GameObject* shelves = Rect("Shelves", t, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+  const Vec2 places[] = {At(420, 400), At(780, 400), At(1140, 400), At(1500, 400),
+                         At(600, 800), At(960, 800), At(1320, 800)};
+  for (int i = 0; i < 7; ++i) {
+    GameObject* shelf = Rect("Shelf" + std::to_string(i), shelves->transform(), {0.5f, 0.5f},
+                             places[i], {320, 384});
+    Picture(shelf, "screens/GalleryShelf", CLOTH);
+    GameObject* locked = Stretched("Locked", shelf->transform());
+    Picture(locked, "screens/GalleryLocked", engine::Color::FromRGBA8(0, 0, 0, 0));
+  }
+  engine::Button* back = BackButton(s, t);
   back->gameObject()->AddComponent<EventSystemDefaultSelector>();
   return canvas;
 }
 
 VolSlider* VolumeRow(Scene& s, Transform* panel, VolSlider::VolTypes type, std::string_view phrase,
                      float y) {
-  GameObject* row = Rect(std::string(phrase), panel, {0.5f, 0.5f}, {0, y}, {1000, 120});
-  GameObject* name = Rect("Name", row->transform(), {0, 0.5f}, {0, 0}, {300, 80}, {0, 0.5f});
-  Label(name, phrase, HEADING_SIZE - 6, BONE)->SetAlignment(engine::TextAnchor::MiddleLeft);
+  GameObject* row = Rect(std::string(phrase), panel, {0.5f, 0.5f}, {0, y}, {1100, 120});
+  GameObject* name = Rect("Name", row->transform(), {0, 0.5f}, {0, 0}, {280, 80}, {0, 0.5f});
+  Label(name, phrase, HEADING_SIZE - 4, BONE)->SetAlignment(engine::TextAnchor::MiddleLeft);
 
-  GameObject* track = Rect("Slider", row->transform(), {0, 0.5f}, {320, 0}, {520, 44}, {0, 0.5f});
-  Picture(track, "ui/PopupSeam", engine::Color::FromRGBA8(0x3A, 0x2C, 0x2E));
-  GameObject* fillArea = Stretched("FillArea", track->transform());
-  GameObject* fill = Stretched("Fill", fillArea->transform());
-  auto* fillImage = fill->AddComponent<engine::Image>();
-  fillImage->SetColor(BLOOD);
-  fillImage->SetRaycastTarget(false);
-  GameObject* handleArea = Stretched("HandleArea", track->transform());
-  GameObject* handle = Rect("Handle", handleArea->transform(), {0, 0.5f}, {0, 0}, {60, 84});
-  auto* handleImage = Picture(handle, "ui/PopupButtonGrey", BONE);
+  // The thread shows through a window that the slider widens, so the art is
+  // never stretched.
+  GameObject* track = Rect("Slider", row->transform(), {0, 0.5f}, {300, 0}, {640, 64}, {0, 0.5f});
+  Picture(track, "screens/OptionsSliderFrame", engine::Color::FromRGBA8(0x3A, 0x2C, 0x2E))
+      ->SetRaycastTarget(true);
+  GameObject* channel =
+      Rect("Channel", track->transform(), {0, 0.5f}, {20, 0}, {600, 28}, {0, 0.5f});
+  GameObject* window = Stretched("Fill", channel->transform());
+  window->AddComponent<engine::RectMask2D>();
+  GameObject* thread = Rect("Thread", window->transform(), {0, 0.5f}, {0, 0}, {600, 28}, {0, 0.5f});
+  Picture(thread, "screens/OptionsSliderFill", BONE);
+  GameObject* handleArea = Stretched("HandleArea", channel->transform());
+  GameObject* handle = Rect("Handle", handleArea->transform(), {0, 0.5f}, {0, 0}, {84, 84});
+  engine::Image* handleImage = Picture(handle, "screens/OptionsSliderHandle", BONE);
   handleImage->SetRaycastTarget(true);
-  track->GetComponent<engine::Image>()->SetRaycastTarget(true);
 
   auto* slider = track->AddComponent<engine::Slider>();
-  slider->SetFillRect(fill->rectTransform());
+  slider->SetFillRect(window->rectTransform());
   slider->SetHandleRect(handle->rectTransform());
   slider->SetTargetGraphic(handleImage);
   slider->SetMinValue(0);
   slider->SetMaxValue(100);
   slider->SetWholeNumbers(true);
-  engine::ColorBlock colors = slider->colors();
-  colors.normalColor = {0.78f, 0.74f, 0.70f, 1};
-  colors.selectedColor = {1, 0.86f, 0.55f, 1};
-  colors.highlightedColor = colors.selectedColor;
-  slider->SetColors(colors);
+  if (auto selected = Art("screens/OptionsSliderHandleSelected")) {
+    slider->SetTransition(engine::Transition::SpriteSwap);
+    engine::SpriteState states;
+    states.highlightedSprite = selected;
+    states.selectedSprite = selected;
+    slider->SetSpriteState(states);
+  }
 
   GameObject* value = Rect("Value", row->transform(), {1, 0.5f}, {0, 0}, {140, 80}, {1, 0.5f});
-  auto* valueText = VerbatimLabel(value, "100", HEADING_SIZE - 6, BONE);
+  auto* valueText = VerbatimLabel(value, "100", HEADING_SIZE - 4, BONE);
   auto* volText = value->AddComponent<VolText>();
   volText->VolumeText = valueText;
 
@@ -269,22 +297,20 @@ GameObject* BuildOptions(Scene& s) {
   GameObject* canvas = Overlay("OptionUI", s, MENU_ORDER);
   Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
-  GameObject* panel = Rect("Panel", t, {0.5f, 0.5f}, {0, -20}, {1240, 640});
+  Picture(Stretched("Shade", t), "", engine::Color::FromRGBA8(0x0A, 0x05, 0x06, 0x90));
+  GameObject* panel = Rect("Panel", t, {0.5f, 0.5f}, {0, -20}, {1240, 620});
   Picture(panel, "screens/OptionsPanel", CLOTH, true);
-  Heading(panel->transform(), "Options/Title", {0, -40});
-  VolSlider* sfx = VolumeRow(s, panel->transform(), VolSlider::VolTypes::Sfx, "Options/Sfx", 60);
-  VolSlider* bgm = VolumeRow(s, panel->transform(), VolSlider::VolTypes::Bgm, "Options/Music", -90);
-  // Leaving the options screen is what keeps the moved volumes.
-  Ref<GameDataManager> data(s.data);
-  engine::Button* back =
-      ClothButton("BackButton", panel->transform(), {0.5f, 0}, {0, 60}, {360, 100}, "Menu/Back",
-                  false, On(s.status, [](GameStatusManager& g) { g.ToMainMenu(); }));
+  Heading(panel->transform(), "Options/Title", {0, 210});
+  VolSlider* sfx = VolumeRow(s, panel->transform(), VolSlider::VolTypes::Sfx, "Options/Sfx", 50);
+  VolSlider* bgm =
+      VolumeRow(s, panel->transform(), VolSlider::VolTypes::Bgm, "Options/Music", -110);
+  engine::Button* back = BackButton(s, t);
   sfx->Slider->gameObject()->AddComponent<EventSystemDefaultSelector>();
   engine::Selectable* a = sfx->Slider.get();
   engine::Selectable* b = bgm->Slider.get();
   sfx->Slider->SetNavigation(engine::Navigation::ExplicitNavigation(back, b, nullptr, nullptr));
-  bgm->Slider->SetNavigation(engine::Navigation::ExplicitNavigation(a, back, nullptr, nullptr));
-  back->SetNavigation(engine::Navigation::ExplicitNavigation(b, a, nullptr, nullptr));
+  bgm->Slider->SetNavigation(engine::Navigation::ExplicitNavigation(a, nullptr, nullptr, nullptr));
+  back->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, a, nullptr, a));
   return canvas;
 }
 
@@ -309,18 +335,32 @@ SewEffect* BuildEffect(Scene& s, Transform* parent, const std::string& name, con
   return effect;
 }
 
-engine::Button* IconButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
-                           Vec2 size, const std::string& icon, std::string_view phrase, bool red,
-                           std::function<void()> onClick) {
-  engine::Button* button =
-      ClothButton(name, parent, anchor, position, size, phrase, red, std::move(onClick));
-  button->GetComponent<engine::RectTransform>()->SetPivot(anchor);
-  if (Art(icon)) {
-    GameObject* glyph = Rect("Icon", button->transform(), {0.5f, 0.5f}, {0, 0}, size * 0.6f);
-    Picture(glyph, icon, BONE)->SetPreserveAspect(true);
-    if (auto* caption = button->GetComponentInChildren<engine::Text>()) caption->SetEnabled(false);
+/// The anger bar: frame, fill and its rim over it, the doll's face at the
+/// left end; the three levels' pictures swap as the anger grows.
+AngryBar* BuildAngerBar(Scene& s, Transform* t) {
+  GameObject* bar = Rect("AngerBar", t, {0.5f, 0.5f}, At(1000, 110), {820, 110});
+  Picture(bar, "game/AngerBarFrame", CLOTH);
+  GameObject* fillGo = Rect("Fill", bar->transform(), {0.5f, 0.5f}, {0, 0}, {720, 46});
+  engine::Image* fill = Picture(fillGo, "game/AngerBarFill", BLOOD);
+  fill->SetType(engine::Image::Type::Filled);
+  fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
+  fill->SetFillAmount(0);
+  engine::Image* rim = Picture(Stretched("InnerFrame", bar->transform()), "game/AngerBarInnerFrame",
+                               engine::Color::FromRGBA8(0, 0, 0, 0));
+  GameObject* headGo = Rect("Head", bar->transform(), {0.5f, 0.5f}, {-410, 0}, {140, 140});
+  engine::Image* head = Picture(headGo, "game/AngerBarHead", engine::Color::FromRGBA8(0, 0, 0, 0));
+  auto* anger = bar->AddComponent<AngryBar>();
+  anger->GameStatus = s.status;
+  anger->BarFillImage = fill;
+  anger->BarInnerFrame = rim;
+  anger->BarHead = head;
+  const char* levels[] = {"", "Mid", "High"};
+  for (int i = 0; i < AngryBar::LEVEL_COUNT; ++i) {
+    anger->BarFillImages[i] = Art(std::string("game/AngerBarFill") + levels[i]);
+    anger->BarHeadImages[i] = Art(std::string("game/AngerBarHead") + levels[i]);
+    anger->BarInnerFrameImages[i] = Art(std::string("game/AngerBarInnerFrame") + levels[i]);
   }
-  return button;
+  return anger;
 }
 
 GameObject* BuildGameplay(Scene& s) {
@@ -332,44 +372,33 @@ GameObject* BuildGameplay(Scene& s) {
   s.gameplayUI->MainCanvas = canvas->GetComponent<engine::Canvas>();
   s.shake->GameplayUI = s.gameplayUI;
 
-  // The anger bar, top left.
-  GameObject* bar = Rect("AngerBar", t, {0, 1}, {110, -64}, {640, 86}, {0, 1});
-  Picture(bar, "game/AngerBarFrame", CLOTH, true);
-  GameObject* fillGo = Rect("Fill", bar->transform(), {0, 0.5f}, {150, 0}, {466, 40}, {0, 0.5f});
-  engine::Image* fill = Picture(fillGo, "game/AngerBarFill", BLOOD);
-  fill->SetType(engine::Image::Type::Filled);
-  fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
-  fill->SetFillAmount(0);
-  GameObject* angerName = Rect("Name", bar->transform(), {0, 0.5f}, {22, 0}, {124, 60}, {0, 0.5f});
-  Label(angerName, "Game/Anger", SMALL_SIZE, BONE);
-  s.anger = bar->AddComponent<AngryBar>();
-  s.anger->GameStatus = s.status;
-  s.anger->BarFillImage = fill;
+  s.anger = BuildAngerBar(s, t);
 
-  // Merit points, beside the pause button.
-  GameObject* merit = Rect("MeritPoint", t, {1, 1}, {-250, -64}, {330, 86}, {1, 1});
-  Picture(merit, "game/MeritIcon", engine::Color::FromRGBA8(0, 0, 0, 0))->SetPreserveAspect(true);
-  GameObject* meritName =
-      Rect("Name", merit->transform(), {0, 0.5f}, {10, 0}, {170, 60}, {0, 0.5f});
-  Label(meritName, "Game/Merit", SMALL_SIZE, DIM_BONE)
-      ->SetAlignment(engine::TextAnchor::MiddleRight);
+  // Merit points: the brass button with the run's count beside it.
+  GameObject* merit = Rect("MeritPoint", t, {0.5f, 0.5f}, At(1680, 110), {300, 110});
+  GameObject* icon = Rect("Icon", merit->transform(), {0, 0.5f}, {0, 0}, {110, 110}, {0, 0.5f});
+  Picture(icon, "game/MeritIcon", BRASS)->SetPreserveAspect(true);
   GameObject* meritValue =
-      Rect("Value", merit->transform(), {1, 0.5f}, {-10, 0}, {130, 80}, {1, 0.5f});
-  engine::Text* meritText = VerbatimLabel(meritValue, "0", HEADING_SIZE + 6, BRASS);
+      Rect("Value", merit->transform(), {0, 0.5f}, {125, 0}, {175, 90}, {0, 0.5f});
+  engine::Text* meritText = VerbatimLabel(meritValue, "0", TITLE_SIZE, BRASS);
+  meritText->SetAlignment(engine::TextAnchor::MiddleLeft);
   s.points = merit->AddComponent<GamePointManager>();
   s.points->MeritPointText = meritText;
 
-  // Pause, top right; clue, under the anger bar; sew, bottom right.
-  engine::Button* pause = IconButton("PauseButton", t, {1, 1}, {-110, -60}, {110, 110},
-                                     "game/PauseIcon", "Game/PauseGlyph", false, {});
+  // Pause top left, clue bottom left, sew bottom right; the art carries
+  // their icons, the captions stand in while it is missing.
+  const bool art = static_cast<bool>(Art("game/PauseButton"));
+  engine::Button* pause =
+      ClothButton("PauseButton", t, {0.5f, 0.5f}, At(180, 120), {150, 150}, "game/PauseButton",
+                  art ? "" : "Game/PauseGlyph", 0, false, {});
   s.pause = pause->gameObject()->AddComponent<PauseButton>();
   s.pause->GameStatusManager = s.status;
   Ref<PauseButton> pauseRef(s.pause);
   pause->onClick.AddPersistentListener([pauseRef] {
     if (PauseButton* p = pauseRef.get()) p->PauseButtonClicked();
   });
-  engine::Button* clue = IconButton("ClueButton", t, {0, 1}, {110, -180}, {250, 100},
-                                    "game/ClueIcon", "Game/Clue", false, {});
+  engine::Button* clue = ClothButton("ClueButton", t, {0.5f, 0.5f}, At(230, 900), {200, 200},
+                                     "game/ClueButton", art ? "" : "Game/Clue", 0, false, {});
   auto* clueButton = clue->gameObject()->AddComponent<ClueButton>();
   clueButton->GameStatus = s.status;
   clueButton->PauseButton = s.pause;
@@ -378,13 +407,14 @@ GameObject* BuildGameplay(Scene& s) {
     if (ClueButton* c = clueRef.get()) c->ShowCluePopup();
   });
   engine::Button* sew =
-      IconButton("SewButton", t, {1, 0}, {-110, 70}, {340, 160}, "game/SewIcon", "Game/Sew", true,
-                 On(s.status, [](GameStatusManager& g) { g.SewButtonClicked(); }));
+      ClothButton("SewButton", t, {0.5f, 0.5f}, At(1660, 880), {300, 300}, "game/SewButton",
+                  art ? "" : "Game/Sew", 0, true,
+                  On(s.status, [](GameStatusManager& g) { g.SewButtonClicked(); }));
   s.status->ClueButton = clueButton;
   s.status->SewButton = sew->gameObject();
   s.status->PauseButton = s.pause;
-  pause->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, sew, clue, nullptr));
-  clue->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, sew, nullptr, pause));
+  pause->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, clue, nullptr, sew));
+  clue->SetNavigation(engine::Navigation::ExplicitNavigation(pause, nullptr, nullptr, sew));
   sew->SetNavigation(engine::Navigation::ExplicitNavigation(pause, nullptr, clue, nullptr));
 
   // The pause popup: resume is the button Back presses.
@@ -436,7 +466,8 @@ engine::CanvasScaler* BuildPartButtonCanvas(GameObject* mainGame) {
   GameObject* canvas =
       PrefabKit::MakeOverlayCanvas("DollButtonCanvas", mainGame->transform(), PART_BUTTON_ORDER);
   canvas->GetComponent<engine::Canvas>()->SetOverrideSorting(true);
-  Rect("PartButtons", canvas->transform(), {0.5f, 0}, {-120, 60}, {1180, 190}, {0.5f, 0});
+  // Along the bottom, between the clue and the sew button.
+  Rect("PartButtons", canvas->transform(), {0.5f, 0.5f}, At(945, 900), {1100, 200});
   return canvas->GetComponent<engine::CanvasScaler>();
 }
 

@@ -71,20 +71,21 @@ engine::Text* Label(engine::GameObject* go, std::string_view phrase, int size, e
 }
 
 engine::Button* ClothButton(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
-                            engine::Vec2 position, engine::Vec2 size, std::string_view phrase,
-                            bool red, std::function<void()> onClick) {
+                            engine::Vec2 position, engine::Vec2 size, const std::string& art,
+                            std::string_view phrase, float captionInset, bool red,
+                            std::function<void()> onClick) {
   engine::GameObject* go = Rect(name, parent, anchor, position, size);
-  const std::string art = red ? "ui/PopupButtonRed" : "ui/PopupButtonGrey";
-  engine::Image* image = Picture(go, art, red ? BLOOD : CLOTH);
+  const std::string look = Art(art) ? art : (red ? "ui/PopupButtonRed" : "ui/PopupButtonGrey");
+  engine::Image* image = Picture(go, look, red ? BLOOD : CLOTH);
   image->SetRaycastTarget(true);
   auto* button = go->AddComponent<engine::Button>();
   button->SetTargetGraphic(image);
-  if (Art(art)) {
+  if (Art(look)) {
     button->SetTransition(engine::Transition::SpriteSwap);
     engine::SpriteState states;
-    states.highlightedSprite = Art(art + "Selected");
+    states.highlightedSprite = Art(look + "Selected");
     states.selectedSprite = states.highlightedSprite;
-    states.pressedSprite = Art(art + "Pressed");
+    states.pressedSprite = Art(look + "Pressed");
     button->SetSpriteState(states);
   }
   auto* base = go->AddComponent<ButtonBase>();
@@ -93,7 +94,13 @@ engine::Button* ClothButton(const std::string& name, engine::Transform* parent, 
     if (sound) sound->PlayButtonClick();
   });
   if (onClick) button->onClick.AddPersistentListener(std::move(onClick));
-  Label(Stretched("Caption", go->transform()), phrase, BODY_SIZE + 4, BONE);
+  if (!phrase.empty()) {
+    const float inset = look == art ? captionInset : 0;
+    engine::GameObject* caption = Stretched("Caption", go->transform());
+    caption->rectTransform()->SetSizeDelta({-inset, 0});
+    caption->rectTransform()->SetAnchoredPosition({inset / 2, 0});
+    Label(caption, phrase, BODY_SIZE + 6, BONE);
+  }
   return button;
 }
 

@@ -50,11 +50,15 @@ engine::Text* Label(engine::GameObject* go, std::string_view phrase, int size, e
 engine::Text* VerbatimLabel(engine::GameObject* go, std::string text, int size, engine::Color color,
                             bool bold = true);
 
-/// A cloth button with a caption from the localization table (red for the
-/// main action). Its selected look is the art's bright seam.
+/// A cloth button drawn from `art` ("screens/PlayButton"), whose
+/// "<art>Selected" and "<art>Pressed" show where the selection is and the
+/// press; the popups' red or grey patch stands in while the art is missing.
+/// The caption (a phrase; none when empty) is centred in the part right of
+/// `captionInset` design pixels, where the art carries its icon.
 engine::Button* ClothButton(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
-                            engine::Vec2 position, engine::Vec2 size, std::string_view phrase,
-                            bool red, std::function<void()> onClick);
+                            engine::Vec2 position, engine::Vec2 size, const std::string& art,
+                            std::string_view phrase, float captionInset, bool red,
+                            std::function<void()> onClick);
 
 /// A world-space picture of the art at `size` world units, or a solid
 /// `fallback` rectangle when the art is missing.

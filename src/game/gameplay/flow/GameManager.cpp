@@ -22,6 +22,31 @@ void GameManager::Start() {
   FitToScreen();
 }
 
+::Velmo::GameDifficultyManager* GameManager::GetGameDifficultyManager() const {
+  return GameDifficultyManager.get();
+}
+::Velmo::GamePointManager* GameManager::GetGamePointManager() const {
+  return GamePointManager.get();
+}
+::Velmo::GameStatusManager* GameManager::GetGameStatusManager() const {
+  return GameStatusManager.get();
+}
+::Velmo::GameDollsManager* GameManager::GetGameDollsManager() const {
+  return GameDollsManager.get();
+}
+::Velmo::GameDataManager* GameManager::GetGameDataManager() const {
+  return GameDataManager.get();
+}
+IGameStory* GameManager::GetGameStoryManager() const {
+  return dynamic_cast<IGameStory*>(GameStoryManager.get());
+}
+IGameAchievements* GameManager::GetGameAchievementManager() const {
+  return dynamic_cast<IGameAchievements*>(GameAchievementManager.get());
+}
+IGameTutorial* GameManager::GetGameTutorialManager() const {
+  return dynamic_cast<IGameTutorial*>(GameTutorialManager.get());
+}
+
 void GameManager::FitToScreen() {
   const int screenWidth = engine::Screen::width();
   const int screenHeight = engine::Screen::height();

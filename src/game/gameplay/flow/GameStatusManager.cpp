@@ -82,6 +82,10 @@ engine::GameObject* GameStatusManager::ScreenRoot(Screens screen) const {
 }
 
 void GameStatusManager::ChangeScreen(Screens newScreen) {
+  // Leaving the options screen, by its button or by Back, keeps the volumes
+  // the sliders set; otherwise only the next save of progress would.
+  if (CurrentScreen == Screens::Option && newScreen != Screens::Option)
+    if (::Velmo::GameDataManager* data = GameDataManager.get()) data->SaveVolume();
   if (Name(CurrentScreen).empty())
     engine::Log::Warning("Not valid screens enum value");
   else if (engine::GameObject* root = ScreenRoot(CurrentScreen))
@@ -187,13 +191,19 @@ void GameStatusManager::ShowGameOverPopup() {
   const int merit = GamePointManager ? GamePointManager->GetMeritPoint() : 0;
   IGameOverPopup* popup = GameOverPopup();
   if (!popup) {
-    // A run must never be left in game over with nothing on screen.
+    // A run must never be left in game over with nothing on screen. The
+    // game over holds (later mistakes are ignored) for a moment first.
     engine::Log::Warning("No game-over popup in the scene; the run ends on the main menu");
-    ToMainMenu();
+    StartTask(EndRunWithoutPopup());
     return;
   }
   popup->SetInfoText("MERIT POINT: " + std::to_string(merit));
   popup->Show();
+}
+
+engine::Task GameStatusManager::EndRunWithoutPopup() {
+  co_await engine::WaitForSecondsRealtime(GAME_OVER_HOLD);
+  if (IsGameOver) ToMainMenu();
 }
 
 void GameStatusManager::ReviveButtonClicked() {
@@ -454,7 +464,9 @@ void GameStatusManager::ResetCamera() {
 void GameStatusManager::SetCurrentDoll(DollManager* doll) {
   _currentDoll = doll;
 }
-DollManager* GameStatusManager::GetCurrentDoll() const { return _currentDoll.get(); }
+DollManager* GameStatusManager::GetCurrentDoll() const {
+  return _currentDoll.get();
+}
 ::Velmo::GameDataManager* GameStatusManager::GetGameDataManager() const {
   return GameDataManager.get();
 }

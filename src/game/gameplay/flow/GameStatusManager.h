@@ -142,6 +142,9 @@ class GameStatusManager : public engine::Behaviour {
   void AfterRewardedAd();
   bool TutorialActive() const;
   engine::Task ReviewTask();
+  engine::Task EndRunWithoutPopup();
+  /// Seconds a game over without its popup stays on screen.
+  static constexpr float GAME_OVER_HOLD = 1.0f;
 
   engine::Ref<DollManager> _currentDoll;
   bool _firstTimePlaying = false;
