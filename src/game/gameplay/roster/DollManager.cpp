@@ -13,11 +13,11 @@
 #include "game/gameplay/roster/DollClues.h"
 #include "game/gameplay/roster/GameDollsManager.h"
 #include "game/gameplay/sewing/BodyPartsManager.h"
+#include "game/gameplay/sewing/DollPart.h"
 #include "game/gameplay/sewing/DollPartGameplay.h"
 #include "game/gameplay/sewing/SewPointPooler.h"
 #include "game/gameplay/sewing/SewStringLinePooler.h"
 #include "game/gameplay/sewing/SewingNeedle.h"
-#include "game/gameplay/sewing/DollPart.h"
 #include "game/ui/motion/LerpTransform.h"
 
 namespace Velmo {
