@@ -45,6 +45,8 @@
 #include "game/gameplay/roster/DollManager.h"
 #include "game/gameplay/roster/DollsData.h"
 #include "game/gameplay/roster/GameDollsManager.h"
+#include "game/gameplay/sewing/DollPartsBuilder.h"
+#include "game/gameplay/sewing/SewButton.h"
 #include "game/scenes/SceneKit.h"
 #include "game/ui/motion/LerpFloat.h"
 #include "game/ui/motion/LerpTransform.h"
@@ -406,10 +408,15 @@ GameObject* BuildGameplay(Scene& s) {
   clue->onClick.AddPersistentListener([clueRef] {
     if (ClueButton* c = clueRef.get()) c->ShowCluePopup();
   });
-  engine::Button* sew =
-      ClothButton("SewButton", t, {0.5f, 0.5f}, At(1660, 880), {300, 300}, "game/SewButton",
-                  art ? "" : "Game/Sew", 0, true,
-                  On(s.status, [](GameStatusManager& g) { g.SewButtonClicked(); }));
+  engine::Button* sew = ClothButton("SewButton", t, {0.5f, 0.5f}, At(1660, 880), {300, 300},
+                                    "game/SewButton", art ? "" : "Game/Sew", 0, true, {});
+  // The sew button's own component (added with the sewing pieces) routes
+  // the press, in the tutorial or out of it.
+  Ref<GameObject> sewObject(sew->gameObject());
+  sew->onClick.AddPersistentListener([sewObject] {
+    if (!sewObject) return;
+    if (auto* button = sewObject->GetComponent<::Velmo::SewButton>()) button->SewButtonClicked();
+  });
   s.status->ClueButton = clueButton;
   s.status->SewButton = sew->gameObject();
   s.status->PauseButton = s.pause;
@@ -577,8 +584,26 @@ bool BuildGameScene(std::string* error) {
   s.dolls->GameStatus = s.status;
   s.dolls->NewDollPercents = dollsData.Data->NewDollPercents;
   GameObject* table = GameObject::Create("Dolls", s.root->transform());
-  for (const DollRecord& record : dollsData.Data->Dolls)
-    s.dolls->Dolls.emplace_back(BuildDoll(s, record, table->transform(), false));
+  engine::Transform* partButtonRow = partButtons->transform()->Find("PartButtons");
+  const SewingPieces pieces =
+      BuildSewingPieces(s.root->transform(), partButtonRow, s.status->SewButton.get(), s.status);
+  for (const DollRecord& record : dollsData.Data->Dolls) {
+    DollManager* doll = BuildDoll(s, record, table->transform(), false);
+    s.dolls->Dolls.emplace_back(doll);
+    if (record.Parts.is_null()) continue;
+    problem = BuildDollParts(*doll, record.Parts, record.PartsPath, record.DollPartOrder, pieces);
+    if (!problem.empty()) break;
+    // Built from its parts now; the whole picture was the stand-in.
+    if (engine::Transform* picture = doll->transform()->Find("Picture"))
+      engine::Destroy(picture->gameObject());
+  }
+  if (!problem.empty()) {
+    engine::Log::Error("The game scene is not started: {}", problem);
+    if (error) *error = problem;
+    engine::Destroy(s.root);
+    BuildErrorScreen(problem);
+    return false;
+  }
 
   s.game->GameDifficultyManager = s.difficulty;
   s.game->GamePointManager = s.points;
