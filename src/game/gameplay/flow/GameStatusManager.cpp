@@ -24,6 +24,7 @@
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/gameplay/flow/SewEffect.h"
 #include "game/gameplay/progress/GameDataManager.h"
+#include "game/gameplay/progress/IGameStory.h"
 #include "game/gameplay/roster/ClueButton.h"
 #include "game/gameplay/roster/DollClues.h"
 #include "game/gameplay/roster/DollManager.h"
@@ -327,6 +328,9 @@ void GameStatusManager::ToMainMenu() {
     if (IJumpscares* jumpscares = Jumpscares()) jumpscares->ResetJumpscareImages();
     if (::Velmo::GameplayUI* ui = GameplayUI.get()) ui->ResetGameplayUIRotation();
     if (IGameOverPopup* popup = GameOverPopup(); popup && popup->IsActive()) popup->Close();
+    if (auto* story = Seam<IGameStory>(GameStoryManager);
+        story && story->GetEndingHasBeenUnlocked() && !story->GetEndingHasBeenShown())
+      story->ShowEndingStory();
     if (::Velmo::PauseButton* pause = PauseButton.get()) pause->IsOn = false;
   }
   ChangeScreen(Screens::MainMenu);

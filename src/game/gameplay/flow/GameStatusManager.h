@@ -47,6 +47,8 @@ class GameStatusManager : public engine::Behaviour {
   engine::Ref<engine::Component> JumpscareManager;
   engine::Ref<engine::Component> PopupGameOver;
   engine::Ref<engine::Component> GameTutorialManager;
+  /// The story manager (implements `IGameStory`); may be unset.
+  engine::Ref<engine::Component> GameStoryManager;
 
   engine::Ref<engine::GameObject> PopupNewDollContent;
   engine::Ref<engine::GameObject> PopupBridgingStoryContent;
