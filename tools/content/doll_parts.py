@@ -9,7 +9,9 @@ thread lines. Places come from the doll art's layout.json
 "detachedRotation" per part) when it exists, else from the stand-in layout
 below, which follows the same contract. Deterministic; standard library only.
 
-Usage: tools/content/doll_parts.py [--check]   (--check: exit 1 when stale)
+Usage: tools/content/doll_parts.py [--check] [--layouts DIR]
+  --check: exit 1 when the file is not what this would write
+  --layouts DIR: read <DIR>/<Key>/layout.json instead of the art folder
 """
 import json
 import math
@@ -18,30 +20,25 @@ import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DOLLS = os.path.join(ROOT, "assets", "data", "Dolls.json")
+LAYOUTS = os.path.join(ROOT, "assets", "sprites", "dolls")
 
-# Every doll picture is drawn on one scale: design pixels, y up, from the
-# canvas centre.
+# The stand-in layout follows the art contract on the art's own scale
+# (design pixels of a 640x800 doll picture, y up, from its centre).
 STAND_IN = {
-    "Head": {"attached": [0, 420], "seam": [[-80, 300], [80, 300]], "detachedRotation": -14},
-    "LeftArm": {"attached": [-230, 130], "seam": [[-150, 300], [-150, 110]], "detachedRotation": 22},
-    "RightArm": {"attached": [230, 130], "seam": [[150, 300], [150, 110]], "detachedRotation": -22},
-    "LeftLeg": {"attached": [-85, -400], "seam": [[-165, -170], [-5, -170]], "detachedRotation": 12},
-    "RightLeg": {"attached": [85, -400], "seam": [[5, -170], [165, -170]], "detachedRotation": -12},
-    "LeftHead": {"attached": [-115, 420], "seam": [[-210, 300], [210, 300]], "detachedRotation": 0},
-    "RightHead": {"attached": [115, 420], "seam": [[-210, 300], [210, 300]], "detachedRotation": 0},
+    "Head": {"attached": [0, 195], "seam": [[-27.6, 70], [27.6, 70]], "detachedRotation": 12},
+    "LeftArm": {"attached": [-87, -60], "seam": [[-70, 56], [-70, 12]], "detachedRotation": -28},
+    "RightArm": {"attached": [88, -60], "seam": [[70, 56], [70, 12]], "detachedRotation": 24},
+    "LeftLeg": {"attached": [-39, -195], "seam": [[-52, -74], [-16, -74]], "detachedRotation": -16},
+    "RightLeg": {"attached": [40, -191], "seam": [[16, -74], [52, -74]], "detachedRotation": 18},
+    "LeftHead": {"attached": [-84, 170], "seam": [[-88, 60], [-40, 60]], "detachedRotation": -14},
+    "RightHead": {"attached": [85, 170], "seam": [[40, 60], [88, 60]], "detachedRotation": 16},
 }
 
-# Where each part lies on the table, beside the doll (doll-picture pixels).
-TABLE = {
-    "Head": [-1000, 330],
-    "LeftArm": [-1050, -330],
-    "RightArm": [1050, -330],
-    "LeftLeg": [-1500, -80],
-    "RightLeg": [1500, -80],
-    "LeftHead": [-110, 0],
-    "RightHead": [110, 0],
-}
-TWIN_BODY_DETACHED = [1150, 330]
+# The torn-off parts lie in a row on the table under the doll, left to right
+# as on a body, so their buttons line up for the remote. Screen pixels of
+# the 1920x1080 frame from its centre, and the row's slot width.
+ROW_X, ROW_Y, SLOT = -120.0, -385.0, 190.0
+ROW_ORDER = ["LeftLeg", "LeftArm", "Head", "LeftHead", "RightHead", "RightArm", "RightLeg"]
 
 # The rule of each part, doll by doll: every rule appears across the cast.
 RULES = {
@@ -58,27 +55,32 @@ RULES = {
     "Tutorial": {"Head": "normal"},
 }
 
-GAP = 70.0          # the part lies this far from its wound while sewn (px)
-ROW_INSET = 22.0    # each row sits this far from its edge of the wound (px)
-MIN_SPACING = 0.36  # world units between points of a row, so a press between them misses
-CAMERA_SIZE = 1.55  # orthographic half-height while sewing (world units)
-NUMBER_OFFSET = 0.17
+# The wound, in doll-picture pixels: while sewn the part lies GAP away from
+# its wound; each row sits INSET inside its edge; points of a row are
+# SPACING apart. A hole's collider is POINT_DIAMETER wide and the needle's
+# query NEEDLE_RADIUS: together less than SPACING, so a press between two
+# holes of a row misses.
+GAP, INSET, SPACING = 28.0, 7.0, 22.0
+POINT_DIAMETER, NEEDLE_RADIUS = 13.0, 6.0
+NUMBER_OFFSET = 1.3      # the number's distance from its hole, in hole diameters
+LINE_WIDTH, LINE_OVERHANG = 3.0, 3.0
+CAMERA_HALF_HEIGHT = 90.0
 
 
 def r1(v):
     return round(float(v), 1)
 
 
-def layout_of(key):
-    path = os.path.join(ROOT, "assets", "sprites", "dolls", key, "layout.json")
+def layout_of(key, layouts):
+    path = os.path.join(layouts, key, "layout.json")
     if not os.path.exists(path):
-        return {}
+        return {}, []
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
-    return {p["name"]: p for p in data.get("parts", [])}
+    return {p["name"]: p for p in data.get("parts", [])}, data.get("extras", [])
 
 
-def sewing_for(name, rule, seam, attached, scale, points_per_row):
+def sewing_for(rule, seam, attached, scale, per_row):
     (x1, y1), (x2, y2) = seam
     mx, my = (x1 + x2) / 2, (y1 + y2) / 2
     length = math.hypot(x2 - x1, y2 - y1) or 1.0
@@ -87,92 +89,101 @@ def sewing_for(name, rule, seam, attached, scale, points_per_row):
     # The normal points from the body towards the part.
     if (attached[0] - mx) * nx + (attached[1] - my) * ny < 0:
         nx, ny = -nx, -ny
-    spacing = max(length / (points_per_row - 1) * 0.8, MIN_SPACING * 100 / scale)
+    world = scale / 100.0
     points = []
-    for j in range(points_per_row):
-        t = (j - (points_per_row - 1) / 2) * spacing
+    for j in range(per_row):
+        t = (j - (per_row - 1) / 2) * SPACING
         bx, by = mx + dx * t, my + dy * t
-        row1 = [bx - nx * ROW_INSET, by - ny * ROW_INSET]
-        row2 = [bx + nx * (GAP + ROW_INSET), by + ny * (GAP + ROW_INSET)]
-        for k, (place, side) in enumerate(((row1, -1), (row2, 1))):
+        rows = ([bx - nx * INSET, by - ny * INSET], [bx + nx * (GAP + INSET), by + ny * (GAP + INSET)])
+        for k, place in enumerate(rows):
             pid = 2 * j + k
+            side = -1 if k == 0 else 1
             points.append({
                 "Id": pid,
                 "PartnerId": pid ^ 1,
                 "Pos": [r1(place[0]), r1(place[1])],
                 "Number": str(pid + 1),
-                "NumberPos": [round(side * nx * NUMBER_OFFSET, 3), round(side * ny * NUMBER_OFFSET, 3)],
+                "NumberPos": [round(side * nx * NUMBER_OFFSET, 2), round(side * ny * NUMBER_OFFSET, 2)],
             })
-    rows = [points[0]["Pos"], points[-2]["Pos"], points[1]["Pos"], points[-1]["Pos"]]
     sewing = {
         "CheckType": rule,
-        "NeedleScale": 0.55,
-        "LineWidth": 0.035,
-        "LineOffset": 0.03,
-        "NeedleRows": rows,
+        "PointScale": round(POINT_DIAMETER * world, 4),
+        "NeedleScale": round(NEEDLE_RADIUS * 10 * world, 4),
+        "LineWidth": round(LINE_WIDTH * world, 4),
+        "LineOffset": round(LINE_OVERHANG * world, 4),
+        "NeedleRows": [points[0]["Pos"], points[-2]["Pos"], points[1]["Pos"], points[-1]["Pos"]],
         "Lines": len(points) - 1,
         "Points": points,
     }
-    centre = [mx + nx * GAP / 2, my + ny * GAP / 2]
-    return sewing, centre, [nx * GAP, ny * GAP]
+    return sewing, [mx + nx * GAP / 2, my + ny * GAP / 2], [nx * GAP, ny * GAP]
 
 
-def parts_for(doll):
+def row_place(doll, slot, slots, scale):
+    """Doll-picture pixels of a row slot, for a doll resting at ActivePos."""
+    x = ROW_X + (slot - (slots - 1) / 2) * SLOT
+    active = doll["ActivePos"]
+    return [r1((x / 100 - active[0]) / scale * 100), r1((ROW_Y / 100 - active[1]) / scale * 100)]
+
+
+def parts_for(doll, layouts):
     key = doll["Key"]
-    scale = doll.get("DollSpriteSizeMultiplier", 0.42)
-    art = layout_of(key)
+    scale = doll.get("DollSpriteSizeMultiplier", 1.0)
+    art, extras = layout_of(key, layouts)
     order = doll["DollPartOrder"]
     rules = RULES[key]
-    big = len(order) >= 5 or doll["DollId"] >= 3
-    parts = [{
-        "Name": "Torso",
-        "Partner": True,
-        "Sprite": f"Sprite/dolls/{key}/Body",
-        "Attached": [0.0, 0.0],
-        "AttachedOrder": 1,
-    }]
+    per_row = 3 if doll["DollId"] >= 3 and key != "Tutorial" else 2
+    camera = CAMERA_HALF_HEIGHT * scale / 100
+    parts = [{"Name": "Torso", "Partner": True, "Sprite": f"Sprite/dolls/{key}/Body", "Attached": [0.0, 0.0],
+              "AttachedOrder": 1}]
     if key == "Tutorial":
         # The tutorial offers only the head, the part at index 4; the others
-        # stay on the doll.
-        for stub in ("LeftArmStitched", "RightArmStitched", "LegsStitched"):
+        # are stitched on already.
+        for stub in ("LeftArmStitched", "RightArmStitched", "LeftLegStitched"):
             parts.append({"Name": stub, "Partner": True, "Attached": [0.0, 0.0], "AttachedOrder": 1})
     twins = [n for n in order if n in ("LeftHead", "RightHead")]
+    lying = sorted(order, key=ROW_ORDER.index)
+    placed = {}
     for name in order:
         place = dict(STAND_IN[name])
         place.update({k: v for k, v in art.get(name, {}).items() if k in ("attached", "seam", "detachedRotation")})
+        placed[name] = place
+    for name in order:
+        place = placed[name]
         attached = place["attached"]
-        per_row = 3 if big else 2
-        if name in twins:
-            per_row = 3
-        sewing, centre, gap = sewing_for(name, rules[name], place["seam"], attached, scale, per_row)
+        sewing, centre, gap = sewing_for(rules[name], place["seam"], attached, scale, per_row)
+        twin = name in twins
+        other = (twins[1] if name == twins[0] else twins[0]) if twin else None
         part = {
             "Name": name,
-            "Type": "SiamesePart" if name in twins else "normal",
-            "PartnerName": (twins[1] if name == twins[0] else twins[0]) if name in twins else "Torso",
+            "Type": "SiamesePart" if twin else "normal",
+            "PartnerName": other if twin else "Torso",
             "Sprite": f"Sprite/dolls/{key}/{name}",
             "Attached": [r1(attached[0]), r1(attached[1])],
-            "Detached": [r1(TABLE[name][0]), r1(TABLE[name][1])],
+            "Detached": row_place(doll, lying.index(name), len(lying), scale),
             "DetachedRotation": r1(place["detachedRotation"]),
             "Attaching": [r1(attached[0] + gap[0]), r1(attached[1] + gap[1])],
             "PartnerAttaching": [0.0, 0.0],
             "CameraPosition": [r1(centre[0]), r1(centre[1])],
-            "CameraSize": CAMERA_SIZE,
+            "CameraSize": round(camera, 3),
             "AttachedOrder": 2,
             "DetachedOrder": 3,
         }
-        if name in twins:
-            other = twins[1] if name == twins[0] else twins[0]
-            oplace = dict(STAND_IN[other])
-            oplace.update({k: v for k, v in art.get(other, {}).items() if k == "attached"})
-            part["PartnerAttaching"] = [r1(oplace["attached"][0] + gap[0]), r1(oplace["attached"][1] + gap[1])]
+        if twin:
+            # The other twin comes along, as far from its own wound.
+            oa = placed[other]["attached"]
+            part["PartnerAttaching"] = [r1(oa[0] + gap[0]), r1(oa[1] + gap[1])]
             if name == twins[0]:
                 part["MovesBody"] = True
                 part["BodyAttached"] = [0.0, 0.0]
-                part["BodyDetached"] = [float(TWIN_BODY_DETACHED[0]), float(TWIN_BODY_DETACHED[1])]
+                part["BodyDetached"] = [0.0, 0.0]
+                join = next((e for e in extras if e.get("name") == "Join"), None)
+                if join:
+                    part["ExtraSprite"] = join["sprite"]
+                    part["ExtraAttached"] = [r1(join["attached"][0]), r1(join["attached"][1])]
         part["Sewing"] = sewing
         parts.append(part)
     if key == "Tutorial":
-        parts.append({"Name": "FeetStitched", "Partner": True, "Attached": [0.0, 0.0], "AttachedOrder": 1})
+        parts.append({"Name": "RightLegStitched", "Partner": True, "Attached": [0.0, 0.0], "AttachedOrder": 1})
     return parts
 
 
@@ -199,10 +210,13 @@ def main():
     with open(DOLLS, encoding="utf-8") as f:
         before = f.read()
     data = json.loads(before)
+    layouts = LAYOUTS
+    if "--layouts" in sys.argv:
+        layouts = sys.argv[sys.argv.index("--layouts") + 1]
     for doll in data["Dolls"]:
-        doll["Parts"] = parts_for(doll)
+        doll["Parts"] = parts_for(doll, layouts)
     if "TutorialDoll" in data:
-        data["TutorialDoll"]["Parts"] = parts_for(data["TutorialDoll"])
+        data["TutorialDoll"]["Parts"] = parts_for(data["TutorialDoll"], layouts)
     after = dump(data) + "\n"
     if "--check" in sys.argv:
         sys.exit(0 if after == before else 1)

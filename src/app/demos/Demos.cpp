@@ -1,6 +1,7 @@
 #include "app/demos/Demos.h"
 
 #include "app/demos/PopupDemo.h"
+#include "app/demos/SweepDemo.h"
 #include "app/demos/UiDemo.h"
 
 
@@ -15,6 +16,7 @@ struct Demo {
 constexpr Demo DEMOS[] = {
     {"ui", BuildUiDemo},
     {"popups", BuildPopupDemo},
+    {"sweep", BuildSweepDemo},
 };
 
 }  // namespace

@@ -127,6 +127,17 @@ std::string BuildDollParts(DollManager& doll, const engine::json::Value& parts,
           engine::Resources::Load<engine::Sprite>(data.SiameseBody.Sprite));
   }
 
+  GameObject* extra = nullptr;
+  for (const DollPartRecord& record : data.Parts)
+    if (record.MovesBody && !record.ExtraSprite.empty()) {
+      extra = GameObject::Create("SiameseExtraPart", container->transform());
+      extra->transform()->SetLocalPosition(Vec3(Units(record.ExtraAttached)));
+      auto* sprite = extra->AddComponent<engine::SpriteRenderer>();
+      sprite->SetSprite(engine::Resources::Load<engine::Sprite>(record.ExtraSprite));
+      sprite->SetSortingOrder(record.AttachedOrder + 1);
+      extra->SetActive(false);
+    }
+
   std::vector<DollPart*> built;
   for (size_t i = 0; i < data.Parts.size(); ++i) {
     const DollPartRecord& record = data.Parts[i];
@@ -160,6 +171,7 @@ std::string BuildDollParts(DollManager& doll, const engine::json::Value& parts,
     part->AttachingCameraFov = record.CameraSize;
     part->SiameseBody = twin ? body : nullptr;
     part->SiameseFlagMoveBody = twin && record.MovesBody;
+    if (twin) part->SiameseExtraPart = extra;
     renderer->SetSortingOrder(record.Partner ? record.AttachedOrder : record.DetachedOrder);
 
     if (!record.Partner) {
@@ -180,6 +192,7 @@ std::string BuildDollParts(DollManager& doll, const engine::json::Value& parts,
         point.PartnerId = p.PartnerId;
         point.SewPointPos = world(p.Pos);
         point.NumberPos = p.NumberPos;
+        point.SewPointScale = Vec3(sewing.PointScale, sewing.PointScale, 1);
         point.NumberString = p.Number;
         gameplay->SewPoints.push_back(point);
       }

@@ -51,7 +51,8 @@ engine::Vec2 Pixels(const ContentObject& o, std::string_view member) {
 
 void ReadSewing(const ContentObject& o, SewingRecord& out) {
   ReadCheckType(o, "CheckType", out.CheckType);
-  out.NeedleScale = o.Float("NeedleScale", 0.05f, 5.0f, out.NeedleScale);
+  out.NeedleScale = o.Float("NeedleScale", 0.01f, 5.0f, out.NeedleScale);
+  out.PointScale = o.Float("PointScale", 0.01f, 5.0f, out.PointScale);
   out.LineWidth = o.Float("LineWidth", 0.001f, 1.0f, out.LineWidth);
   out.LineOffset = o.Float("LineOffset", 0.0f, 1.0f, out.LineOffset);
   o.Objects("Points", 4, [&](const ContentObject& p, int index) {
@@ -135,6 +136,10 @@ void ReadPart(const ContentObject& o, DollPartRecord& out) {
   if (out.MovesBody) {
     out.BodyAttached = Pixels(o, "BodyAttached");
     out.BodyDetached = Pixels(o, "BodyDetached");
+    if (o.Has("ExtraSprite")) {
+      out.ExtraSprite = o.String("ExtraSprite");
+      out.ExtraAttached = Pixels(o, "ExtraAttached");
+    }
   }
   ReadSewing(o.Object("Sewing"), out.Sewing);
 }

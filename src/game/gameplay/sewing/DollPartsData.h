@@ -19,8 +19,8 @@ struct SewPointRecord {
   int PartnerId = 0;
   engine::Vec2 Pos;
   std::string Number;
-  /// The number label's place next to the point, in world units.
-  engine::Vec2 NumberPos{0, 0.16f};
+  /// The number label's place next to the point, in hole diameters.
+  engine::Vec2 NumberPos{0, 1.3f};
 };
 
 /// How a part is sewn: its rule, its two rows of points, the needle's rows
@@ -31,6 +31,8 @@ struct SewingRecord {
   /// Start and end of row 1, start and end of row 2 (design pixels).
   engine::Vec2 NeedleRows[4];
   float NeedleScale = 0.55f;
+  /// A hole's scale: its collider's diameter in world units.
+  float PointScale = 0.1f;
   int Lines = 0;
   /// World units.
   float LineWidth = 0.035f;
@@ -60,6 +62,9 @@ struct DollPartRecord {
   bool MovesBody = false;
   engine::Vec2 BodyAttached;
   engine::Vec2 BodyDetached;
+  /// The piece shown once the twins are on (picture and place on the body).
+  std::string ExtraSprite;
+  engine::Vec2 ExtraAttached;
   SewingRecord Sewing;
 };
 

@@ -46,6 +46,9 @@ constexpr float OUTLINE_SCALE = 1.12f;
 constexpr Vec2 NUMBER_BOX{80, 48};
 // A world-space canvas unit is one design pixel.
 constexpr float PIXELS_TO_WORLD = 0.01f;
+// The number's canvas inside a hole of scale 1: 32 px text about 0.85 hole
+// diameters tall.
+constexpr float NUMBER_CANVAS_SCALE = 0.0264f;
 
 std::shared_ptr<engine::Sprite> Art(const std::string& name) {
   return engine::Resources::Load<engine::Sprite>("Sprite/sewing/" + name);
@@ -79,7 +82,7 @@ GameObject* BuildSewPoint(Transform* parent) {
       ->SetActive(false);
 
   GameObject* number = GameObject::CreateUI("Number", root->transform());
-  number->transform()->SetLocalScale(Vec3(PIXELS_TO_WORLD, PIXELS_TO_WORLD, 1));
+  number->transform()->SetLocalScale(Vec3(NUMBER_CANVAS_SCALE, NUMBER_CANVAS_SCALE, 1));
   number->rectTransform()->SetSizeDelta(NUMBER_BOX);
   auto* canvas = number->AddComponent<engine::Canvas>();
   canvas->SetRenderMode(engine::RenderMode::WorldSpace);
@@ -142,11 +145,9 @@ GameObject* BuildDollPartButton(Transform* parent) {
 GameObject* BuildNeedleBody(const std::string& name, Transform* parent) {
   GameObject* root = GameObject::Create(name, parent);
   root->AddComponent<LerpTransform>();
-  GameObject* picture = Picture("Sprite", root->transform(), "Needle", SewingPrefabs::NEEDLE_HEIGHT,
-                                SewingPrefabs::NEEDLE_ORDER);
-  // The needle's point is the art's bottom end; lift the picture so the
-  // point is where the needle stands.
-  picture->transform()->SetLocalPosition(Vec3(0, SewingPrefabs::NEEDLE_HEIGHT / 2.0f, 0));
+  // The art's point is its centre, so the picture sits on the needle's place.
+  Picture("Sprite", root->transform(), "Needle", SewingPrefabs::NEEDLE_SIZE,
+          SewingPrefabs::NEEDLE_ORDER);
   root->AddComponent<engine::Animator>(
       engine::Resources::Load<engine::AnimatorController>("Anim/sewing/Needle"));
   return root;
@@ -155,6 +156,8 @@ GameObject* BuildNeedleBody(const std::string& name, Transform* parent) {
 GameObject* BuildNeedle(Transform* parent) {
   GameObject* root = BuildNeedleBody("SewingNeedle", parent);
   auto* needle = root->AddComponent<SewingNeedle>();
+  // The query's whole radius comes from the needle's scale.
+  needle->CircleColliderRadiusOffset = 0;
   needle->Animator = root->GetComponent<engine::Animator>();
   needle->SewingNeedleSprite =
       root->transform()->Find("Sprite")->gameObject()->GetComponent<engine::SpriteRenderer>();

@@ -23,11 +23,14 @@ struct SewingPrefabs {
   /// The sweeping needle of the scene-placed sew points (active).
   static std::shared_ptr<const engine::Prefab> SweepNeedle();
 
-  /// World radius of a sew point's collider.
-  static constexpr float SEW_POINT_RADIUS = 0.09f;
-  /// The drawn size of a hole and of the needle, in world units.
-  static constexpr float SEW_POINT_SIZE = 0.26f;
-  static constexpr float NEEDLE_HEIGHT = 1.3f;
+  /// A sew point's collider radius and picture size, for a point of scale
+  /// 1: the data's point scale is the collider's diameter in world units,
+  /// and the 20 px hole art is drawn around it.
+  static constexpr float SEW_POINT_RADIUS = 0.5f;
+  static constexpr float SEW_POINT_SIZE = 1.54f;
+  /// The needle's picture for a needle of scale 1; the data scales it with
+  /// the doll (its query radius is a tenth of its scale).
+  static constexpr float NEEDLE_SIZE = 1.87f;
   /// Sorting orders above the doll's parts (which use 0 to 9).
   static constexpr int SEW_POINT_ORDER = 20;
   static constexpr int THREAD_ORDER = 22;

@@ -33,8 +33,8 @@ using engine::GameObject;
 
 // The needle's query radius (offset plus a tenth of its scale) plus a
 // hole's radius: two points closer than this can both be under the needle.
-float TouchDistance(float needleScale) {
-  return 0.05f + needleScale / 10.0f + SewingPrefabs::SEW_POINT_RADIUS;
+float TouchDistance(const SewingRecord& sewing) {
+  return sewing.NeedleScale / 10.0f + SewingPrefabs::SEW_POINT_RADIUS * sewing.PointScale;
 }
 
 class DollDataTest : public testing_support::EngineFixture {
@@ -82,8 +82,7 @@ TEST_F(DollDataTest, EveryDollsPartsReadAndKeepTheirInvariants) {
           const engine::Vec2 pa = sewing.Points[static_cast<size_t>(a)].Pos;
           const engine::Vec2 pb = sewing.Points[static_cast<size_t>(b)].Pos;
           const float d = std::hypot(pa.x - pb.x, pa.y - pb.y) * scale;
-          EXPECT_GT(d, TouchDistance(sewing.NeedleScale))
-              << part.Name << " points " << a << ", " << b;
+          EXPECT_GT(d, TouchDistance(sewing)) << part.Name << " points " << a << ", " << b;
         }
       // The wound fits the zoomed camera's view.
       for (const SewPointRecord& p : sewing.Points) {

@@ -34,6 +34,9 @@ class SewingFixture : public testing_support::EngineFixture {
   static constexpr float SPACING = 0.6f;  // between points of a row
   static constexpr float ROW_GAP = 0.5f;  // between the rows
   static constexpr float HOP = 0.3f;
+  // A hole's collider diameter; with the needle's 0.1 radius two holes of a
+  // row never touch it at once.
+  static constexpr float POINT_SCALE = 0.15f;
   static constexpr int WRONG_HOLE = 10;
   static constexpr int MISSED = 7;
   static constexpr int WRONG_PART = 20;
@@ -104,6 +107,7 @@ class SewingFixture : public testing_support::EngineFixture {
       p.Id = k;
       p.PartnerId = k % 2 == 0 ? k + 1 : k - 1;
       p.SewPointPos = RowPlace(k);
+      p.SewPointScale = engine::Vec3(POINT_SCALE, POINT_SCALE, 1);
       p.NumberString = std::to_string(k + 1);
       part->SewPoints.push_back(p);
     }
