@@ -20,6 +20,7 @@
 #include "game/gameplay/sewing/DollPart.h"
 #include "game/gameplay/sewing/DollPartButtonPooler.h"
 #include "game/gameplay/sewing/DollPartGameplay.h"
+#include "game/gameplay/sewing/DollPartSewStringLine.h"
 #include "game/gameplay/sewing/SewPointPooler.h"
 #include "game/gameplay/sewing/SewStringLinePooler.h"
 #include "game/gameplay/sewing/SewingNeedle.h"
@@ -89,18 +90,30 @@ GameState ReadGameState() {
   s.DollOnTable = !moving && !doll->GetIsDollDone() &&
                   std::fabs(at.x - doll->ActivePos.x) < 1e-3f &&
                   std::fabs(at.y - doll->ActivePos.y) < 1e-3f;
-  if (DollPart* wanted = doll->GetCurrentTargetDollPart())
-    s.WantedPart = wanted->gameObject()->name();
+  if (DollPart* wanted = doll->GetCurrentTargetDollPart()) s.WantedPart = wanted->PartName;
   BodyPartsManager* parts = doll->GetBodyPartsManager();
   if (!parts) return s;
   DollPartGameplay* gameplay = parts->GetDollPartGameplay();
   if (gameplay)
-    if (DollPart* sewing = parts->GetCurrentDollPart())
-      s.PartBeingSewn = sewing->gameObject()->name();
+    if (DollPart* sewing = parts->GetCurrentDollPart()) s.PartBeingSewn = sewing->PartName;
   if (SewingNeedle* needle = parts->GetSewingNeedle();
       needle && needle->gameObject()->activeInHierarchy()) {
     s.NeedleShown = needle->transform()->localScale().x != 0;
     s.NeedlePosition = needle->WorldPosition();
+  }
+  s.PartsAttached = parts->CalculateSumOfAttachedDollParts();
+  for (const auto& button : parts->DollPartButtonsRef)
+    if (button && button->gameObject()->activeInHierarchy() && button->GetDollPart())
+      s.OfferedParts.push_back(button->GetDollPart()->PartName);
+  if (SewingNeedle* needle = parts->GetSewingNeedle()) s.PointUnderNeedle = needle->PeekOverlap();
+  if (gameplay) {
+    gameplay->GetAcceptedPointIds(s.AcceptedPoints);
+    s.PointsSewn = gameplay->sewPointCounter;
+    for (const auto& line : gameplay->SewStringLinesRef)
+      if (line && line->gameObject()->activeSelf()) ++s.LinesDrawn;
+    SewingNeedle* needle = parts->GetSewingNeedle();
+    s.SewReady = gameplay->IsLaidOut() && parts->SewButtonIsInteractable && needle &&
+                 needle->gameObject()->activeInHierarchy() && !needle->IsPlayingSuccess();
   }
   if (gameplay) {
     engine::Vec2 due{};
@@ -116,7 +129,8 @@ const std::vector<std::string>& StateValueNames() {
   static const std::vector<std::string> names{
       "screen",   "popups",   "popupcount", "paused",   "gameover", "input",  "timescale",
       "gametime", "doll",     "dollkey",    "ontable",  "wanted",   "sewing", "needle",
-      "needle.x", "needle.y", "due",        "due.x",    "due.y",    "anger",  "angermax",
+      "needle.x", "needle.y", "due",        "due.x",    "due.y",    "under",  "accepted",
+      "sewready", "sewn",     "lines",      "offered",  "attached", "anger",  "angermax",
       "merit",    "level",    "story",      "tutorial", "sfx",      "bgm",    "scene"};
   return names;
 }
@@ -146,6 +160,21 @@ std::optional<std::string> StateValue(const GameState& s, const std::string& nam
   if (name == "due") return std::to_string(s.DuePointIndex);
   if (name == "due.x") return Number(s.DuePoint.x);
   if (name == "due.y") return Number(s.DuePoint.y);
+  if (name == "under") return std::to_string(s.PointUnderNeedle);
+  if (name == "accepted") {
+    std::string joined;
+    for (int id : s.AcceptedPoints) joined += (joined.empty() ? "" : ",") + std::to_string(id);
+    return joined;
+  }
+  if (name == "sewready") return Bool(s.SewReady);
+  if (name == "sewn") return std::to_string(s.PointsSewn);
+  if (name == "lines") return std::to_string(s.LinesDrawn);
+  if (name == "offered") {
+    std::string joined;
+    for (const auto& p : s.OfferedParts) joined += (joined.empty() ? "" : ",") + p;
+    return joined;
+  }
+  if (name == "attached") return std::to_string(s.PartsAttached);
   if (name == "anger") return std::to_string(s.Anger);
   if (name == "angermax") return std::to_string(s.AngerMax);
   if (name == "merit") return std::to_string(s.MeritPoints);

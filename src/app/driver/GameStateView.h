@@ -37,6 +37,20 @@ struct GameState {
   /// The sew point the next press must hit; -1 when none is due.
   int DuePointIndex = -1;
   engine::Vec2 DuePoint{};
+  /// The sew point under the needle now, -1 for none.
+  int PointUnderNeedle = -1;
+  /// The points a press would sew now (the pairs rule accepts any unsewn
+  /// even point besides the due one).
+  std::vector<int> AcceptedPoints;
+  /// A press would be judged now: a part is being sewn and the needle is
+  /// not playing its success animation.
+  bool SewReady = false;
+  int PointsSewn = 0;
+  int LinesDrawn = 0;
+  /// The parts offered as buttons, by name ("PartButton" + name is the
+  /// button's object), and the doll's attached parts.
+  std::vector<std::string> OfferedParts;
+  int PartsAttached = 0;
 
   int Anger = 0;
   int AngerMax = 0;
@@ -53,7 +67,8 @@ GameState ReadGameState();
 
 /// The value of one field by its script name ("screen", "popups",
 /// "paused", "gameover", "input", "doll", "dollkey", "ontable", "wanted",
-/// "sewing", "needle.x", "needle.y", "due", "due.x", "due.y", "anger",
+/// "sewing", "needle.x", "needle.y", "due", "due.x", "due.y", "under",
+/// "accepted", "sewready", "sewn", "lines", "offered", "attached", "anger",
 /// "angermax", "merit", "level", "story", "tutorial", "sfx", "bgm",
 /// "timescale", "gametime", "popupcount"), as text; none for an unknown name.
 std::optional<std::string> StateValue(const GameState& state, const std::string& name);

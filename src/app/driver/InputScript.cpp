@@ -96,6 +96,9 @@ bool ParseCondition(std::vector<std::string>& words, size_t at, ScriptStep& step
   }
   std::string value;
   for (size_t i = at + 2; i < end; ++i) value += (value.empty() ? "" : " ") + words[i];
+  // A quoted value is taken as written ("" is the empty text).
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
   step.value = value;
   return true;
 }

@@ -18,7 +18,8 @@ namespace app {
 /// Actions: press KEY, hold KEY, release KEY, tap X,Y (design pixels of the
 /// 1920x1080 frame, origin top-left), tap @ObjectName (the centre of a
 /// shown interface object). Conditions: <field> <op> <value>, op one of
-/// == != < <= > >=, fields as in `StateValue`. '#' starts a comment.
+/// == != < <= > >=, fields as in `StateValue`; a value in double quotes is
+/// taken as written ("" is the empty text). '#' starts a comment.
 struct ScriptStep {
   enum class Kind { Press, Hold, Release, Tap, TapObject, Wait, WaitUntil, Expect, Quit };
   Kind kind = Kind::Wait;

@@ -39,6 +39,7 @@ TEST_F(GameFlowTest, StartUpLandsOnTheMainMenuWithOnlyItsScreenShown) {
     expect popupcount == 0
     expect input == false
     expect doll == -1
+    expect wanted == ""
   )");
   auto* status = Game()->GetGameStatusManager();
   EXPECT_TRUE(status->MainMenuUI->activeSelf());
@@ -102,6 +103,8 @@ TEST_F(GameFlowTest, PlaySlidesADollOntoTheTableAndTheClueHoldsInputUntilClosed)
     wait until popupcount == 0
     expect paused == false
     expect input == true
+    expect wanted != ""
+    expect needle == false
   )");
   EXPECT_FALSE(Game()->GetGameStatusManager()->MainMenuUI->activeSelf());
 }
