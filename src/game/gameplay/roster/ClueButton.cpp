@@ -30,14 +30,15 @@ void ClueButton::ShowCluePopup() {
     engine::Log::Warning("No clue");
     return;
   }
+  // Without its popup nothing could close the clue and lift the pause.
+  if (!PopupClue) {
+    engine::Log::Warning("[ClueButton] No clue popup to show the clue in; play goes on");
+    return;
+  }
   GameStatus->SetPause(true);
   if (::Velmo::PauseButton* pause =
           PauseButton ? PauseButton.get() : GameStatus->GetPauseButton()) {
     pause->IsOn = false;
-  }
-  if (!PopupClue) {
-    engine::Log::Warning("[ClueButton] No clue popup to show the clue in");
-    return;
   }
   PopupClue->SetCustomInfoText(JoinClueTexts(*clue));
   PopupClue->Show();

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/io/Resources.h"
+#include "game/core/Const.h"
 #include "game/data/TablesFixture.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/difficulty/DifficultyData.h"
@@ -17,7 +19,10 @@
 #include "game/gameplay/roster/DollClues.h"
 #include "game/gameplay/roster/DollManager.h"
 #include "game/gameplay/roster/GameDollsManager.h"
+#include "game/scenes/Scenes.h"
 #include "game/ui/motion/LerpTransform.h"
+#include "game/ui/popup/PopupBase.h"
+#include "game/ui/popup/PopupInfo.h"
 
 #include <fmt/format.h>
 
@@ -75,6 +80,7 @@ class SceneLogicFixture : public TablesFixture {
 
   void SetUp() override {
     TablesFixture::SetUp();
+    PopupBase::ResetForNewRun();
     auto tables = DifficultyData::Load();
     ASSERT_TRUE(tables) << tables.Error;
     Tables = *tables.Data;
@@ -92,6 +98,9 @@ class SceneLogicFixture : public TablesFixture {
     ClueBtn = engine::GameObject::Create("ClueButton", root)->AddComponent<ClueButton>();
     ClueBtn->GameStatus = Flow;
     ClueBtn->PauseButton = Pause;
+    RegisterPrefabs();
+    ClueBtn->PopupClue = engine::Resources::Instantiate(std::string(Const::RESLOC_POPUP_INFO), root)
+                             ->GetComponent<PopupInfo>();
     Data = engine::GameObject::Create("GameData", root)->AddComponent<GameDataManager>();
     Dolls = engine::GameObject::Create("Dolls", root)->AddComponent<GameDollsManager>();
     Points = engine::GameObject::Create("Points", root)->AddComponent<GamePointManager>();

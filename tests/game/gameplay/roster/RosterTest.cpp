@@ -241,6 +241,8 @@ TEST_F(RosterTest, ClueTextsAreJoinedAsParagraphsAndNoClueIsOnlyAWarning) {
   // The arrival showed the first clue, which pauses play until it is closed.
   EXPECT_TRUE(Flow->GetPause());
   EXPECT_FALSE(Pause->IsOn);
+  ASSERT_NE(ClueBtn->PopupClue->InfoText.get(), nullptr);
+  EXPECT_EQ(ClueBtn->PopupClue->InfoText->text(), "Clue/Test/A");  // no such phrase: its key
   Flow->UnPause();
   Current()->IncrementDollPartOrder(2);
   testing_support::LogCapture log;
