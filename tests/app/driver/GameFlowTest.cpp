@@ -1,5 +1,6 @@
 #include "app/driver/GameRun.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "game/data/DataSelf.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/flow/GameManager.h"
@@ -163,6 +164,19 @@ TEST_F(GameFlowTest, LeavingAPausedRunForTheMainMenuRemovesTheDollAndRestoresTim
     wait until screen == MainGame
     expect doll >= 0
   )");
+}
+
+TEST_F(GameFlowTest, LosingTheWindowPausesARunInPlayButNotTheMenus) {
+  GameRun run(dir);
+  auto* platform = engine::Platform::Current();
+  ASSERT_NE(platform, nullptr);
+  platform->focusLost.Invoke();
+  run.Play("expect paused == false\nexpect popupcount == 0\ntap @PlayButton\nwait until popups == PopupClue\n");
+  // The clue holds the run already: nothing more to pause.
+  platform->enteredBackground.Invoke();
+  run.Play("expect popups == PopupClue\nwait 30\npress Escape\nwait until input == true\nwait 30\n");
+  platform->focusLost.Invoke();
+  run.Play("wait until popups == PopupPause\nexpect timescale == 0\n");
 }
 
 TEST_F(GameFlowTest, APauseWhileTheGateIsOffDoesNothing) {

@@ -2,12 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/services/ServiceHub.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Enum.h"
 #include "game/core/Manager.h"
 #include "game/data/DataStatic.h"
 #include "game/gameplay/flow/GameStatusManager.h"
+#include "game/gameplay/flow/PauseButton.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/popup/PopupBase.h"
 #include "game/ui/popup/PopupInfo.h"
@@ -17,6 +20,36 @@ namespace Velmo {
 
 bool GameScreen::BackIsFree() const {
   return PopupBase::PopupStack().empty() && !PopupBase::AlredyTriggerClose;
+}
+
+void GameScreen::OnEnable() {
+  if ((_platform = engine::Platform::Current())) {
+    _focusLost = _platform->focusLost.AddListener([this] { PauseForInterruption(); });
+    _background = _platform->enteredBackground.AddListener([this] { PauseForInterruption(); });
+  }
+  if ((_input = engine::InputSystem::Current()))
+    _padLost =
+        _input->gamepadInUseDisconnected.AddListener([this](int) { PauseForInterruption(); });
+}
+
+void GameScreen::OnDisable() {
+  // Both outlive every object; drop the listeners with us.
+  if (_platform && engine::Platform::Current() == _platform) {
+    _platform->focusLost.RemoveListener(_focusLost);
+    _platform->enteredBackground.RemoveListener(_background);
+  }
+  if (_input && engine::InputSystem::Current() == _input)
+    _input->gamepadInUseDisconnected.RemoveListener(_padLost);
+  _platform = nullptr;
+  _input = nullptr;
+}
+
+void GameScreen::PauseForInterruption() {
+  ::Velmo::GameStatusManager* status = GameStatusManager.get();
+  if (!status || status->GetCurrentScreen() != Screens::MainGame || status->GetPause()) return;
+  ::Velmo::PauseButton* pause = status->GetPauseButton();
+  // Only a run the player is playing: transitions and popups hold it already.
+  if (pause && pause->IsOn) pause->PauseGame();
 }
 
 void GameScreen::Update() {

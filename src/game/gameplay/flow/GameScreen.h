@@ -1,7 +1,13 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "game/core/ScreenBase.h"
+
+namespace engine {
+class InputSystem;
+class Platform;
+}  // namespace engine
 
 namespace Velmo {
 
@@ -24,9 +30,19 @@ class GameScreen : public ScreenBase {
   void Awake() override { OnCreate(); }
   void Start() override { OnFirstFrame(); }
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   bool BackIsFree() const;
+  /// A run in play pauses itself when the player is taken away from it.
+  void PauseForInterruption();
+
+  engine::Platform* _platform = nullptr;
+  engine::InputSystem* _input = nullptr;
+  engine::ListenerId _focusLost = 0;
+  engine::ListenerId _background = 0;
+  engine::ListenerId _padLost = 0;
 };
 
 }  // namespace Velmo
