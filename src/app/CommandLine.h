@@ -18,6 +18,9 @@ struct Options {
   std::string screenshot;
   std::string demo;
   std::string inputScript;
+  bool autoplay = false;
+  double autoplayMistakes = 0;
+  int autoplayGoal = 3;
   std::vector<std::string> overrides;  // key=value
 };
 

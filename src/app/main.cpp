@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/demos/Demos.h"
 #include "app/driver/InputScript.h"
+#include "app/autoplay/ScriptedPlayer.h"
 #include "app/driver/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "game/scenes/Scenes.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -99,12 +101,27 @@ int main(int argc, char** argv) {
     script = &app::ScriptRunner::Install(engine, std::move(*parsed));
   }
 
+  app::ScriptedPlayer* player = nullptr;
+  if (options.autoplay) {
+    app::ScriptedPlayerOptions play;
+    play.mistakes = options.autoplayMistakes;
+    play.goalDolls = options.autoplayGoal;
+    play.seed = seed;
+    player = &app::ScriptedPlayer::Install(engine, play);
+  }
+
   // Vsync paces a window; without one (or with vsync refused) keep to 60.
   engine.SetFrameRateCap(report.window ? 240.0 : 60.0);
   const int frames = engine.Run(options.frames, engine.manualClock() ? HEADLESS_FRAME : 0);
   engine::Log::Info("Grimsew ran {} frames", frames);
   int status = 0;
   if (script && script->failed()) status = 3;
+  if (player) {
+    // One line for whoever runs it, whatever the log level.
+    std::printf("%s\n", player->Summary().c_str());
+    std::fflush(stdout);
+    if (!player->reachedGoal()) status = 1;
+  }
   if (!options.screenshot.empty() && !engine::render::SaveScreenshot(options.screenshot)) status = 1;
   engine.Quit();
   return status;

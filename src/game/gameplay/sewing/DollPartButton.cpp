@@ -50,6 +50,8 @@ void DollPartButton::SetDollPartButton(Velmo::DollPart* dollPart, engine::Camera
   Camera = camera;
   Directions = directions;
   if (!dollPart) return;
+  // Named after its part, so scripts and the remote's logs can tell them apart.
+  gameObject()->SetName("PartButton" + dollPart->PartName);
   transform()->SetLocalScale(dollPart->transform()->localScale());
   transform()->SetLocalRotation(dollPart->DeattachedRotation);
   engine::Transform* dollSpace = dollPart->transform()->parent();

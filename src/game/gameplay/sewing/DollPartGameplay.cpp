@@ -108,6 +108,9 @@ void DollPartGameplay::StartSewingGameplay() {
   }
 
   if (SewingNeedle* needle = sewingNeedle.get()) {
+    // Every doll of the scene shares the one needle; it works for the table
+    // now being sewn.
+    needle->BodyPartsManager = BodyPartsManager;
     const float hop =
         gameDifficulty ? gameDifficulty->GetCurrentNeedleSpeedPerHole() : needle->HopDuration();
     needle->BeginMove(NeedleStartPos1, NeedleEndPos1, NeedleStartPos2, NeedleEndPos2, NeedleScale,
@@ -300,9 +303,8 @@ void DollPartGameplay::GetAcceptedPointIds(std::vector<int>& out) const {
   }
   for (const auto& ref : SewPointsRef) {
     const DollPartSewPoint* point = ref.get();
-    if (!point) continue;
-    if ((point->Id % 2 == 0 && !point->HasBeenSewn) ||
-        (point->Id == targetPointId && sewPointCounter > 0))
+    if (!point || point->HasBeenSewn) continue;
+    if (point->Id % 2 == 0 || (point->Id == targetPointId && sewPointCounter > 0))
       out.push_back(point->Id);
   }
 }

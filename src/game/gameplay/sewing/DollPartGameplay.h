@@ -106,8 +106,9 @@ class DollPartGameplay : public engine::Behaviour {
   /// The laid-out point with this id, where it is now (shuffled places
   /// included); false when there is none.
   bool GetLaidOutPointPosition(int id, engine::Vec2& out) const;
-  /// Ids a right press would accept now: the due point in fixed order; in
-  /// pairs, the due pair point and every unsewn even point.
+  /// The unsewn points a press would sew now: the due point in fixed order;
+  /// in pairs, the due pair point and every unsewn even point (pressing the
+  /// due point again once sewn is accepted too, but sews nothing new).
   void GetAcceptedPointIds(std::vector<int>& out) const;
 
  private:
