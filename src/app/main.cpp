@@ -1,7 +1,8 @@
 #include "app/CommandLine.h"
-#include "app/demos/Demos.h"
-#include "app/driver/InputScript.h"
 #include "app/autoplay/ScriptedPlayer.h"
+#include "app/demos/Demos.h"
+#include "app/driver/GameStateView.h"
+#include "app/driver/InputScript.h"
 #include "app/driver/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -120,7 +121,11 @@ int main(int argc, char** argv) {
     // One line for whoever runs it, whatever the log level.
     std::printf("%s\n", player->Summary().c_str());
     std::fflush(stdout);
-    if (!player->reachedGoal()) status = 1;
+    if (!player->reachedGoal()) {
+      engine::Log::Warning("Scripted player stopped short of its goal; game state: {}",
+                           app::Describe(app::ReadGameState()));
+      status = 1;
+    }
   }
   if (!options.screenshot.empty() && !engine::render::SaveScreenshot(options.screenshot)) status = 1;
   engine.Quit();

@@ -57,11 +57,11 @@ RULES = {
 
 # The wound, in doll-picture pixels: while sewn the part lies GAP away from
 # its wound; each row sits INSET inside its edge; points of a row are
-# SPACING apart. A hole's collider is POINT_DIAMETER wide and the needle's
-# query NEEDLE_RADIUS: together less than SPACING, so a press between two
-# holes of a row misses.
-GAP, INSET, SPACING = 28.0, 7.0, 22.0
-POINT_DIAMETER, NEEDLE_RADIUS = 13.0, 6.0
+# SPACING apart. The needle touches a hole within half a hole's collider
+# (POINT_DIAMETER) plus its query radius (NEEDLE_RADIUS); twice that is less
+# than SPACING, so between two holes of a row a press misses.
+GAP, INSET, SPACING = 28.0, 7.0, 30.0
+POINT_DIAMETER, NEEDLE_RADIUS = 10.0, 5.0
 NUMBER_OFFSET = 1.3      # the number's distance from its hole, in hole diameters
 LINE_WIDTH, LINE_OVERHANG = 3.0, 3.0
 CAMERA_HALF_HEIGHT = 90.0

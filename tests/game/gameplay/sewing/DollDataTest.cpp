@@ -82,7 +82,9 @@ TEST_F(DollDataTest, EveryDollsPartsReadAndKeepTheirInvariants) {
           const engine::Vec2 pa = sewing.Points[static_cast<size_t>(a)].Pos;
           const engine::Vec2 pb = sewing.Points[static_cast<size_t>(b)].Pos;
           const float d = std::hypot(pa.x - pb.x, pa.y - pb.y) * scale;
-          EXPECT_GT(d, TouchDistance(sewing)) << part.Name << " points " << a << ", " << b;
+          // Neighbours of a row leave a gap between them where a press misses.
+          const bool neighbours = b == a + 2;
+          EXPECT_GT(d, (neighbours ? 2 : 1) * TouchDistance(sewing)) << part.Name << " points " << a << ", " << b;
         }
       // The wound fits the zoomed camera's view.
       for (const SewPointRecord& p : sewing.Points) {
@@ -117,7 +119,7 @@ TEST_F(DollDataTest, EveryPartPictureLoads) {
     for (const DollPartRecord& part : parts.Parts) {
       if (part.Sprite.empty()) continue;
       auto sprite = engine::Resources::Load<engine::Sprite>(part.Sprite);
-      ASSERT_TRUE(sprite);
+      ASSERT_TRUE(sprite) << record.Key << ": " << part.Sprite;
       EXPECT_FALSE(sprite->isPlaceholder()) << record.Key << ": " << part.Sprite;
     }
   }
