@@ -48,6 +48,7 @@
 #include "game/gameplay/sewing/DollPartsBuilder.h"
 #include "game/gameplay/sewing/SewButton.h"
 #include "game/scenes/SceneKit.h"
+#include "game/tutorial/TutorialBuilder.h"
 #include "game/ui/motion/LerpFloat.h"
 #include "game/ui/motion/LerpTransform.h"
 #include "game/ui/navigation/EventSystemDefaultSelector.h"
@@ -597,6 +598,17 @@ bool BuildGameScene(std::string* error) {
     if (engine::Transform* picture = doll->transform()->Find("Picture"))
       engine::Destroy(picture->gameObject());
   }
+  DollManager* tutorialDoll = nullptr;
+  if (problem.empty() && dollsData.Data->TutorialDoll) {
+    const DollRecord& record = *dollsData.Data->TutorialDoll;
+    tutorialDoll = BuildDoll(s, record, table->transform(), true);
+    if (!record.Parts.is_null()) {
+      problem =
+          BuildDollParts(*tutorialDoll, record.Parts, record.PartsPath, record.DollPartOrder, pieces);
+      if (engine::Transform* picture = tutorialDoll->transform()->Find("Picture"))
+        engine::Destroy(picture->gameObject());
+    }
+  }
   if (!problem.empty()) {
     engine::Log::Error("The game scene is not started: {}", problem);
     if (error) *error = problem;
@@ -626,6 +638,13 @@ bool BuildGameScene(std::string* error) {
   s.status->Camera = s.camera2D;
   s.status->CameraZoom = s.zoom;
   s.status->GameplayUI = s.gameplayUI;
+
+  if (tutorialDoll) {
+    Transform* optionsPanel = options->transform()->Find("Panel");
+    BuildTutorial({s.root, managers, s.game, s.status, s.data, s.camera, tutorialDoll,
+                   s.dolls->Dolls.empty() ? nullptr : s.dolls->Dolls.front().get(),
+                   s.popupCanvas->gameObject(), optionsPanel ? optionsPanel->gameObject() : nullptr});
+  }
 
   // The scene opens on the main menu.
   mainGame->SetActive(false);

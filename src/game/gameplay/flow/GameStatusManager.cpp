@@ -398,10 +398,18 @@ void GameStatusManager::SetFirstTimePlayingAndTutorialStatus(bool firstTimePlayi
   _tutorialStatus = tutorialStatus;
   if (auto* popup = Seam<IGameTutorialFlow>(PopupTutorial))
     popup->SetTutorialStatus(tutorialStatus);
-  if (!_firstTimePlaying) return;
+  if (!_firstTimePlaying) {
+    // A run left during the tutorial teaches it again (the story was seen).
+    if (tutorialStatus == 0) ShowTutorial();
+    return;
+  }
   auto* story = Seam<IOpeningStory>(PopupOpeningStory);
-  if (!story) return;  // the flag stays until the story has been seen
   _firstTimePlaying = false;
+  if (!story) {
+    // No story to tell first: the tutorial begins at once.
+    ShowTutorial();
+    return;
+  }
   story->Show();
 }
 
@@ -423,26 +431,37 @@ void GameStatusManager::RequestReview() {
 }
 
 engine::Task GameStatusManager::ReviewTask() {
+  // The answers land in members: the task stops with this object, and
+  // nothing of the frame is captured by the callbacks.
+  using engine::services::ReviewErrorCode;
   auto& review = engine::services::ServiceHub::Review();
-  auto request = std::make_shared<std::optional<engine::services::ReviewRequestResult>>();
-  review.RequestReviewFlow(
-      [request](const engine::services::ReviewRequestResult& r) { *request = r; });
-  co_await engine::WaitUntil([request] { return request->has_value(); });
-  if ((*request)->Error != engine::services::ReviewErrorCode::NoError) {
+  _reviewRequest.reset();
+  _reviewLaunch.reset();
+  engine::Ref<GameStatusManager> self(this);
+  review.RequestReviewFlow([self](const engine::services::ReviewRequestResult& r) {
+    if (GameStatusManager* status = self.get()) status->_reviewRequest = r;
+  });
+  co_await engine::WaitUntil([this] { return _reviewRequest.has_value(); });
+  if (_reviewRequest->Error != ReviewErrorCode::NoError) {
     engine::Log::Warning("Get review flow failed");
+    _reviewRequest.reset();
     co_return;
   }
   engine::Log::Info("Get review flow success. Error code: {}",
-                    engine::services::ReviewErrorCodeName((*request)->Error));
-  auto launched = std::make_shared<std::optional<engine::services::ReviewErrorCode>>();
-  review.LaunchReviewFlow((*request)->Info,
-                          [launched](engine::services::ReviewErrorCode code) { *launched = code; });
-  co_await engine::WaitUntil([launched] { return launched->has_value(); });
-  if (**launched != engine::services::ReviewErrorCode::NoError)
+                    engine::services::ReviewErrorCodeName(_reviewRequest->Error));
+  const engine::services::ReviewInfo info = _reviewRequest->Info;
+  _reviewRequest.reset();
+  review.LaunchReviewFlow(info, [self](ReviewErrorCode code) {
+    if (GameStatusManager* status = self.get()) status->_reviewLaunch = code;
+  });
+  co_await engine::WaitUntil([this] { return _reviewLaunch.has_value(); });
+  const ReviewErrorCode code = *_reviewLaunch;
+  _reviewLaunch.reset();
+  if (code != ReviewErrorCode::NoError)
     engine::Log::Warning("Launch review flow failed");
   else
     engine::Log::Info("Launch review success. Error code: {}",
-                      engine::services::ReviewErrorCodeName(**launched));
+                      engine::services::ReviewErrorCodeName(code));
 }
 
 void GameStatusManager::ResetCamera() {

@@ -11,6 +11,16 @@ class IGameTutorial {
 
   virtual bool TutorialIsActive() const = 0;
   virtual void AdvanceTutorial() = 0;
+
+  /// What the table and its needle ask while the tutorial runs. The step is
+  /// 1 to 13, 0 when no tutorial runs.
+  virtual int GetCurrentTutorialStep() const { return 0; }
+  /// Advances only while the tutorial runs, so normal play never moves it.
+  virtual void ConditionalAdvanceTutorial() {}
+  /// The needle stands on the step's target: the sew-point arrow points.
+  virtual void CheckPlayArrowSewPointAnim() {}
+  /// A right press on the step's point: that arrow stops for good.
+  virtual void CheckStopArrowSewPointAnim() {}
 };
 
 }  // namespace Velmo

@@ -85,15 +85,26 @@ bool BodyPartsManager::TutorialIsActive() const {
   return tutorial && tutorial->TutorialIsActive();
 }
 
-// The tutorial script keeps its own steps; until it tells us one, no step
-// matches and presses during the tutorial are ignored.
+namespace {
+IGameTutorial* TutorialOf(const Velmo::DollManager* doll) {
+  return doll ? dynamic_cast<IGameTutorial*>(doll->GameTutorial.get()) : nullptr;
+}
+}  // namespace
+
+// Without a tutorial script no step matches and presses during the tutorial
+// are ignored.
 int BodyPartsManager::TutorialStep() const {
-  return -1;
+  IGameTutorial* tutorial = TutorialOf(DollManager.get());
+  return tutorial ? tutorial->GetCurrentTutorialStep() : -1;
 }
 
-void BodyPartsManager::ConditionalAdvanceTutorial() {}
+void BodyPartsManager::ConditionalAdvanceTutorial() {
+  if (IGameTutorial* tutorial = TutorialOf(DollManager.get())) tutorial->ConditionalAdvanceTutorial();
+}
 
-void BodyPartsManager::StopTutorialSewPointArrow() {}
+void BodyPartsManager::StopTutorialSewPointArrow() {
+  if (IGameTutorial* tutorial = TutorialOf(DollManager.get())) tutorial->CheckStopArrowSewPointAnim();
+}
 
 void BodyPartsManager::SetDollPartButtons() {
   GetCamera();

@@ -167,8 +167,10 @@ void SewingNeedle::CorrectAnimDone() {
   LerpLoopIsFinished = true;
   IsMoving = true;
   PlayState(0);
-  if (Velmo::BodyPartsManager* manager = BodyPartsManager.get())
+  if (Velmo::BodyPartsManager* manager = BodyPartsManager.get()) {
     manager->SewButtonIsInteractable = true;
+    manager->ConditionalAdvanceTutorial();
+  }
 }
 
 void SewingNeedle::RandomizeCurrentSewPoint() {
