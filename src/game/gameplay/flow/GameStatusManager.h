@@ -3,8 +3,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
+#include "engine/services/IReviewFlow.h"
 #include "game/gameplay/flow/Screens.h"
 
+#include <optional>
 #include <string>
 
 namespace Velmo {
@@ -152,6 +154,8 @@ class GameStatusManager : public engine::Behaviour {
   bool _firstTimePlaying = false;
   int _tutorialStatus = 0;
   bool _rewardGranted = false;
+  std::optional<engine::services::ReviewRequestResult> _reviewRequest;
+  std::optional<engine::services::ReviewErrorCode> _reviewLaunch;
 };
 
 }  // namespace Velmo
