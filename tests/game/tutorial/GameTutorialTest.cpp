@@ -1,0 +1,147 @@
+#include "app/driver/GameRun.h"
+#include "game/core/Manager.h"
+#include "game/gameplay/flow/FlowSeams.h"
+#include "game/gameplay/flow/GameManager.h"
+#include "game/gameplay/flow/GameStatusManager.h"
+#include "game/gameplay/progress/GameDataManager.h"
+#include "game/gameplay/roster/DollManager.h"
+#include "game/tutorial/GameTutorialManager.h"
+#include "game/tutorial/TutorialManager.h"
+
+namespace app::test {
+namespace {
+
+Velmo::GameManager* Game() {
+  return engine::FindObjectOfType<Velmo::GameManager>(true);
+}
+Velmo::GameTutorialManager* Tutorial() {
+  return engine::FindObjectOfType<Velmo::GameTutorialManager>(true);
+}
+Velmo::TutorialManager* Kit() {
+  return Velmo::Manager::GetInstance()->Tutorial.get();
+}
+
+/// Stands in for the opening story: closed at once, it begins the tutorial
+/// as the real story's close does.
+class ClosedStory : public engine::Behaviour, public Velmo::IOpeningStory {
+ public:
+  void Show() override { Game()->GetGameStatusManager()->ShowTutorial(); }
+};
+
+// A first launch with the opening story in the scene.
+void BeginTutorial() {
+  Velmo::GameStatusManager* status = Game()->GetGameStatusManager();
+  status->PopupOpeningStory = status->gameObject()->AddComponent<ClosedStory>();
+  status->SetFirstTimePlayingAndTutorialStatus(true, 0);
+}
+
+const std::string TO_STEP_THREE = R"(
+  wait until tutorial == 1001 within 400
+  wait 5
+  tap @Box
+  wait until tutorial == 1002
+  wait 5
+  tap @Box
+  wait until tutorial == 1003
+)";
+const std::string TO_STEP_FIVE = TO_STEP_THREE + R"(
+  wait until popups == PopupClue within 100
+  wait 30
+  press Escape
+  wait until tutorial == 1004
+  wait 30
+  tap @PartButtonHead
+  wait until tutorial == 1005 within 400
+)";
+
+}  // namespace
+
+class GameTutorialTest : public ::testing::Test {
+ protected:
+  std::filesystem::path dir =
+      FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(GameTutorialTest,
+       EachStepWaitsForItsTapOrItsGameplayEventAndTheFadeHandsOverToTheFirstDoll) {
+  GameRun run(dir);
+  BeginTutorial();
+  run.Play(TO_STEP_FIVE);
+  // A tap on the box's place while the head is being sewn moves nothing.
+  run.Play(R"(
+    wait 5
+    tap @Box
+    wait until tutorial == 1006
+    wait 5
+    tap @Box
+    wait until tutorial == 1007
+    wait until under == 0 within 600
+    tap @SewButton
+    wait until tutorial == 1008 within 200
+    wait until under == 1 within 600
+    tap @SewButton
+    wait until tutorial == 1009 within 200
+    wait 5
+    tap @Box
+    wait until tutorial == 1010
+    wait until under == 0 within 600
+    tap @SewButton
+    wait 20
+    expect tutorial == 1010
+    wait until under == -1 within 600
+    tap @SewButton
+    wait until tutorial == 1011 within 60
+    wait 5
+    tap @Box
+    wait until tutorial == 1012
+  )",
+           6000);
+  Velmo::GameDataManager* data = Game()->GetGameDataManager();
+  EXPECT_TRUE(Tutorial()->TutorialIsActive());
+  EXPECT_EQ(data->TutorialStatus, 0) << "stored as done only at its end";
+  run.Play(R"(
+    wait 5
+    tap @Box
+    wait until tutorial == 1013
+    wait 120
+    wait until ontable == true within 400
+    expect dollkey == "AlteredMimic"
+    expect screen == MainGame
+  )");
+  EXPECT_FALSE(Tutorial()->TutorialIsActive());
+  EXPECT_EQ(Tutorial()->CurrentTutorialStep, 0);
+  EXPECT_EQ(data->TutorialStatus, 1);
+}
+
+TEST_F(GameTutorialTest, StepsThatWaitForPlayAreNotAdvancedByATap) {
+  GameRun run(dir);
+  BeginTutorial();
+  run.Play(TO_STEP_THREE);
+  for (int step : {1003, 1004, 1007, 1008, 1010, 1013}) EXPECT_FALSE(Kit()->CheckNextStep(step));
+  EXPECT_EQ(Kit()->CurrentStep, 1003);
+  run.Play(R"(
+    wait until popups == PopupClue within 100
+    wait 30
+    press Escape
+    wait until tutorial == 1004
+    wait 30
+    tap 960,880
+    wait 30
+    expect tutorial == 1004
+  )");
+}
+
+TEST_F(GameTutorialTest, ARestartDuringTheTutorialStartsItAgain) {
+  {
+    GameRun run(dir);
+    BeginTutorial();
+    run.Play(TO_STEP_THREE);
+    EXPECT_EQ(Game()->GetGameDataManager()->TutorialStatus, 0);
+  }
+  GameRun again(dir);
+  again.Play("wait until tutorial == 1001 within 400\nexpect screen == MainGame\n");
+  EXPECT_TRUE(Tutorial()->TutorialIsActive());
+}
+
+}  // namespace app::test
