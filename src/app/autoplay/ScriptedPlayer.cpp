@@ -93,7 +93,8 @@ void ScriptedPlayer::OnRender() {
 bool ScriptedPlayer::HandlePopup(const GameState& s) {
   if (s.Popups.empty()) {
     _popupSince = -1;
-    return false;
+    // A popup still closing covers the table until it has gone.
+    return s.PopupsShown > 0;
   }
   if (_popupSince < 0) _popupSince = _frame;
   if (_frame - _popupSince < POPUP_READ_FRAMES) return true;
@@ -162,10 +163,10 @@ void ScriptedPlayer::Decide(const GameState& s) {
   }
   if (s.Screen != "MainGame" || s.GameOver || !s.InputOn) return;
   if (!s.PartBeingSewn.empty()) {
-    if (s.SewReady) Sew(s);
+    if (s.SewReady && _options.sews) Sew(s);
     return;
   }
-  if (s.DollOnTable) PickPart(s);
+  if (s.DollOnTable && s.PopupsShown == 0 && _options.picks) PickPart(s);
 }
 
 std::string ScriptedPlayer::Summary() const {

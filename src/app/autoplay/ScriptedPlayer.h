@@ -17,6 +17,11 @@ struct ScriptedPlayerOptions {
   /// Dolls to complete.
   int goalDolls = 3;
   uint64_t seed = 1;
+  /// Tests take over part of the play: without picks the player stops once
+  /// a doll waits on the table; without sewing, once a part waits for the
+  /// needle.
+  bool picks = true;
+  bool sews = true;
 };
 
 /// Plays the game like a person through the null input backend: taps and

@@ -73,6 +73,9 @@ SewingPieces BuildSewingPieces(engine::Transform* worldRoot, engine::Transform* 
     auto* button = sewButton->AddComponent<SewButton>();
     button->GameStatus = status;
     button->Needle = pieces.Needle;
+    // Nothing to sew until a part reaches its place; showing it then also
+    // hands it the remote's selection.
+    sewButton->SetActive(false);
   }
   return pieces;
 }
