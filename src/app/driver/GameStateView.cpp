@@ -56,6 +56,8 @@ GameState ReadGameState() {
   s.GameTime = engine::Time::time();
   for (const auto& popup : PopupBase::PopupStack())
     s.Popups.push_back(popup ? popup->gameObject()->name() : std::string("(destroyed)"));
+  for (const PopupBase* popup : engine::FindObjectsOfType<PopupBase>())
+    if (popup->Content && popup->Content->activeInHierarchy()) ++s.PopupsShown;
   // Look the scene's objects up without creating any (GetInstance would).
   auto* game = engine::FindObjectOfType<GameManager>(true);
   auto* status = game ? game->GetGameStatusManager() : nullptr;
@@ -127,11 +129,12 @@ GameState ReadGameState() {
 
 const std::vector<std::string>& StateValueNames() {
   static const std::vector<std::string> names{
-      "screen",   "popups",   "popupcount", "paused",   "gameover", "input",  "timescale",
-      "gametime", "doll",     "dollkey",    "ontable",  "wanted",   "sewing", "needle",
-      "needle.x", "needle.y", "due",        "due.x",    "due.y",    "under",  "accepted",
-      "sewready", "sewn",     "lines",      "offered",  "attached", "anger",  "angermax",
-      "merit",    "level",    "story",      "tutorial", "sfx",      "bgm",    "scene"};
+      "screen", "popups",    "popupcount", "shown",    "paused",   "gameover",
+      "input",  "timescale", "gametime",   "doll",     "dollkey",  "ontable",
+      "wanted", "sewing",    "needle",     "needle.x", "needle.y", "due",
+      "due.x",  "due.y",     "under",      "accepted", "sewready", "sewn",
+      "lines",  "offered",   "attached",   "anger",    "angermax", "merit",
+      "level",  "story",     "tutorial",   "sfx",      "bgm",      "scene"};
   return names;
 }
 
@@ -144,6 +147,7 @@ std::optional<std::string> StateValue(const GameState& s, const std::string& nam
     return joined;
   }
   if (name == "popupcount") return std::to_string(s.Popups.size());
+  if (name == "shown") return std::to_string(s.PopupsShown);
   if (name == "paused") return Bool(s.Paused);
   if (name == "gameover") return Bool(s.GameOver);
   if (name == "input") return Bool(s.InputOn);

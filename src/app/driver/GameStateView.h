@@ -17,6 +17,9 @@ struct GameState {
   std::string Screen;
   /// The open popups, bottom first, by object name.
   std::vector<std::string> Popups;
+  /// Popups whose panel is on screen, opening, open or still closing; a
+  /// tap lands on the game again only once this is 0.
+  int PopupsShown = 0;
   bool Paused = false;
   bool GameOver = false;
   /// The pause button's gate: gameplay input is taken.
@@ -70,7 +73,7 @@ GameState ReadGameState();
 /// "sewing", "needle.x", "needle.y", "due", "due.x", "due.y", "under",
 /// "accepted", "sewready", "sewn", "lines", "offered", "attached", "anger",
 /// "angermax", "merit", "level", "story", "tutorial", "sfx", "bgm",
-/// "timescale", "gametime", "popupcount"), as text; none for an unknown name.
+/// "timescale", "gametime", "popupcount", "shown"), as text; none for an unknown name.
 std::optional<std::string> StateValue(const GameState& state, const std::string& name);
 
 /// The names `StateValue` knows, for error messages.

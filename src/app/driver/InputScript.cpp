@@ -34,8 +34,11 @@ const std::map<std::string, Key>& KeyNames() {
     for (int i = 1; i <= 9; ++i)
       m[std::to_string(i)] = static_cast<Key>(static_cast<int>(Key::Digit1) + i - 1);
     m["0"] = Key::Digit0;
-    for (int i = 1; i <= 12; ++i)
-      m["f" + std::to_string(i)] = static_cast<Key>(static_cast<int>(Key::F1) + i - 1);
+    for (int i = 1; i <= 12; ++i) {
+      std::string name = "f";  // appended: GCC 12 misreads "f" + ... under -Wrestrict
+      name += std::to_string(i);
+      m[name] = static_cast<Key>(static_cast<int>(Key::F1) + i - 1);
+    }
     return m;
   }();
   return names;

@@ -44,8 +44,14 @@ void ScriptRunner::LogTap(const ScriptStep& step) const {
   std::vector<engine::RaycastResult> hits;
   if (events) events->RaycastAll(_pointer, hits);
   const engine::RaycastResult hit = hits.empty() ? engine::RaycastResult{} : hits.front();
+  std::string path = "nothing";
+  if (hit.isValid()) {
+    path = hit.gameObject->name();
+    for (engine::Transform* t = hit.gameObject->transform()->parent(); t; t = t->parent())
+      path = t->gameObject()->name() + "/" + path;
+  }
   engine::Log::Debug("Input script line {}: tap at ({}, {}) over '{}'", step.line, _pointer.x,
-                     _pointer.y, hit.isValid() ? hit.gameObject->name() : std::string("nothing"));
+                     _pointer.y, path);
 }
 
 bool ScriptRunner::Condition(const ScriptStep& step, std::string& seen) const {

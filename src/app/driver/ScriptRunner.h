@@ -18,7 +18,10 @@ class ScriptRunner : public engine::System {
   /// Adds the runner to the engine and queues the steps of frame 1.
   static ScriptRunner& Install(engine::Engine& engine, InputScript script);
 
-  bool finished() const { return _next >= _script.steps.size(); }
+  /// Every step has been seen, a trailing wait included.
+  bool finished() const {
+    return _next >= _script.steps.size() && (failed() || _frame + 1 >= _readyAt);
+  }
   bool failed() const { return !_failure.empty(); }
   /// "<source>:<line>: ..." of the step that failed.
   const std::string& failure() const { return _failure; }

@@ -368,8 +368,11 @@ AngryBar* BuildAngerBar(Scene& s, Transform* t) {
 
 GameObject* BuildGameplay(Scene& s) {
   GameObject* canvas = Overlay("MainGameUI", s, GAME_ORDER);
-  Transform* t = canvas->transform();
-  s.gameplayUI = canvas->AddComponent<GameplayUI>();
+  // A root canvas keeps its own scale, so the interface that hides and
+  // shakes is a child that fills it.
+  GameObject* face = Stretched("Interface", canvas->transform());
+  Transform* t = face->transform();
+  s.gameplayUI = face->AddComponent<GameplayUI>();
   s.gameplayUI->CameraZoom = s.zoom;
   s.gameplayUI->CameraShake = s.shake;
   s.gameplayUI->MainCanvas = canvas->GetComponent<engine::Canvas>();

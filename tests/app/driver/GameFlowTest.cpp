@@ -3,8 +3,10 @@
 #include "engine/platform/Platform.h"
 #include "game/data/DataSelf.h"
 #include "game/gameplay/difficulty/AngryBar.h"
+#include "game/gameplay/flow/FlowSeams.h"
 #include "game/gameplay/flow/GameManager.h"
 #include "game/gameplay/flow/GameStatusManager.h"
+#include "game/gameplay/flow/GameplayUI.h"
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/gameplay/flow/SewEffect.h"
 #include "game/gameplay/progress/GameDataManager.h"
@@ -22,6 +24,36 @@ namespace {
 Velmo::GameManager* Game() {
   return engine::FindObjectOfType<Velmo::GameManager>(true);
 }
+
+/// Stands in for the game-over popup: records what the flow asks of it.
+class FakeGameOverPopup : public engine::Behaviour, public Velmo::IGameOverPopup {
+ public:
+  std::string Info;
+  int Shows = 0;
+  bool Active = false;
+  bool Disabled = false;
+  void SetInfoText(const std::string& text) override { Info = text; }
+  void Show() override {
+    ++Shows;
+    Active = true;
+  }
+  void Close() override { Active = false; }
+  bool IsActive() const override { return Active; }
+  void ReviveExpire() override {}
+  void GameOverAdIsDone() override { Show(); }
+  void DisableButtons() override { Disabled = true; }
+};
+
+/// Closes the clue a doll opens when it arrives.
+const std::string CLOSE_CLUE = R"(
+  wait until popups == PopupClue within 400
+  wait 30
+  press Escape
+  wait until input == true
+  wait until shown == 0
+)";
+/// Starts a run and closes the first clue.
+const std::string START_RUN = "tap @PlayButton\n" + CLOSE_CLUE;
 
 }  // namespace
 
@@ -171,12 +203,28 @@ TEST_F(GameFlowTest, LosingTheWindowPausesARunInPlayButNotTheMenus) {
   auto* platform = engine::Platform::Current();
   ASSERT_NE(platform, nullptr);
   platform->focusLost.Invoke();
-  run.Play("expect paused == false\nexpect popupcount == 0\ntap @PlayButton\nwait until popups == PopupClue\n");
+  run.Play(
+      "expect paused == false\nexpect popupcount == 0\ntap @PlayButton\nwait until popups == "
+      "PopupClue\n");
   // The clue holds the run already: nothing more to pause.
   platform->enteredBackground.Invoke();
-  run.Play("expect popups == PopupClue\nwait 30\npress Escape\nwait until input == true\nwait 30\n");
+  run.Play(
+      "expect popups == PopupClue\nwait 30\npress Escape\nwait until input == true\nwait 30\n");
   platform->focusLost.Invoke();
   run.Play("wait until popups == PopupPause\nexpect timescale == 0\n");
+}
+
+TEST_F(GameFlowTest, TheGameplayInterfaceHidesAndShowsAsAWhole) {
+  GameRun run(dir);
+  run.Play("tap @PlayButton\nwait until screen == MainGame\n");
+  auto* ui = Game()->GetGameStatusManager()->GameplayUI.get();
+  ASSERT_NE(ui, nullptr);
+  ui->HideGameplayUI();
+  run.Step(2);
+  EXPECT_FALSE(ui->IsShown());
+  ui->ShowGameplayUI();
+  run.Step(2);
+  EXPECT_TRUE(ui->IsShown());
 }
 
 TEST_F(GameFlowTest, APauseWhileTheGateIsOffDoesNothing) {
@@ -248,6 +296,73 @@ TEST_F(GameFlowTest, AHoleMistakeThatFillsTheBarPlaysTheFailEffectFirst) {
   )");
   EXPECT_FALSE(status->FailEffect->gameObject()->activeInHierarchy());
   EXPECT_EQ(Game()->GetGameDataManager()->GameOverCounter, 1);
+}
+
+TEST_F(GameFlowTest, AGameOverShowsItsPopupAndRetryStartsAFreshRunWithANewDoll) {
+  testing_support::LogCapture log;
+  GameRun run(dir);
+  auto* status = Game()->GetGameStatusManager();
+  auto* popup = status->gameObject()->AddComponent<FakeGameOverPopup>();
+  status->PopupGameOver = popup;
+  run.Play(START_RUN);
+  status->AngryBar->AddBarAmount(1000, 0);
+  EXPECT_EQ(popup->Shows, 1);
+  EXPECT_EQ(popup->Info, "MERIT POINT: 0");
+  // A second fatal mistake while the popup is up changes nothing.
+  status->AngryBar->AddBarAmount(1000, 0);
+  EXPECT_EQ(popup->Shows, 1);
+  EXPECT_EQ(Game()->GetGameDataManager()->GameOverCounter, 1);
+  status->HasRevived = true;
+  status->RetryButtonClicked();
+  EXPECT_FALSE(status->GetHasRevived());
+  EXPECT_TRUE(popup->Disabled);
+  EXPECT_FALSE(popup->Active);
+  run.Play(R"(
+    expect gameover == false
+    expect anger == 0
+    expect merit == 0
+    expect screen == MainGame
+    wait until popups == PopupClue within 400
+  )");
+  // The first game over ever is odd: no review was asked for.
+  EXPECT_EQ(log.Count("review flow"), 0);
+
+  run.Play("wait 30\npress Escape\nwait until input == true\nwait until shown == 0\n");
+  status->AngryBar->AddBarAmount(1000, 0);
+  EXPECT_EQ(popup->Shows, 2);
+  status->MainMenuButtonClicked();
+  run.Play(R"(
+    expect screen == MainMenu
+    expect doll == -1
+    expect gameover == false
+  )");
+  run.Play(START_RUN);
+  status->AngryBar->AddBarAmount(1000, 0);
+  status->RetryButtonClicked();
+  run.Step(5);
+  // Retries after the first and third game overs ask for no review.
+  EXPECT_EQ(log.Count("review flow"), 0);
+  EXPECT_EQ(Game()->GetGameDataManager()->GameOverCounter, 3);
+}
+
+TEST_F(GameFlowTest, TheReviewIsAskedForAfterTheSecondGameOver) {
+  testing_support::LogCapture log;
+  GameRun run(dir);
+  auto* status = Game()->GetGameStatusManager();
+  auto* popup = status->gameObject()->AddComponent<FakeGameOverPopup>();
+  status->PopupGameOver = popup;
+  run.Play(START_RUN);
+  status->AngryBar->AddBarAmount(1000, 0);
+  status->RetryButtonClicked();
+  run.Play(CLOSE_CLUE);
+  EXPECT_EQ(log.Count("Get review flow"), 0);
+  status->AngryBar->AddBarAmount(1000, 0);
+  EXPECT_EQ(Game()->GetGameDataManager()->GameOverCounter, 2);
+  status->RetryButtonClicked();
+  run.Step(30);
+  EXPECT_EQ(log.Count("Get review flow success. Error code: NoError") +
+                log.Count(engine::LogLevel::Warning, "Get review flow failed"),
+            1);
 }
 
 TEST_F(GameFlowTest, TheSameSeedDrawsTheSameDoll) {

@@ -9,6 +9,7 @@
 #include "engine/io/Resources.h"
 #include "engine/runtime/Runtime.h"
 #include "game/core/Singleton.h"
+#include "game/data/DataSelf.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/popup/PopupBase.h"
@@ -28,7 +29,9 @@ class GameRun {
  public:
   static constexpr double FRAME = 1.0 / 60.0;
 
-  explicit GameRun(const std::filesystem::path& dataDir, uint64_t seed = 1) {
+  /// A returning player by default: the first-run story and tutorial have
+  /// been seen, so the game opens on the main menu.
+  explicit GameRun(const std::filesystem::path& dataDir, uint64_t seed = 1, bool firstRun = false) {
     Velmo::Singleton<>::ResetQuittingForNewRun();
     Velmo::PopupBase::ResetForNewRun();
     engine::Settings::Get().ResetOverrides();
@@ -42,6 +45,12 @@ class GameRun {
     Velmo::RegisterPrefabs();
     Velmo::RegisterScenes(_engine->scenes());
     Velmo::StartUpServices();
+    if (!firstRun) {
+      if (auto* self = Velmo::DataSelf::GetInstance(); self && self->User) {
+        self->User->FirstTimePlaying = false;
+        self->User->TutorialStatus = 1;
+      }
+    }
     Velmo::EnterGameScene(_engine->scenes());
     Step(2);
   }
