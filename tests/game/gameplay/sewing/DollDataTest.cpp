@@ -145,8 +145,11 @@ TEST_F(DollDataTest, EveryDollsTableBuildsWithItsPartOrder) {
     ASSERT_EQ(doll->DollPartOrder.size(), record.DollPartOrder.size());
     for (size_t i = 0; i < record.DollPartOrder.size(); ++i)
       EXPECT_EQ(doll->DollPartOrder[i]->PartName, record.DollPartOrder[i]);
-    for (const auto& part : doll->BodyPartsManager->DollParts)
-      if (!part->IsPartner) EXPECT_NE(part->GetDollPartGameplay(), nullptr);
+    for (const auto& part : doll->BodyPartsManager->DollParts) {
+      if (!part->IsPartner) {
+        EXPECT_NE(part->GetDollPartGameplay(), nullptr);
+      }
+    }
   }
 }
 
