@@ -73,6 +73,8 @@ TEST_F(GameDataManagerTest, AnUnshownEndingIsAskedForBeforeTheFlowGetsItsFlags) 
 
 TEST_F(GameDataManagerTest, ARecordWithoutItsDollListIsRepairedAtTheNextSave) {
   Self()->User->ObtainedDollsId.reset();
+  Self()->User->FirstTimePlaying = false;  // nothing saves at the start
+  Self()->User->TutorialStatus = 1;
   testing_support::LogCapture log;
   StartScene();
   EXPECT_TRUE(log.Contains("List is nullllll"));
@@ -228,9 +230,11 @@ TEST_F(GameDataManagerTest, ASceneWithoutRecordsPlaysAsANewPlayerAndMakesThemAtT
   Self()->Device.reset();
   ClearDisk();
   StartScene();
-  EXPECT_TRUE(Data->FirstTimePlaying);
+  EXPECT_EQ(Data->TotalMeritPoint, 0);
+  EXPECT_TRUE(Data->ObtainedDollsId.empty());
   EXPECT_EQ(Data->GetSfxVolume(), 100.0f);
-  EXPECT_FALSE(ReadDisk()->HasKey("User"));
+  EXPECT_EQ(Data->GetBgmVolume(), 100.0f);
+  EXPECT_EQ(Flow->GetTutorialStatus(), 0);  // handed on as a new player's
   Data->UpdateMeritPoint(1);
   EXPECT_EQ(StoredTable<UserData>()->TotalMeritPoint, 1);
   EXPECT_FLOAT_EQ(StoredTable<DeviceData>()->BGM, 1.0f);

@@ -69,7 +69,11 @@ class SceneRefusalTest : public testing_support::EngineFixture {
 TEST_F(SceneRefusalTest, TheShippedContentBuildsTheScene) {
   std::string error;
   EXPECT_TRUE(BuildGameScene(&error)) << error;
-  EXPECT_EQ(engine::FindObjectsOfType<DollManager>(true).size(), 7u);
+  int roster = 0;
+  for (const DollManager* doll : engine::FindObjectsOfType<DollManager>(true)) {
+    roster += doll->GetIsTutorialDoll() ? 0 : 1;
+  }
+  EXPECT_EQ(roster, 7);
 }
 
 TEST_F(SceneRefusalTest, ABadDollOrDifficultyFileStopsTheSceneWithItsMessage) {
