@@ -10,6 +10,10 @@
 
 namespace Velmo {
 
+::Velmo::JumpscareObject* JumpscareManager::GetJumpscareObject() const {
+  return JumpscareObject.get();
+}
+
 void JumpscareManager::ActivatePreJumpscare(int dollId) {
   DollId = dollId;
   if (CameraZoom* zoom = MainCamera.get())

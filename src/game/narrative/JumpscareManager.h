@@ -41,7 +41,7 @@ class JumpscareManager : public engine::Behaviour, public IJumpscares {
   void HideJumpscareDoll() override;
   void ResetJumpscareImages() override;
   void RestoreCamera() override;
-  ::Velmo::JumpscareObject* GetJumpscareObject() const { return JumpscareObject.get(); }
+  ::Velmo::JumpscareObject* GetJumpscareObject() const;
 
  private:
   /// The camera's turn before the pre-jumpscare, given back on revive.

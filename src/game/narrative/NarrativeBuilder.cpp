@@ -108,6 +108,14 @@ P* PopupFrame(const std::string& name, Transform* parent, Vec2 size, const std::
   return popup;
 }
 
+/// A plain colour, without art.
+engine::Image* Solid(GameObject* go, Color color) {
+  auto* image = go->AddComponent<engine::Image>();
+  image->SetColor(color);
+  image->SetRaycastTarget(false);
+  return image;
+}
+
 engine::Text* Body(GameObject* go, std::string text, int size, Color color) {
   engine::Text* label = VerbatimLabel(go, std::move(text), size, color, false);
   label->SetLineSpacing(1.15f);
@@ -187,13 +195,16 @@ JumpscareManager* BuildJumpscares(const NarrativeScene& s, const NarrativeData& 
   stage->GameStatusManager = s.Status;
   stage->DeactivatedColor = {1, 1, 1, 0};
 
-  std::vector<std::shared_ptr<const engine::AnimationClip>> preClips;
+  // The interface rests in a still state; the controller would otherwise
+  // open on its first pre-jumpscare.
+  std::vector<std::shared_ptr<const engine::AnimationClip>> preClips{
+      std::make_shared<engine::AnimationClip>("Idle", 0.1f, true)};
   for (int id = 0; id < NarrativeData::DOLL_COUNT; ++id) {
     const DollRecord* doll = s.DollsData ? s.DollsData->Find(id) : nullptr;
     const JumpscareRecord* record = data.FindJumpscare(id);
     const std::string key = doll ? doll->Key : std::to_string(id);
     GameObject* go = Stretched("Jumpscare" + key, canvas->transform());
-    Picture(Stretched("Backdrop", go->transform()), "", NIGHT);
+    Solid(Stretched("Backdrop", go->transform()), NIGHT);
     GameObject* closeup = Stretched("Closeup", go->transform());
     auto* picture = closeup->AddComponent<engine::Image>();
     picture->SetRaycastTarget(false);
@@ -205,7 +216,7 @@ JumpscareManager* BuildJumpscares(const NarrativeScene& s, const NarrativeData& 
     }
     picture->SetSprite(sprite);
     GameObject* flash = Stretched("Flash", go->transform());
-    engine::Image* flashImage = Picture(flash, "", Color::FromRGBA8(0xB0, 0x10, 0x10));
+    engine::Image* flashImage = Solid(flash, Color::FromRGBA8(0xB0, 0x10, 0x10));
     flash->SetActive(false);
     stage->JumpscareImages.emplace_back(flashImage);
 
@@ -274,6 +285,9 @@ PopupGameOver* BuildGameOver(const NarrativeScene& s, const NarrativeData& data)
   auto* timer = timerGo->AddComponent<CountdownTimer>();
   timer->Text = VerbatimLabel(timerGo, "", 120, BONE);
   timerGo->SetActive(false);
+  // The popup's own object never hides, so the seconds go on while the
+  // label is away.
+  timer->SetMainRoutine(popup);
   popup->CountdownTimer = timer;
   popup->CountdownTime = data.CountdownTime;
   popup->GameStatus = s.Status;
@@ -311,7 +325,7 @@ PopupStory* BuildPagedStory(const NarrativeScene& s, Transform* canvas, const st
   story->MyStoryType = type;
   story->GameStatus = s.Status;
   GameObject* background = Stretched("Background", root->transform());
-  Picture(background, "", NIGHT)->SetRaycastTarget(true);
+  Solid(background, NIGHT)->SetRaycastTarget(true);
   background->SetActive(false);
   story->Background = background;
   GameObject* content = Stretched("Content", root->transform());
@@ -337,7 +351,7 @@ PopupStory* BuildPagedStory(const NarrativeScene& s, Transform* canvas, const st
   // The lower fifth of every picture is kept quiet for the text.
   GameObject* band =
       Rect("TextBand", content->transform(), {0.5f, 0}, {0, 0}, {DESIGN_WIDTH, 250}, {0.5f, 0});
-  Picture(band, "", NIGHT.WithAlpha(0.78f));
+  Solid(band, NIGHT.WithAlpha(0.78f));
   GameObject* textGo = Rect("StoryText", band->transform(), {0.5f, 0.5f}, {0, 0}, {1280, 220});
   auto* textGroup = textGo->AddComponent<engine::CanvasGroup>();
   engine::Text* text = Body(textGo, "", BODY_SIZE + 2, BONE);
@@ -618,7 +632,7 @@ void BuildCaptions(const NarrativeScene& s) {
       PrefabKit::MakeOverlayCanvas("CaptionCanvas", s.Root->transform(), CAPTION_ORDER);
   auto* caption = canvas->AddComponent<SoundCaption>();
   GameObject* strip = Rect("Caption", canvas->transform(), {0.5f, 0}, {0, 280}, {900, 70});
-  Picture(strip, "", NIGHT.WithAlpha(0.8f));
+  Solid(strip, NIGHT.WithAlpha(0.8f));
   GameObject* text = Stretched("Text", strip->transform());
   caption->Text = VerbatimLabel(text, "", SMALL_SIZE, BONE, false);
   caption->Strip = strip;
