@@ -412,7 +412,11 @@ void GameTutorialManager::LateUpdate() {
   };
   follow(ArrowCluePopup.get(), OVTPopupClue.get(), TutorialArrow::Direction::Bottom);
   follow(ArrowAMDHead.get(), OVTAMDHeadButton.get(), TutorialArrow::Direction::Bottom);
-  follow(ArrowSewPoint.get(), OVTSewPoint.get(), TutorialArrow::Direction::Bottom);
+  // The first point lies under the second and the gap in the lower row:
+  // those are pointed at from below, clear of the other holes.
+  follow(
+      ArrowSewPoint.get(), OVTSewPoint.get(),
+      CurrentTutorialStep == 8 ? TutorialArrow::Direction::Bottom : TutorialArrow::Direction::Top);
   // The bar and the points sit at the top edge: pointed at from below.
   follow(ArrowAngryBar.get(), OVTAngryBar.get(), TutorialArrow::Direction::Top);
   follow(ArrowMeritPoint.get(), OVTMeritPoint.get(), TutorialArrow::Direction::Top);

@@ -55,6 +55,8 @@ constexpr int FRAME_ORDER = 105;
 constexpr float FADE_HALF = 0.6f;
 constexpr float POINT_BOB = 0.8f;
 constexpr int PAGE_COUNT = 4;
+// The frame's thread, canvas units: seen across a room.
+constexpr float SEAM = 6;
 // The dimming around a framed thing: the game stays readable behind it.
 const Color DIM = Color::FromRGBA8(0x0A, 0x03, 0x03, 0xA8);
 
@@ -97,15 +99,31 @@ GameObject* BuildFrame(const std::string& name, Transform* parent) {
     image->SetRaycastTarget(false);
     frame->Dims[i] = dim->rectTransform();
   }
+  // A thin brass thread round the hole, outside it so nothing framed is
+  // covered.
   GameObject* seam = GameObject::CreateUI("Seam", go->transform());
-  auto* image = seam->AddComponent<engine::Image>();
-  if (auto art = engine::Resources::Load<engine::Sprite>("Sprite/tutorial/TutorialBox")) {
-    image->SetSprite(art);
-    image->SetType(engine::Image::Type::Sliced);
-    image->SetFillCenter(false);
+  struct Side {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot;
+    Vec2 size;
+  };
+  const Side threads[4] = {
+      {"Top", {0, 1}, {1, 1}, {0.5f, 0}, {SEAM * 2, SEAM}},
+      {"Bottom", {0, 0}, {1, 0}, {0.5f, 1}, {SEAM * 2, SEAM}},
+      {"Left", {0, 0}, {0, 1}, {1, 0.5f}, {SEAM, 0}},
+      {"Right", {1, 0}, {1, 1}, {0, 0.5f}, {SEAM, 0}},
+  };
+  for (const Side& side : threads) {
+    GameObject* thread = GameObject::CreateUI(side.name, seam->transform());
+    engine::RectTransform* rect = thread->rectTransform();
+    rect->SetAnchors(side.anchorMin, side.anchorMax);
+    rect->SetPivot(side.pivot);
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSizeDelta(side.size);
+    auto* image = thread->AddComponent<engine::Image>();
+    image->SetColor(BRASS);
+    image->SetRaycastTarget(false);
   }
-  image->SetColor(BRASS);
-  image->SetRaycastTarget(false);
   frame->Seam = seam->rectTransform();
   frame->Hole = GameObject::CreateUI("Hole", parent)->rectTransform();
   frame->Hole->gameObject()->SetName(name + "Hole");
@@ -271,6 +289,10 @@ TutorialParts BuildTutorial(const TutorialScene& s) {
     auto* f = go->GetComponent<TutorialFrame>();
     f->Target = target;
     f->Camera = s.Camera;
+    // A sew point and a little of the wound round it.
+    f->WorldSize = {0.09f, 0.09f};
+    // The head's picture is wider than its button.
+    if (name == "OVTAMDHeadButton") f->Padding = {44, 18};
     return go;
   };
   engine::RectTransform* clueRect = nullptr;
