@@ -8,6 +8,8 @@
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/tutorial/TutorialManager.h"
 
+#include <cstdlib>
+
 namespace app::test {
 namespace {
 
@@ -60,12 +62,16 @@ class GameTutorialTest : public ::testing::Test {
  protected:
   std::filesystem::path dir =
       FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  // GRIMSEW_KEEP_TEST_DATA keeps the saved games for a look (or a launch
+  // of the game on them with --data-dir).
+  void TearDown() override {
+    if (!std::getenv("GRIMSEW_KEEP_TEST_DATA")) std::filesystem::remove_all(dir);
+  }
 };
 
 TEST_F(GameTutorialTest,
        EachStepWaitsForItsTapOrItsGameplayEventAndTheFadeHandsOverToTheFirstDoll) {
-  GameRun run(dir);
+  GameRun run(dir, 1, true);
   BeginTutorial();
   run.Play(TO_STEP_FIVE);
   // A tap on the box's place while the head is being sewn moves nothing.
@@ -115,7 +121,7 @@ TEST_F(GameTutorialTest,
 }
 
 TEST_F(GameTutorialTest, StepsThatWaitForPlayAreNotAdvancedByATap) {
-  GameRun run(dir);
+  GameRun run(dir, 1, true);
   BeginTutorial();
   run.Play(TO_STEP_THREE);
   for (int step : {1003, 1004, 1007, 1008, 1010, 1013}) EXPECT_FALSE(Kit()->CheckNextStep(step));
@@ -134,12 +140,12 @@ TEST_F(GameTutorialTest, StepsThatWaitForPlayAreNotAdvancedByATap) {
 
 TEST_F(GameTutorialTest, ARestartDuringTheTutorialStartsItAgain) {
   {
-    GameRun run(dir);
+    GameRun run(dir, 1, true);
     BeginTutorial();
     run.Play(TO_STEP_THREE);
     EXPECT_EQ(Game()->GetGameDataManager()->TutorialStatus, 0);
   }
-  GameRun again(dir);
+  GameRun again(dir, 1, true);
   again.Play("wait until tutorial == 1001 within 400\nexpect screen == MainGame\n");
   EXPECT_TRUE(Tutorial()->TutorialIsActive());
 }
