@@ -47,6 +47,7 @@
 #include "game/gameplay/roster/GameDollsManager.h"
 #include "game/gameplay/sewing/DollPartsBuilder.h"
 #include "game/gameplay/sewing/SewButton.h"
+#include "game/narrative/NarrativeBuilder.h"
 #include "game/scenes/SceneKit.h"
 #include "game/tutorial/TutorialBuilder.h"
 #include "game/ui/motion/LerpFloat.h"
@@ -518,10 +519,10 @@ DollManager* BuildDoll(Scene& s, const DollRecord& record, Transform* parent, bo
 void BuildEffects(Scene& s) {
   GameObject* canvas = Overlay("EffectCanvas", s, EFFECT_ORDER);
   s.status->SuccessEffect =
-      BuildEffect(s, canvas->transform(), "SuccessEffect", "game/SuccessGlow",
+      BuildEffect(s, canvas->transform(), "SuccessEffect", "",
                   engine::Color::FromRGBA8(0xD9, 0xB8, 0x6A, 0x40), "Game/Sewn");
   s.status->FailEffect =
-      BuildEffect(s, canvas->transform(), "FailEffect", "game/FailVignette",
+      BuildEffect(s, canvas->transform(), "FailEffect", "",
                   engine::Color::FromRGBA8(0x5A, 0x08, 0x08, 0xB0), "Game/Angry");
 }
 
@@ -606,8 +607,8 @@ bool BuildGameScene(std::string* error) {
     const DollRecord& record = *dollsData.Data->TutorialDoll;
     tutorialDoll = BuildDoll(s, record, table->transform(), true);
     if (!record.Parts.is_null()) {
-      problem =
-          BuildDollParts(*tutorialDoll, record.Parts, record.PartsPath, record.DollPartOrder, pieces);
+      problem = BuildDollParts(*tutorialDoll, record.Parts, record.PartsPath, record.DollPartOrder,
+                               pieces);
       if (engine::Transform* picture = tutorialDoll->transform()->Find("Picture"))
         engine::Destroy(picture->gameObject());
     }
@@ -642,11 +643,39 @@ bool BuildGameScene(std::string* error) {
   s.status->CameraZoom = s.zoom;
   s.status->GameplayUI = s.gameplayUI;
 
+  // The game over, jumpscares, stories, gallery and achievements plug
+  // themselves into the flow's seams.
+  NarrativeScene narrative;
+  narrative.Root = s.root;
+  narrative.Managers = managers;
+  narrative.Game = s.game;
+  narrative.Status = s.status;
+  narrative.Data = s.data;
+  narrative.Dolls = s.dolls;
+  narrative.Zoom = s.zoom;
+  narrative.GameplayUI = s.gameplayUI;
+  narrative.Anger = s.anger;
+  narrative.Pause = s.pause;
+  narrative.PopupCanvas = s.popupCanvas;
+  narrative.GalleryUI = gallery;
+  narrative.OptionUI = options;
+  narrative.PartButtons = partButtonRow ? partButtonRow->gameObject() : nullptr;
+  narrative.DollsData = &*dollsData.Data;
+  problem = BuildNarrative(narrative);
+  if (!problem.empty()) {
+    engine::Log::Error("The game scene is not started: {}", problem);
+    if (error) *error = problem;
+    engine::Destroy(s.root);
+    BuildErrorScreen(problem);
+    return false;
+  }
+
   if (tutorialDoll) {
     Transform* optionsPanel = options->transform()->Find("Panel");
     BuildTutorial({s.root, managers, s.game, s.status, s.data, s.camera, tutorialDoll,
                    s.dolls->Dolls.empty() ? nullptr : s.dolls->Dolls.front().get(),
-                   s.popupCanvas->gameObject(), optionsPanel ? optionsPanel->gameObject() : nullptr});
+                   s.popupCanvas->gameObject(),
+                   optionsPanel ? optionsPanel->gameObject() : nullptr});
   }
 
   // The scene opens on the main menu.

@@ -13,6 +13,7 @@
 namespace Velmo::SceneKit {
 
 std::shared_ptr<engine::Sprite> Art(const std::string& path) {
+  if (path.empty()) return nullptr;
   auto sprite = engine::Resources::Load<engine::Sprite>("Sprite/" + path);
   if (!sprite || sprite->isPlaceholder()) return nullptr;
   return sprite;

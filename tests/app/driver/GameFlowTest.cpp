@@ -150,7 +150,7 @@ TEST_F(GameFlowTest, PauseFreezesGameTimeButThePausePopupStillAnswers) {
     wait 30
     press Escape
     wait until input == true
-    wait 30
+    wait until shown == 0
     press Escape
     wait until popups == PopupPause
     expect paused == true
@@ -181,7 +181,7 @@ TEST_F(GameFlowTest, LeavingAPausedRunForTheMainMenuRemovesTheDollAndRestoresTim
     wait 30
     press Escape
     wait until input == true
-    wait 30
+    wait until shown == 0
     tap @PauseButton
     wait until popups == PopupPause
     wait 30
@@ -209,7 +209,7 @@ TEST_F(GameFlowTest, LosingTheWindowPausesARunInPlayButNotTheMenus) {
   // The clue holds the run already: nothing more to pause.
   platform->enteredBackground.Invoke();
   run.Play(
-      "expect popups == PopupClue\nwait 30\npress Escape\nwait until input == true\nwait 30\n");
+      "expect popups == PopupClue\nwait 30\npress Escape\nwait until input == true\nwait until shown == 0\n");
   platform->focusLost.Invoke();
   run.Play("wait until popups == PopupPause\nexpect timescale == 0\n");
 }
@@ -256,9 +256,12 @@ TEST_F(GameFlowTest, AFullBarWithoutTheLaterPopupsEndsTheRunOnTheMainMenuOnce) {
     wait 30
     press Escape
     wait until input == true
-    wait 30
+    wait until shown == 0
   )");
   auto* status = Game()->GetGameStatusManager();
+  // Without the later pieces of a game over the run must still end.
+  status->PopupGameOver = nullptr;
+  status->JumpscareManager = nullptr;
   auto* data = Game()->GetGameDataManager();
   const int before = data->GameOverCounter;
   // A wrong part fills the bar: straight on, no fail effect; a second full
@@ -283,9 +286,11 @@ TEST_F(GameFlowTest, AHoleMistakeThatFillsTheBarPlaysTheFailEffectFirst) {
     wait 30
     press Escape
     wait until input == true
-    wait 30
+    wait until shown == 0
   )");
   auto* status = Game()->GetGameStatusManager();
+  status->PopupGameOver = nullptr;
+  status->JumpscareManager = nullptr;
   status->AngryBar->AddBarAmount(1000, 1);
   EXPECT_TRUE(status->GetGameOverStatus());
   EXPECT_TRUE(status->FailEffect->gameObject()->activeInHierarchy());
@@ -304,6 +309,7 @@ TEST_F(GameFlowTest, AGameOverShowsItsPopupAndRetryStartsAFreshRunWithANewDoll) 
   auto* status = Game()->GetGameStatusManager();
   auto* popup = status->gameObject()->AddComponent<FakeGameOverPopup>();
   status->PopupGameOver = popup;
+  status->JumpscareManager = nullptr;
   run.Play(START_RUN);
   status->AngryBar->AddBarAmount(1000, 0);
   EXPECT_EQ(popup->Shows, 1);
@@ -351,6 +357,7 @@ TEST_F(GameFlowTest, TheReviewIsAskedForAfterTheSecondGameOver) {
   auto* status = Game()->GetGameStatusManager();
   auto* popup = status->gameObject()->AddComponent<FakeGameOverPopup>();
   status->PopupGameOver = popup;
+  status->JumpscareManager = nullptr;
   run.Play(START_RUN);
   status->AngryBar->AddBarAmount(1000, 0);
   status->RetryButtonClicked();
