@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Key.h"
 #include "engine/input/null/NullInput.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/RectTransformUtility.h"
 #include "engine/ui/Button.h"
 
@@ -21,6 +22,12 @@ namespace {
 constexpr int POPUP_READ_FRAMES = 40;
 constexpr int AFTER_TAP_FRAMES = 20;
 constexpr int AFTER_SEW_FRAMES = 2;
+constexpr int IDLE_FRAMES = 150;
+// The tutorial's steps (the kit's step counter is section 1, pace 1 to 13):
+// the pace that wants a press over no point.
+constexpr int TUTORIAL_FIRST = 1001;
+constexpr int TUTORIAL_LAST = 1013;
+constexpr int TUTORIAL_MISS = 1010;
 
 bool Contains(const std::vector<int>& ids, int id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -87,7 +94,33 @@ void ScriptedPlayer::OnRender() {
     return;
   }
   if (_frame < _waitUntil || !s.GameSceneLoaded) return;
+  const int waitBefore = _waitUntil;
   Decide(s);
+  if (_waitUntil != waitBefore) _lastAction = _frame;
+  const bool sewing = !s.PartBeingSewn.empty() && s.SewReady;
+  if (!sewing && _frame - _lastAction > IDLE_FRAMES) Nudge();
+}
+
+void ScriptedPlayer::Nudge() {
+  _lastAction = _frame;
+  _waitUntil = _frame + AFTER_TAP_FRAMES;
+  // A shown button that moves a story or a notice on, when there is one.
+  static const std::array<const char*, 6> ONWARD{"Next", "Skip", "Continue", "Close", "Ok", "Done"};
+  const auto buttons = engine::FindObjectsOfType<engine::Button>();
+  for (const char* word : ONWARD)
+    for (engine::Button* button : buttons)
+      if (button->IsInteractable() && NameHas(button->gameObject()->name(), word) &&
+          TapObject(button->gameObject()->name()))
+        return;
+  if (++_nudges % 2 == 1) {
+    const engine::Vec2 centre(static_cast<float>(engine::Screen::width()) / 2,
+                              static_cast<float>(engine::Screen::height()) / 2);
+    engine::NullInput::MovePointer(centre.x, centre.y);
+    engine::NullInput::PointerDown(centre.x, centre.y);
+    engine::NullInput::PointerUp(centre.x, centre.y);
+  } else {
+    PressKey(static_cast<int>(engine::Key::Return));
+  }
 }
 
 bool ScriptedPlayer::HandlePopup(const GameState& s) {
@@ -155,7 +188,43 @@ void ScriptedPlayer::Sew(const GameState& s) {
   if (TapObject("SewButton")) _waitUntil = _frame + AFTER_SEW_FRAMES;
 }
 
+void ScriptedPlayer::PlayTutorial(const GameState& s) {
+  if (!s.Popups.empty() && NameHas(s.Popups.back(), "Tutorial")) {
+    if (_popupSince < 0) _popupSince = _frame;
+    if (_frame - _popupSince < POPUP_READ_FRAMES) return;
+    if (TapObject("Box")) {
+      _popupSince = -1;
+      _waitUntil = _frame + AFTER_TAP_FRAMES;
+    }
+    return;
+  }
+  if (HandlePopup(s)) return;
+  if (!s.PartBeingSewn.empty()) {
+    if (!s.SewReady || !_options.sews) return;
+    if (s.TutorialStep == TUTORIAL_MISS) {
+      if (s.PointUnderNeedle < 0 && TapObject("SewButton")) _waitUntil = _frame + AFTER_TAP_FRAMES;
+      return;
+    }
+    if (s.PointUnderNeedle >= 0 && s.PointUnderNeedle == s.DuePointIndex && TapObject("SewButton"))
+      _waitUntil = _frame + AFTER_SEW_FRAMES;
+    return;
+  }
+  if (s.DollOnTable && _options.picks && !s.WantedPart.empty() &&
+      std::find(s.OfferedParts.begin(), s.OfferedParts.end(), s.WantedPart) !=
+          s.OfferedParts.end() &&
+      TapObject("PartButton" + s.WantedPart)) {
+    _waitUntil = _frame + AFTER_TAP_FRAMES;
+    return;
+  }
+  // A text waiting to be read on.
+  if (TapObject("Box")) _waitUntil = _frame + POPUP_READ_FRAMES;
+}
+
 void ScriptedPlayer::Decide(const GameState& s) {
+  if (s.TutorialStep >= TUTORIAL_FIRST && s.TutorialStep <= TUTORIAL_LAST) {
+    PlayTutorial(s);
+    return;
+  }
   if (HandlePopup(s)) return;
   if (s.Screen == "MainMenu") {
     if (TapObject("PlayButton")) _waitUntil = _frame + AFTER_TAP_FRAMES;

@@ -52,16 +52,25 @@ class ScriptedPlayer : public engine::System {
   bool HandlePopup(const GameState& s);
   void PickPart(const GameState& s);
   void Sew(const GameState& s);
+  /// The first-run tutorial: its texts tapped away, the head picked, the
+  /// points it points at sewn and, when it asks for one, a press between
+  /// the rows.
+  void PlayTutorial(const GameState& s);
   /// A quick tap on a shown interface object, pressed and released within
   /// one frame; false when it is not shown.
   bool TapObject(const std::string& name);
   void PressKey(int key);
+  /// Nothing to do for a while (a story page, a fade, a screen it does not
+  /// know): tap the middle of the screen or press OK, as a person would.
+  void Nudge();
   bool Roll();
 
   ScriptedPlayerOptions _options;
   std::mt19937_64 _random;
   int _frame = 0;
   int _waitUntil = 0;
+  int _lastAction = 0;
+  int _nudges = 0;
   // What was seen last frame, to count changes.
   int _lastMerit = 0;
   int _lastAnger = 0;
