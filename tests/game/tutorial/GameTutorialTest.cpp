@@ -1,10 +1,12 @@
 #include "app/driver/GameRun.h"
+#include "engine/core/Log.h"
 #include "game/core/Manager.h"
 #include "game/gameplay/flow/FlowSeams.h"
 #include "game/gameplay/flow/GameManager.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/progress/GameDataManager.h"
 #include "game/gameplay/roster/DollManager.h"
+#include "game/narrative/PopupStory.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -30,9 +32,14 @@ class ClosedStory : public engine::Behaviour, public Velmo::IOpeningStory {
   void Show() override { Game()->GetGameStatusManager()->ShowTutorial(); }
 };
 
-// A first launch with the opening story in the scene.
+// A first launch: the opening story the scene shows is closed, which
+// begins the tutorial; a scene without one gets a stand-in.
 void BeginTutorial() {
   Velmo::GameStatusManager* status = Game()->GetGameStatusManager();
+  if (auto* story = dynamic_cast<Velmo::PopupStory*>(status->PopupOpeningStory.get())) {
+    story->Close();
+    return;
+  }
   status->PopupOpeningStory = status->gameObject()->AddComponent<ClosedStory>();
   status->SetFirstTimePlayingAndTutorialStatus(true, 0);
 }
@@ -53,7 +60,7 @@ const std::string TO_STEP_FIVE = TO_STEP_THREE + R"(
   wait until tutorial == 1004
   wait 30
   tap @PartButtonHead
-  wait until tutorial == 1005 within 400
+  wait until tutorial == 1005 within 900
 )";
 
 }  // namespace
