@@ -11,9 +11,11 @@
 #include "engine/core/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
+#include "game/data/DataSelf.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 
+#include <execinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,10 +29,23 @@
 
 namespace {
 std::atomic<long long> g_allocations{0};
+// With GRIMSEW_BENCH_TRACE set, the allocations of one steady frame print
+// their call stacks (to find what allocates).
+bool g_trace = false;
+}
+
+[[gnu::noinline]] void TraceAllocation(std::size_t n) {
+  g_trace = false;
+  void* frames[24];
+  const int depth = backtrace(frames, 24);
+  std::fprintf(stderr, "-- allocation of %zu bytes\n", n);
+  backtrace_symbols_fd(frames, depth, 2);
+  g_trace = true;
 }
 
 void* operator new(std::size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_trace) TraceAllocation(n);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -60,6 +75,11 @@ int main(int argc, char** argv) {
     Velmo::RegisterPrefabs();
     Velmo::RegisterScenes(engine.scenes());
     Velmo::StartUpServices();
+    // A returning player: the opening story and tutorial are behind them.
+    if (auto* self = Velmo::DataSelf::GetInstance(); self && self->User) {
+      self->User->FirstTimePlaying = false;
+      self->User->TutorialStatus = 1;
+    }
     Velmo::EnterGameScene(engine.scenes());
 
     // Play, close the first clue, and let the table settle.
@@ -67,7 +87,7 @@ int main(int argc, char** argv) {
     auto script = app::ParseInputScript(
         "wait 2\ntap @PlayButton\nwait until popups == PopupClue within 600\nwait 30\npress "
         "Escape\n"
-        "wait until input == true\nwait 60\n",
+        "wait until input == true\nwait until shown == 0\nwait 60\n",
         "bench", error);
     app::ScriptRunner& runner = app::ScriptRunner::Install(engine, std::move(*script));
     for (int i = 0; i < 2000 && !runner.finished(); ++i) engine.StepFrame(1.0 / 60.0);
@@ -87,6 +107,11 @@ int main(int argc, char** argv) {
         times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       }
       const long long allocations = g_allocations.load() - before;
+      if (std::getenv("GRIMSEW_BENCH_TRACE")) {
+        g_trace = true;
+        engine.StepFrame(1.0 / 60.0);
+        g_trace = false;
+      }
       std::sort(times.begin(), times.end());
       double sum = 0;
       for (double t : times) sum += t;
