@@ -1,5 +1,8 @@
 #include "app/driver/GameRun.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/Const.h"
 #include "game/core/Manager.h"
 #include "game/gameplay/flow/FlowSeams.h"
 #include "game/gameplay/flow/GameManager.h"
@@ -155,6 +158,47 @@ TEST_F(GameTutorialTest, ARestartDuringTheTutorialStartsItAgain) {
   GameRun again(dir, 1, true);
   again.Play("wait until tutorial == 1001 within 400\nexpect screen == MainGame\n");
   EXPECT_TRUE(Tutorial()->TutorialIsActive());
+}
+
+std::string SelectedName() {
+  engine::EventSystem* events = engine::EventSystem::current();
+  engine::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+  return selected ? selected->name() : "";
+}
+
+TEST_F(GameTutorialTest, OnATelevisionEachStepSelectsTheControlItPointsAtAndOkWorksThrough) {
+  GameRun run(dir, 1, true);
+  engine::Settings::Get().Set(Velmo::Const::KEY_TV, "true");
+  BeginTutorial();
+  // Each step's selection, then OK (or Back on the clue) to go on.
+  struct Case {
+    int step;
+    std::string selected;
+    std::string next;
+  };
+  const std::vector<Case> cases = {
+      {1001, "Box", "press Return"},
+      {1002, "Box", "press Return"},
+      {1003, "CloseButton", "press Return"},
+      {1004, "PartButtonHead", "press Return"},
+      {1005, "Box", "press Return"},
+      {1006, "Box", "press Return"},
+      {1007, "SewButton", "wait until under == 0 within 600\npress Return"},
+      {1008, "SewButton", "wait until under == 1 within 600\npress Return"},
+      {1009, "Box", "press Return"},
+      {1010, "SewButton", "wait until under == -1 within 600\npress Return"},
+      {1011, "Box", "press Return"},
+      {1012, "Box", "press Return"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    run.Play("wait until tutorial == " + std::to_string(c.step) + " within 900\nwait 40\n");
+    EXPECT_EQ(SelectedName(), c.selected);
+    run.Play(c.next + "\n");
+  }
+  run.Play("wait until tutorial == 1013\nwait 200\nwait until ontable == true within 400\n");
+  EXPECT_FALSE(Tutorial()->TutorialIsActive());
+  EXPECT_EQ(Game()->GetGameDataManager()->TutorialStatus, 1);
 }
 
 }  // namespace app::test
