@@ -11,7 +11,10 @@
 #include "game/gameplay/roster/DollManager.h"
 #include "game/narrative/PopupStory.h"
 #include "game/tutorial/GameTutorialManager.h"
+#include "game/tutorial/PopupTutorial.h"
+#include "game/tutorial/TutorialDotManager.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/popup/Phrase.h"
 
 #include <cstdlib>
 
@@ -199,6 +202,85 @@ TEST_F(GameTutorialTest, OnATelevisionEachStepSelectsTheControlItPointsAtAndOkWo
   run.Play("wait until tutorial == 1013\nwait 200\nwait until ontable == true within 400\n");
   EXPECT_FALSE(Tutorial()->TutorialIsActive());
   EXPECT_EQ(Game()->GetGameDataManager()->TutorialStatus, 1);
+}
+
+bool Shown(const engine::Ref<engine::Button>& button) {
+  return button && button->gameObject()->activeSelf();
+}
+
+TEST_F(GameTutorialTest, TheHelpOpensFromTheOptionsOnItsFirstPageAndPagesThroughToFinish) {
+  GameRun run(dir);
+  run.Play(R"(
+    tap @OptionButton
+    wait until screen == Option
+    wait 30
+    tap @HelpButton
+    wait until popups == PopupTutorial within 60
+    wait 30
+  )");
+  auto* help = engine::FindObjectOfType<Velmo::PopupTutorial>(true);
+  ASSERT_NE(help, nullptr);
+  ASSERT_EQ(help->TutorialData.size(), 4u);
+  EXPECT_EQ(help->CurrentTutorial, 0);
+  EXPECT_TRUE(Shown(help->BackButton)) << "the tutorial is done for a returning player";
+  EXPECT_FALSE(Shown(help->PreviousButton));
+  EXPECT_TRUE(Shown(help->NextButton));
+  EXPECT_FALSE(Shown(help->FinishButton));
+  EXPECT_EQ(help->QuestionText->text(), Velmo::Phrase::Get("Help/Page1"));
+  EXPECT_TRUE(help->TutorialDotManager->TutorialDots[0]->IsActive);
+  run.Play("tap @NextButton\nwait 5\ntap @NextButton\nwait 5\ntap @NextButton\nwait 5\n");
+  EXPECT_EQ(help->CurrentTutorial, 3);
+  EXPECT_TRUE(Shown(help->FinishButton));
+  EXPECT_FALSE(Shown(help->NextButton));
+  EXPECT_TRUE(help->TutorialDotManager->TutorialDots[3]->IsActive);
+  EXPECT_FALSE(help->TutorialDotManager->TutorialDots[0]->IsActive);
+  run.Play("tap @FinishButton\nwait until popups == \"\" within 60\n");
+  EXPECT_EQ(Game()->GetGameDataManager()->TutorialStatus, 1);
+}
+
+TEST_F(GameTutorialTest, HelpButtonsAndDotsFollowThePage) {
+  GameRun run(dir);
+  auto* help = engine::FindObjectOfType<Velmo::PopupTutorial>(true);
+  ASSERT_NE(help, nullptr);
+  // Not yet done: the popup opens by itself, with no way back but through.
+  help->UpdateTutorialStatus(Velmo::PopupTutorial::NotYet);
+  EXPECT_TRUE(help->IsPopupActive());
+  EXPECT_FALSE(Shown(help->BackButton));
+  help->Close();
+  help->UpdateTutorialStatusVar(Velmo::PopupTutorial::Done);
+
+  help->TutorialData.resize(3);
+  help->Show();
+  struct Case {
+    int page;
+    bool previous, next, finish;
+  };
+  const Case pages[] = {{0, false, true, false}, {1, true, true, false}, {2, true, false, true}};
+  for (const Case& c : pages) {
+    SCOPED_TRACE(c.page);
+    while (help->CurrentTutorial < c.page) help->NextButtonClicked();
+    EXPECT_EQ(Shown(help->PreviousButton), c.previous);
+    EXPECT_EQ(Shown(help->NextButton), c.next);
+    EXPECT_EQ(Shown(help->FinishButton), c.finish);
+  }
+  help->PreviousButtonClicked();
+  EXPECT_EQ(help->CurrentTutorial, 1);
+  EXPECT_FALSE(Shown(help->FinishButton));
+  EXPECT_TRUE(Shown(help->NextButton));
+  help->Close();
+  help->Show();
+  EXPECT_EQ(help->CurrentTutorial, 0) << "every opening starts at the first page";
+
+  // Dots: the asked one lights, the others dull; asked again nothing moves.
+  Velmo::TutorialDotManager* dots = help->TutorialDotManager.get();
+  dots->ActivateDotWithIndex(1);
+  const engine::Color lit = dots->TutorialDots[1]->DotImage->color();
+  for (size_t i = 0; i < dots->TutorialDots.size(); ++i)
+    EXPECT_EQ(dots->TutorialDots[i]->IsActive, i == 1);
+  EXPECT_EQ(lit, dots->TutorialDots[1]->ActiveColor);
+  EXPECT_EQ(dots->TutorialDots[0]->DotImage->color(), dots->TutorialDots[0]->DeactiveColor);
+  dots->ActivateDotWithIndex(1);
+  EXPECT_EQ(dots->TutorialDots[1]->DotImage->color(), lit);
 }
 
 }  // namespace app::test
