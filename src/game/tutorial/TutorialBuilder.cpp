@@ -189,17 +189,19 @@ PopupTutorial* BuildHelp(const TutorialScene& s) {
   GameObject* picture = Rect("Picture", p, {0.5f, 1}, {0, -50}, {960, 540}, {0.5f, 1});
   popup->CurrentTutorialImage = Picture(picture, "", CLOTH);
   popup->CurrentTutorialImage->SetRaycastTarget(false);
+  // The pages carry their own colours.
+  popup->CurrentTutorialImage->SetColor(Color::FromRGBA8(0xFF, 0xFF, 0xFF));
   GameObject* words = Rect("Words", p, {0.5f, 1}, {0, -610}, {1300, 150}, {0.5f, 1});
   popup->QuestionText = Label(words, "", BODY_SIZE, BONE, false);
 
   auto* dots = panel->AddComponent<TutorialDotManager>();
   for (int i = 0; i < PAGE_COUNT; ++i) {
     GameObject* dot = Rect("Dot" + std::to_string(i), p, {0.5f, 0},
-                           {(static_cast<float>(i) - (PAGE_COUNT - 1) / 2.0f) * 44, 190}, {24, 24});
+                           {(static_cast<float>(i) - (PAGE_COUNT - 1) / 2.0f) * 60, 200}, {32, 32});
     auto* td = dot->AddComponent<TutorialDot>();
     td->DotImage = Picture(dot, "sewing/SewPointDone", BRASS);
     td->ActiveColor = BRASS;
-    td->DeactiveColor = DIM_BONE.WithAlpha(0.45f);
+    td->DeactiveColor = DIM_BONE.WithAlpha(0.6f);
     td->DotImage->SetColor(td->DeactiveColor);
     dots->TutorialDots.emplace_back(td);
   }
@@ -212,18 +214,18 @@ PopupTutorial* BuildHelp(const TutorialScene& s) {
 
   Ref<PopupTutorial> self(popup);
   popup->PreviousButton =
-      PageButton("PreviousButton", p, {-420, 50}, "Help/Previous", false, [self] {
+      PageButton("PreviousButton", p, {-420, 70}, "Help/Previous", false, [self] {
         if (self) self->PreviousButtonClicked();
       });
-  popup->NextButton = PageButton("NextButton", p, {420, 50}, "Help/Next", true, [self] {
+  popup->NextButton = PageButton("NextButton", p, {420, 70}, "Help/Next", true, [self] {
     if (self) self->NextButtonClicked();
   });
-  popup->FinishButton = PageButton("FinishButton", p, {420, 50}, "Help/Finish", true, [self] {
+  popup->FinishButton = PageButton("FinishButton", p, {420, 70}, "Help/Finish", true, [self] {
     if (!self) return;
     self->FinishTutorial();
     self->Close();
   });
-  popup->BackButton = PageButton("BackButton", p, {0, 50}, "Help/Back", false, [self] {
+  popup->BackButton = PageButton("BackButton", p, {0, 70}, "Help/Back", false, [self] {
     if (self) self->Close();
   });
   popup->CloseButton = popup->BackButton;
@@ -245,7 +247,7 @@ void AddHelpButton(const TutorialScene& s, PopupTutorial* help) {
   if (!panel || !help) return;
   Ref<PopupTutorial> popup(help);
   engine::Button* button =
-      ClothButton("HelpButton", panel->transform(), {0.5f, 0.5f}, {0, -235}, {420, 100},
+      ClothButton("HelpButton", panel->transform(), {0.5f, 0.5f}, {0, -262}, {400, 84},
                   "ui/PopupButtonGrey", "Help/Open", 0, false, [popup] {
                     if (popup) popup->Show();
                   });
