@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Navigation.h"
@@ -17,6 +18,8 @@ namespace {
 
 // Part buttons sit in front of the table's other interface.
 constexpr float BUTTON_DEPTH = 10.0f;
+// Art is drawn at 100 design pixels per world unit.
+constexpr float DESIGN_PIXELS_PER_UNIT = 100.0f;
 
 void ShowNative(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {
   if (!image) return;
@@ -33,6 +36,21 @@ void DollPartButton::Awake() {
 
 engine::RectTransform* DollPartButton::Rect() const {
   return gameObject()->rectTransform();
+}
+
+engine::Vec3 DollPartButton::OnScreenScale(const Velmo::DollPart* dollPart) const {
+  // The pictures are shown at their native size, so the button takes the
+  // scale that makes them cover the part lying under them: the part's world
+  // scale, the camera's pixels per unit and the canvas's own scaling.
+  const engine::Vec3 world = dollPart->transform()->lossyScale();
+  const engine::Camera* camera = Camera.get();
+  const auto* canvas = GetComponentInParent<engine::Canvas>();
+  if (!camera || camera->orthographicSize() <= 0) return world;
+  const float pixelsPerUnit =
+      static_cast<float>(camera->pixelHeight()) / (2.0f * camera->orthographicSize());
+  const float canvasScale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+  const float k = pixelsPerUnit / (DESIGN_PIXELS_PER_UNIT * canvasScale);
+  return {world.x * k, world.y * k, 1};
 }
 
 void DollPartButton::PlaceOver(engine::Vec3 world) {
@@ -52,7 +70,7 @@ void DollPartButton::SetDollPartButton(Velmo::DollPart* dollPart, engine::Camera
   if (!dollPart) return;
   // Named after its part, so scripts and the remote's logs can tell them apart.
   gameObject()->SetName("PartButton" + dollPart->PartName);
-  transform()->SetLocalScale(dollPart->transform()->localScale());
+  transform()->SetLocalScale(OnScreenScale(dollPart));
   transform()->SetLocalRotation(dollPart->DeattachedRotation);
   engine::Transform* dollSpace = dollPart->transform()->parent();
   const engine::Vec3 local(dollPart->DeattachedPosition.x, dollPart->DeattachedPosition.y, 0);

@@ -67,6 +67,7 @@ class DollPartButton : public engine::Behaviour {
 
  private:
   engine::RectTransform* Rect() const;
+  engine::Vec3 OnScreenScale(const Velmo::DollPart* dollPart) const;
   void PlaceOver(engine::Vec3 world);
 };
 
