@@ -17,13 +17,17 @@
 #include "game/gameplay/sewing/BodyPartsManager.h"
 #include "game/gameplay/sewing/DollPartsBuilder.h"
 #include "game/gameplay/sewing/DollPartsData.h"
+#include "game/gameplay/sewing/SewingNeedle.h"
 #include "game/gameplay/sewing/SewingPrefabs.h"
+#include "game/ui/motion/LerpTransform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace Velmo {
@@ -84,7 +88,8 @@ TEST_F(DollDataTest, EveryDollsPartsReadAndKeepTheirInvariants) {
           const float d = std::hypot(pa.x - pb.x, pa.y - pb.y) * scale;
           // Neighbours of a row leave a gap between them where a press misses.
           const bool neighbours = b == a + 2;
-          EXPECT_GT(d, (neighbours ? 2 : 1) * TouchDistance(sewing)) << part.Name << " points " << a << ", " << b;
+          EXPECT_GT(d, (neighbours ? 2 : 1) * TouchDistance(sewing))
+              << part.Name << " points " << a << ", " << b;
         }
       // The wound fits the zoomed camera's view.
       for (const SewPointRecord& p : sewing.Points) {
@@ -151,6 +156,65 @@ TEST_F(DollDataTest, EveryDollsTableBuildsWithItsPartOrder) {
       }
     }
   }
+}
+
+TEST_F(DollDataTest, EitherSiameseTwinStartsTheSameSewingAndThePairCountsAsTwo) {
+  const DollRecord* twins = nullptr;
+  for (const DollRecord& record : records)
+    if (record.Key == "SiameseTwins") twins = &record;
+  ASSERT_NE(twins, nullptr);
+  auto scope = std::make_unique<engine::BuildScope>();
+  GameObject* root = engine::GameObject::Create("Root");
+  GameObject* canvas = engine::GameObject::CreateUI("Buttons");
+  const SewingPieces pieces =
+      BuildSewingPieces(root->transform(), canvas->transform(), nullptr, nullptr);
+  GameObject* go = engine::GameObject::Create("DollSiameseTwins", root->transform());
+  go->SetActive(false);  // the doll waits off the table; its parts snap instead of gliding
+  auto* doll = go->AddComponent<DollManager>();
+  doll->ActivePos = twins->ActivePos;
+  doll->DollSpriteSizeMultiplier = twins->DollSpriteSizeMultiplier;
+  ASSERT_EQ(BuildDollParts(*doll, twins->Parts, twins->PartsPath, twins->DollPartOrder, pieces),
+            "");
+  scope.reset();  // the creation steps run, as at the end of a scene build
+  BodyPartsManager* table = doll->BodyPartsManager.get();
+  const auto order = twins->DollPartOrder;
+  const int left =
+      static_cast<int>(std::find(order.begin(), order.end(), "LeftHead") - order.begin());
+  doll->CurrentDollPartOrder = left;
+  DollPart* wanted = doll->GetCurrentTargetDollPart();
+  DollPart* other = wanted->GetAttachingPartner();
+  ASSERT_EQ(wanted->PartName, "LeftHead");
+  ASSERT_EQ(other->PartName, "RightHead");
+
+  // The other twin is picked: it is sewn, the wanted one comes along.
+  other->DollPartClicked();
+  ASSERT_EQ(table->GetCurrentDollPart(), other);
+  EXPECT_TRUE(wanted->SiameseFlagIsSecond);
+  DollPartGameplay* gameplay = table->GetDollPartGameplay();
+  ASSERT_NE(gameplay, nullptr);
+  SewingNeedle* needle = pieces.Needle;
+  for (int step = 0; step < gameplay->GetSewPointCount(); ++step) {
+    std::vector<int> accepted;
+    gameplay->GetAcceptedPointIds(accepted);
+    ASSERT_FALSE(accepted.empty());
+    const int id = gameplay->GetCheckType() == PointCheckType::partner && step % 2 == 1
+                       ? gameplay->GetTargetPointId()
+                       : accepted.front();
+    engine::Vec2 at;
+    ASSERT_TRUE(gameplay->GetLaidOutPointPosition(id, at));
+    needle->IsMoving = false;
+    needle->LerpTransform->AbortMoveLerp();
+    needle->transform()->SetPosition(engine::Vec3(at.x, at.y, 0));
+    table->SewButtonClicked();
+    StepSeconds(0.6);
+  }
+  EXPECT_TRUE(wanted->IsAttached);
+  EXPECT_TRUE(other->IsAttached);
+  EXPECT_EQ(doll->CurrentDollPartOrder, left + 2) << "the pair counts as two";
+  ASSERT_TRUE(other->SiameseExtraPart || wanted->SiameseExtraPart);
+  engine::GameObject* join =
+      wanted->SiameseExtraPart ? wanted->SiameseExtraPart.get() : other->SiameseExtraPart.get();
+  EXPECT_TRUE(join->activeSelf()) << "the join shows once the twins are on";
 }
 
 TEST_F(DollDataTest, BadPartsSectionsAreRefusedNamingTheField) {
