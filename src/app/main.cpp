@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -29,6 +30,8 @@ void ApplySettings(const app::Options& options) {
   auto& settings = engine::Settings::Get();
   Velmo::Const::DefineSettings();
   settings.Define("app.data_dir", "", "directory of the saved game");
+  settings.Define("app.screenshot_size", "1920x1080",
+                  "size of a --screenshot picture, WIDTHxHEIGHT (a phone: 2340x1080)");
   settings.LoadFile(options.settingsFile.empty() ? engine::Settings::DefaultFilePath()
                                                  : options.settingsFile);
   settings.LoadEnvironment();
@@ -63,8 +66,18 @@ int main(int argc, char** argv) {
   runtime.silent = options.headless;
   runtime.window.hidden = options.headless;
   if (!options.screenshot.empty()) {
-    runtime.window.width = 1920;  // the design size, so screenshots compare
+    // The design size by default, so screenshots compare; other shapes on ask.
+    runtime.window.width = 1920;
     runtime.window.height = 1080;
+    const std::string size = engine::Settings::Get().GetString("app.screenshot_size");
+    int w = 0, h = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &w, &h) == 2 && w >= 320 && h >= 240 && w <= 7680 &&
+        h <= 4320) {
+      runtime.window.width = w;
+      runtime.window.height = h;
+    } else {
+      engine::Log::Warning("app.screenshot_size '{}' is not WIDTHxHEIGHT; using 1920x1080", size);
+    }
   }
   runtime.window.offscreen = !options.screenshot.empty() && !std::getenv("DISPLAY") &&
                              !std::getenv("WAYLAND_DISPLAY");

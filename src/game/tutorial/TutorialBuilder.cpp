@@ -57,6 +57,7 @@ constexpr float POINT_BOB = 0.8f;
 constexpr int PAGE_COUNT = 4;
 // The frame's thread, canvas units: seen across a room.
 constexpr float SEAM = 6;
+constexpr float ARROW_SCALE = 1.4f;
 // The dimming around a framed thing: the game stays readable behind it.
 const Color DIM = Color::FromRGBA8(0x0A, 0x03, 0x03, 0xA8);
 
@@ -67,6 +68,9 @@ GameObject* BuildArrow(const std::string& name, Transform* parent) {
       engine::Resources::Instantiate(std::string(Const::RESLOC_TUTORIAL_ARROW), parent);
   if (!go) go = GameObject::CreateUI(name, parent);
   go->SetName(name);
+  // Larger than the kit's own, to be seen from the sofa on the busy table.
+  if (engine::Transform* needle = go->transform()->Find("Needle"))
+    needle->SetLocalScale({ARROW_SCALE, ARROW_SCALE, 1});
   auto point = std::make_shared<engine::AnimationClip>("Point", POINT_BOB);
   point->AddCurve(
       "Needle", AnimatedProperty::AnchoredPosition, 2,
