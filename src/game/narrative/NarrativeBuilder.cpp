@@ -503,7 +503,7 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
   auto* manager = s.GalleryUI->AddComponent<GalleryShelfsManager>();
   manager->GameDollsManager = s.Dolls;
   manager->PopupGalleryDoll = popup;
-  constexpr float PLACE_W = 320, PLACE_H = 384;
+  constexpr float PLACE_W = 280, PLACE_H = 336;
   std::vector<engine::Button*> buttons;
   for (int id = 0; id < NarrativeData::DOLL_COUNT; ++id) {
     const DollRecord* doll = s.DollsData ? s.DollsData->Find(id) : nullptr;
@@ -511,8 +511,8 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
     const int row = id < 4 ? 0 : 1;
     const int inRow = row == 0 ? id : id - 4;
     const int count = row == 0 ? 4 : 3;
-    const float x = (static_cast<float>(inRow) - (count - 1) / 2.0f) * (PLACE_W + 30);
-    const float y = row == 0 ? 200 : -200;
+    const float x = (static_cast<float>(inRow) - (count - 1) / 2.0f) * (PLACE_W + 40);
+    const float y = row == 0 ? 200 : -185;
     GameObject* place = Rect("Shelf" + std::to_string(id), shelves->transform(), {0.5f, 0.5f},
                              {x, y}, {PLACE_W, PLACE_H});
     Picture(place, "screens/GalleryShelf", CLOTH);
@@ -535,8 +535,8 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
     galleryDoll->DollInfo = record ? Phrase::Get(record->Info) : std::string();
     button->onClick.AddPersistentListener(
         On(galleryDoll, [](GalleryDoll& d) { d.GalleryDollClicked(); }));
-    GameObject* plate = Rect("Plate", figure->transform(), {0.5f, 0}, {0, -44}, {260, 40});
-    VerbatimLabel(plate, galleryDoll->DollName, SMALL_SIZE - 2, BRASS);
+    GameObject* plate = Rect("Plate", figure->transform(), {0.5f, 0}, {0, -72}, {320, 40});
+    VerbatimLabel(plate, galleryDoll->DollName, SMALL_SIZE, BRASS);
     shelf->GalleryDoll = galleryDoll;
     buttons.push_back(button);
 
@@ -547,11 +547,11 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
   }
   // The achievements and the leaderboard, beside the back button.
   Ref<GameAchievementManager> ach(achievements);
-  ClothButton("AchievementButton", gallery, {0.5f, 0}, {-420, 110}, {380, 100}, "",
+  ClothButton("AchievementButton", gallery, {0, 0}, {250, 90}, {380, 100}, "",
               "Gallery/Achievements", 0, false, [ach] {
                 if (ach) ach->ShowAchievement();
               });
-  ClothButton("LeaderboardButton", gallery, {0.5f, 0}, {420, 110}, {380, 100}, "",
+  ClothButton("LeaderboardButton", gallery, {1, 0}, {-250, 90}, {380, 100}, "",
               "Gallery/Leaderboard", 0, false, [ach] {
                 if (ach) ach->ShowLeaderboard();
               });
