@@ -45,7 +45,7 @@ RULES = {
     "AlteredMimic": {"RightArm": "normal", "LeftArm": "normal", "Head": "partner"},
     "MissingMarionette": {"Head": "normal", "LeftLeg": "partner", "RightLeg": "random"},
     "SuicideDoll": {"LeftArm": "partner", "RightLeg": "normal", "RightArm": "random", "Head": "normal"},
-    "SilentDoll": {"Head": "random", "RightArm": "normal", "LeftLeg": "partner", "LeftArm": "normal"},
+    "SilentDoll": {"RightLeg": "random", "RightArm": "normal", "LeftLeg": "partner", "LeftArm": "normal"},
     "WaxDoll": {"LeftLeg": "normal", "RightArm": "random", "Head": "partner", "RightLeg": "normal",
                 "LeftArm": "random"},
     "CarpenterDoll": {"RightArm": "partner", "Head": "normal", "LeftArm": "random", "LeftLeg": "partner",

@@ -23,6 +23,8 @@ constexpr int POPUP_READ_FRAMES = 40;
 constexpr int AFTER_TAP_FRAMES = 20;
 constexpr int AFTER_SEW_FRAMES = 2;
 constexpr int IDLE_FRAMES = 150;
+// A story page takes about a second to move in.
+constexpr int STORY_PAGE_FRAMES = 75;
 // The tutorial's steps (the kit's step counter is section 1, pace 1 to 13):
 // the pace that wants a press over no point.
 constexpr int TUTORIAL_FIRST = 1001;
@@ -221,6 +223,13 @@ void ScriptedPlayer::PlayTutorial(const GameState& s) {
 }
 
 void ScriptedPlayer::Decide(const GameState& s) {
+  // A story over everything: read on (the first press shows a typing page
+  // whole, the next turns it).
+  for (const char* onward : {"NextButton", "ContinueButton"})
+    if (TapObject(onward)) {
+      _waitUntil = _frame + STORY_PAGE_FRAMES;
+      return;
+    }
   if (s.TutorialStep >= TUTORIAL_FIRST && s.TutorialStep <= TUTORIAL_LAST) {
     PlayTutorial(s);
     return;
