@@ -24,6 +24,7 @@
 #include "game/gameplay/sewing/SewPointPooler.h"
 #include "game/gameplay/sewing/SewStringLinePooler.h"
 #include "game/gameplay/sewing/SewingNeedle.h"
+#include "game/narrative/PopupStory.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/motion/LerpTransform.h"
 #include "game/ui/popup/PopupBase.h"
@@ -79,6 +80,10 @@ GameState ReadGameState() {
     s.SfxVolume = data->GetSfxVolume();
     s.BgmVolume = data->GetBgmVolume();
   }
+  // The story on screen and its page, counted from 1 ("PopupOpeningStory:2").
+  for (const PopupStory* story : engine::FindObjectsOfType<PopupStory>())
+    if (story->Content && story->Content->activeInHierarchy())
+      s.StoryPage = story->gameObject()->name() + ":" + std::to_string(story->CurrentIndex + 1);
   if (Manager* hub = engine::FindObjectOfType<Manager>(true); hub && hub->Tutorial)
     s.TutorialStep = hub->Tutorial->CurrentStep;
 

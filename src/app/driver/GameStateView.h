@@ -59,6 +59,7 @@ struct GameState {
   int AngerMax = 0;
   int MeritPoints = 0;
   int DifficultyLevel = 0;
+  /// The story on screen and its page from 1 ("PopupOpeningStory:2"); "" for none.
   std::string StoryPage;
   int TutorialStep = 0;
   float SfxVolume = 0;

@@ -81,6 +81,20 @@ TEST_F(GameFlowTest, StartUpLandsOnTheMainMenuWithOnlyItsScreenShown) {
   EXPECT_FALSE(status->OptionUI->activeSelf());
 }
 
+TEST_F(GameFlowTest, AFirstLaunchOpensOnTheStoryAndTurnsItsPages) {
+  GameRun run(dir, 1, true);
+  run.Play(R"(
+    wait until story == PopupOpeningStory:1 within 300
+    wait 60
+    # The first press finishes the page being typed, the next turns it.
+    tap @NextButton
+    wait 30
+    tap @NextButton
+    wait until story == PopupOpeningStory:2 within 300
+    expect screen == MainMenu
+  )");
+}
+
 TEST_F(GameFlowTest, MenuButtonsAndBackMoveBetweenTheScreens) {
   GameRun run(dir);
   run.Play(R"(
@@ -209,7 +223,8 @@ TEST_F(GameFlowTest, LosingTheWindowPausesARunInPlayButNotTheMenus) {
   // The clue holds the run already: nothing more to pause.
   platform->enteredBackground.Invoke();
   run.Play(
-      "expect popups == PopupClue\nwait 30\npress Escape\nwait until input == true\nwait until shown == 0\n");
+      "expect popups == PopupClue\nwait 30\npress Escape\nwait until input == true\nwait until "
+      "shown == 0\n");
   platform->focusLost.Invoke();
   run.Play("wait until popups == PopupPause\nexpect timescale == 0\n");
 }
