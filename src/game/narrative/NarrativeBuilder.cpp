@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "game/data/DataSelf.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/flow/CameraZoom.h"
@@ -47,6 +48,7 @@
 #include "game/ui/popup/Phrase.h"
 #include "game/ui/popup/PopupInfo.h"
 #include "game/ui/util/PrefabKit.h"
+#include "game/ui/widgets/VolSlider.h"
 
 namespace Velmo {
 
@@ -576,11 +578,11 @@ GameAchievementManager* BuildAchievements(const NarrativeScene& s, const Narrati
 }
 
 /// A switch of the options screen: its picture follows the stored value.
-void OptionSwitch(Transform* panel, const std::string& name, std::string_view phrase, float y,
-                  bool (*get)(), void (*set)(bool)) {
-  GameObject* row = Rect(name, panel, {0.5f, 0.5f}, {0, y}, {1000, 110});
+engine::Button* OptionSwitch(Transform* panel, const std::string& name, std::string_view phrase,
+                             float y, bool (*get)(), void (*set)(bool)) {
+  GameObject* row = Rect(name, panel, {0.5f, 0.5f}, {0, y}, {1100, 110});
   GameObject* label = Rect("Name", row->transform(), {0, 0.5f}, {0, 0}, {700, 80}, {0, 0.5f});
-  Label(label, phrase, HEADING_SIZE - 8, BONE)->SetAlignment(engine::TextAnchor::MiddleLeft);
+  Label(label, phrase, HEADING_SIZE - 6, BONE)->SetAlignment(engine::TextAnchor::MiddleLeft);
   GameObject* go = Rect("Switch", row->transform(), {1, 0.5f}, {-60, 0}, {160, 90}, {1, 0.5f});
   auto* image = go->AddComponent<engine::Image>();
   auto* button = go->AddComponent<engine::Button>();
@@ -608,6 +610,7 @@ void OptionSwitch(Transform* panel, const std::string& name, std::string_view ph
     set(!get());
     show();
   });
+  return button;
 }
 
 void BuildOptions(const NarrativeScene& s) {
@@ -617,14 +620,35 @@ void BuildOptions(const NarrativeScene& s) {
   auto* rect = static_cast<engine::RectTransform*>(panel);
   rect->SetSizeDelta({1240, 900});
   rect->SetAnchoredPosition({0, -30});
-  if (Transform* sfx = panel->Find("Options/Sfx"))
-    static_cast<engine::RectTransform*>(sfx)->SetAnchoredPosition({0, 200});
-  if (Transform* bgm = panel->Find("Options/Music"))
-    static_cast<engine::RectTransform*>(bgm)->SetAnchoredPosition({0, 70});
-  OptionSwitch(panel, "ReduceJumpscares", "Options/ReduceJumpscares", -60,
-               &GameOptions::ReduceJumpscares, &GameOptions::SetReduceJumpscares);
-  OptionSwitch(panel, "Captions", "Options/Captions", -180, &GameOptions::Captions,
-               &GameOptions::SetCaptions);
+  // The rows are named after their phrases, slashes and all, so they are
+  // found by name rather than by path.
+  for (int i = 0; i < panel->childCount(); ++i) {
+    Transform* row = panel->GetChild(i);
+    const std::string& name = row->gameObject()->name();
+    if (name == "Options/Sfx")
+      static_cast<engine::RectTransform*>(row)->SetAnchoredPosition({0, 230});
+    else if (name == "Options/Music")
+      static_cast<engine::RectTransform*>(row)->SetAnchoredPosition({0, 100});
+    else if (name == "Title")
+      static_cast<engine::RectTransform*>(row)->SetAnchoredPosition({0, 340});
+  }
+  engine::Button* reduce =
+      OptionSwitch(panel, "ReduceJumpscares", "Options/ReduceJumpscares", -25,
+                   &GameOptions::ReduceJumpscares, &GameOptions::SetReduceJumpscares);
+  engine::Button* captions = OptionSwitch(panel, "Captions", "Options/Captions", -140,
+                                          &GameOptions::Captions, &GameOptions::SetCaptions);
+  // The remote walks down from the last slider through both switches.
+  engine::Slider* last = nullptr;
+  for (VolSlider* slider : panel->gameObject()->GetComponentsInChildren<VolSlider>(true))
+    if (slider->Slider) last = slider->Slider.get();
+  if (last) {
+    engine::Navigation nav = last->navigation();
+    nav.selectOnDown = reduce;
+    last->SetNavigation(nav);
+  }
+  reduce->SetNavigation(engine::Navigation::ExplicitNavigation(last, captions, nullptr, nullptr));
+  captions->SetNavigation(
+      engine::Navigation::ExplicitNavigation(reduce, nullptr, nullptr, nullptr));
 }
 
 void BuildCaptions(const NarrativeScene& s) {
