@@ -230,7 +230,10 @@ void ScriptedPlayer::Decide(const GameState& s) {
       _waitUntil = _frame + STORY_PAGE_FRAMES;
       return;
     }
-  if (s.TutorialStep >= TUTORIAL_FIRST && s.TutorialStep <= TUTORIAL_LAST) {
+  // The kit's counter keeps its last step once the tutorial hands over, so
+  // only the tutorial's own doll (or none yet) means it still runs.
+  const bool tutorialDoll = s.DollKey.empty() || s.DollKey == "TutorialDoll";
+  if (tutorialDoll && s.TutorialStep >= TUTORIAL_FIRST && s.TutorialStep <= TUTORIAL_LAST) {
     PlayTutorial(s);
     return;
   }

@@ -77,6 +77,12 @@ void SewingNeedle::BeginMove(engine::Vec2 startPos1, engine::Vec2 endPos1, engin
 }
 
 void SewingNeedle::FixedUpdate() {
+  // A hop whose mover was stopped without finishing (its object switched off
+  // mid-hop stops its task silently) would leave the walk waiting for ever.
+  if (IsMoving && !LerpLoopIsFinished && LerpTransform && !LerpTransform->IsMoveOngoing) {
+    LerpLoopIsFinished = true;
+    CurrentPoint = TargetPoint;
+  }
   if (!IsMoving || !LerpLoopIsFinished || TargetPositions.empty()) return;
   LerpLoopIsFinished = false;
   ChooseNextPoint();
