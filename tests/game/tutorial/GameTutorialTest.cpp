@@ -15,6 +15,7 @@
 #include "game/tutorial/TutorialDotManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/popup/Phrase.h"
+#include "support/LogCapture.h"
 
 #include <cstdlib>
 
@@ -281,6 +282,22 @@ TEST_F(GameTutorialTest, HelpButtonsAndDotsFollowThePage) {
   EXPECT_EQ(dots->TutorialDots[0]->DotImage->color(), dots->TutorialDots[0]->DeactiveColor);
   dots->ActivateDotWithIndex(1);
   EXPECT_EQ(dots->TutorialDots[1]->DotImage->color(), lit);
+}
+
+TEST_F(GameTutorialTest, OutsideTheTutorialGameplayEventsMoveNothingAndAStrayStepOnlyWarns) {
+  GameRun run(dir);
+  Velmo::GameTutorialManager* tutorial = Tutorial();
+  ASSERT_NE(tutorial, nullptr);
+  const int kitStep = Kit()->CurrentStep;
+  tutorial->ConditionalAdvanceTutorial();
+  EXPECT_EQ(tutorial->CurrentTutorialStep, 0);
+  EXPECT_EQ(Kit()->CurrentStep, kitStep);
+  EXPECT_EQ(tutorial->WaitingFor(), "");
+
+  testing_support::LogCapture log;
+  for (int step : {0, 14}) tutorial->ExecuteStep(step);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Default case tutorial, should not happen"), 2);
+  EXPECT_EQ(Game()->GetGameDataManager()->TutorialStatus, 1) << "a returning player stays done";
 }
 
 }  // namespace app::test
