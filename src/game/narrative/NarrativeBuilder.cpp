@@ -616,39 +616,33 @@ engine::Button* OptionSwitch(Transform* panel, const std::string& name, std::str
 void BuildOptions(const NarrativeScene& s) {
   Transform* panel = s.OptionUI ? s.OptionUI->transform()->Find("Panel") : nullptr;
   if (!panel) return;
-  // Room for two more rows: the panel grows and the volume rows move up.
+  // Room for two more rows above the volumes: the panel grows about its
+  // centre and only the title moves, so the volume rows stay where players
+  // (and scripts) find them.
   auto* rect = static_cast<engine::RectTransform*>(panel);
-  rect->SetSizeDelta({1240, 900});
-  rect->SetAnchoredPosition({0, -30});
-  // The rows are named after their phrases, slashes and all, so they are
-  // found by name rather than by path.
+  rect->SetSizeDelta({1240, 960});
   for (int i = 0; i < panel->childCount(); ++i) {
-    Transform* row = panel->GetChild(i);
-    const std::string& name = row->gameObject()->name();
-    if (name == "Options/Sfx")
-      static_cast<engine::RectTransform*>(row)->SetAnchoredPosition({0, 230});
-    else if (name == "Options/Music")
-      static_cast<engine::RectTransform*>(row)->SetAnchoredPosition({0, 100});
-    else if (name == "Title")
-      static_cast<engine::RectTransform*>(row)->SetAnchoredPosition({0, 340});
+    Transform* child = panel->GetChild(i);
+    if (child->gameObject()->name() == "Title")
+      static_cast<engine::RectTransform*>(child)->SetAnchoredPosition({0, 390});
   }
   engine::Button* reduce =
-      OptionSwitch(panel, "ReduceJumpscares", "Options/ReduceJumpscares", -25,
+      OptionSwitch(panel, "ReduceJumpscares", "Options/ReduceJumpscares", 275,
                    &GameOptions::ReduceJumpscares, &GameOptions::SetReduceJumpscares);
-  engine::Button* captions = OptionSwitch(panel, "Captions", "Options/Captions", -140,
+  engine::Button* captions = OptionSwitch(panel, "Captions", "Options/Captions", 170,
                                           &GameOptions::Captions, &GameOptions::SetCaptions);
-  // The remote walks down from the last slider through both switches.
-  engine::Slider* last = nullptr;
+  // The remote walks from the switches down into the first slider.
+  engine::Slider* first = nullptr;
   for (VolSlider* slider : panel->gameObject()->GetComponentsInChildren<VolSlider>(true))
-    if (slider->Slider) last = slider->Slider.get();
-  if (last) {
-    engine::Navigation nav = last->navigation();
-    nav.selectOnDown = reduce;
-    last->SetNavigation(nav);
+    if (slider->Slider && !first) first = slider->Slider.get();
+  if (first) {
+    engine::Navigation nav = first->navigation();
+    nav.selectOnUp = captions;
+    first->SetNavigation(nav);
   }
-  reduce->SetNavigation(engine::Navigation::ExplicitNavigation(last, captions, nullptr, nullptr));
-  captions->SetNavigation(
-      engine::Navigation::ExplicitNavigation(reduce, nullptr, nullptr, nullptr));
+  reduce->SetNavigation(
+      engine::Navigation::ExplicitNavigation(nullptr, captions, nullptr, nullptr));
+  captions->SetNavigation(engine::Navigation::ExplicitNavigation(reduce, first, nullptr, nullptr));
 }
 
 void BuildCaptions(const NarrativeScene& s) {
