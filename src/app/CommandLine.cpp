@@ -28,6 +28,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_flag("--timings", out.timings,
                "Print the start-up timings after the run (without --frames it ends at the main menu)");
   cli.add_option("--demo", out.demo, "Developer demo screen to show instead of the game");
+  cli.add_option("--input-script", out.inputScript,
+                 "Replay this input script through the null input backend (see the README)")
+      ->check(CLI::ExistingFile);
+  cli.add_flag("--autoplay", out.autoplay,
+               "Let the scripted player play through the real input; exits 0 when it reached its goal");
+  cli.add_option("--autoplay-mistakes", out.autoplayMistakes,
+                 "Chance of a wrong pick or a mistimed press per decision of the scripted player")
+      ->check(CLI::Range(0.0, 1.0));
+  cli.add_option("--autoplay-goal", out.autoplayGoal,
+                 "Dolls the scripted player has to complete (default 3)")
+      ->check(CLI::Range(0, 1000));
   cli.add_option("--set", out.overrides, "Override a setting: key=value (repeatable)")
       ->check([](const std::string& v) {
         auto eq = v.find('=');

@@ -18,6 +18,10 @@ struct Options {
   std::string screenshot;
   std::string demo;
   bool timings = false;
+  std::string inputScript;
+  bool autoplay = false;
+  double autoplayMistakes = 0;
+  int autoplayGoal = 3;
   std::vector<std::string> overrides;  // key=value
 };
 

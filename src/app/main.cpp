@@ -1,6 +1,10 @@
 #include "app/CommandLine.h"
 #include "app/StartupTimings.h"
+#include "app/autoplay/ScriptedPlayer.h"
 #include "app/demos/Demos.h"
+#include "app/driver/GameStateView.h"
+#include "app/driver/InputScript.h"
+#include "app/driver/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -29,6 +33,8 @@ void ApplySettings(const app::Options& options) {
   auto& settings = engine::Settings::Get();
   Velmo::Const::DefineSettings();
   settings.Define("app.data_dir", "", "directory of the saved game");
+  settings.Define("app.screenshot_size", "1920x1080",
+                  "size of a --screenshot picture, WIDTHxHEIGHT (a phone: 2340x1080)");
   settings.LoadFile(options.settingsFile.empty() ? engine::Settings::DefaultFilePath()
                                                  : options.settingsFile);
   settings.LoadEnvironment();
@@ -63,8 +69,18 @@ int main(int argc, char** argv) {
   runtime.silent = options.headless;
   runtime.window.hidden = options.headless;
   if (!options.screenshot.empty()) {
-    runtime.window.width = 1920;  // the design size, so screenshots compare
+    // The design size by default, so screenshots compare; other shapes on ask.
+    runtime.window.width = 1920;
     runtime.window.height = 1080;
+    const std::string size = engine::Settings::Get().GetString("app.screenshot_size");
+    int w = 0, h = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &w, &h) == 2 && w >= 320 && h >= 240 && w <= 7680 &&
+        h <= 4320) {
+      runtime.window.width = w;
+      runtime.window.height = h;
+    } else {
+      engine::Log::Warning("app.screenshot_size '{}' is not WIDTHxHEIGHT; using 1920x1080", size);
+    }
   }
   runtime.window.offscreen = !options.screenshot.empty() && !std::getenv("DISPLAY") &&
                              !std::getenv("WAYLAND_DISPLAY");
@@ -90,6 +106,26 @@ int main(int argc, char** argv) {
     engine.scenes().LoadScene(static_cast<int>(Velmo::Enum::Scene::Splash));
   }
 
+  app::ScriptRunner* script = nullptr;
+  if (!options.inputScript.empty()) {
+    std::string error;
+    auto parsed = app::LoadInputScript(options.inputScript, error);
+    if (!parsed) {
+      engine::Log::Error("Input script: {}", error);
+      return 2;
+    }
+    script = &app::ScriptRunner::Install(engine, std::move(*parsed));
+  }
+
+  app::ScriptedPlayer* player = nullptr;
+  if (options.autoplay) {
+    app::ScriptedPlayerOptions play;
+    play.mistakes = options.autoplayMistakes;
+    play.goalDolls = options.autoplayGoal;
+    play.seed = seed;
+    player = &app::ScriptedPlayer::Install(engine, play);
+  }
+
   app::StartupTimings* timings = nullptr;
   if (options.timings)
     timings = &engine.AddSystem<app::StartupTimings>(options.frames == 0, TIMINGS_GIVE_UP_SECONDS,
@@ -101,6 +137,17 @@ int main(int argc, char** argv) {
   engine::Log::Info("Grimsew ran {} frames", frames);
   if (timings) std::fputs(timings->Report().c_str(), stdout);
   int status = 0;
+  if (script && script->failed()) status = 3;
+  if (player) {
+    // One line for whoever runs it, whatever the log level.
+    std::printf("%s\n", player->Summary().c_str());
+    std::fflush(stdout);
+    if (!player->reachedGoal()) {
+      engine::Log::Warning("Scripted player stopped short of its goal; game state: {}",
+                           app::Describe(app::ReadGameState()));
+      status = 1;
+    }
+  }
   if (!options.screenshot.empty() && !engine::render::SaveScreenshot(options.screenshot)) status = 1;
   engine.Quit();
   return status;

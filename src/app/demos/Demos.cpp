@@ -3,6 +3,7 @@
 #include "app/demos/PopupDemo.h"
 #include "app/demos/PrivacyDemo.h"
 #include "app/demos/SoundsDemo.h"
+#include "app/demos/SweepDemo.h"
 #include "app/demos/UiDemo.h"
 
 
@@ -19,6 +20,7 @@ constexpr Demo DEMOS[] = {
     {"popups", BuildPopupDemo},
     {"sounds", BuildSoundsDemo},
     {"privacy", BuildPrivacyDemo},
+    {"sweep", BuildSweepDemo},
 };
 
 }  // namespace

@@ -176,6 +176,13 @@ void World::BeginBuild() {
   ++_buildDepth;
 }
 
+void World::OutsideBuild(const std::function<void()>& work) {
+  const int depth = _buildDepth;
+  _buildDepth = 0;
+  work();
+  _buildDepth = depth;
+}
+
 void World::EndBuild() {
   assert(_buildDepth > 0);
   if (--_buildDepth > 0) return;

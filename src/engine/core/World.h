@@ -64,6 +64,10 @@ class World {
   void BeginBuild();
   void EndBuild();
   bool building() const { return _buildDepth > 0; }
+  /// Runs `work` as if no build scope were open: what it creates is
+  /// awakened at once, while the open scopes' own objects stay pending.
+  /// For services a builder reaches that must be whole when handed out.
+  void OutsideBuild(const std::function<void()>& work);
 
   /// State that a module above the core keeps per world (the enabled event
   /// systems, the enabled selectables): made on first use, destroyed after

@@ -13,6 +13,7 @@
 #include "engine/services/sdl/SdlScreenSaver.h"
 #include "engine/services/sdl/SdlUrlOpener.h"
 
+#include <array>
 #include <mutex>
 #include <vector>
 
@@ -124,16 +125,19 @@ void ServiceHub::InstallLocal(const LocalServiceOptions& options) {
 }
 
 void ServiceHub::Poll(double realSeconds) {
-  // Copies keep a service alive should a completion replace it mid-poll.
-  std::vector<std::shared_ptr<void>> keep;
-  std::vector<IPolledService*> polled;
+  // Copies keep a service alive should a completion replace it mid-poll;
+  // fixed arrays, since this runs every frame and must not allocate.
+  constexpr size_t SERVICE_KINDS = 5;
+  std::array<std::shared_ptr<void>, SERVICE_KINDS> keep;
+  std::array<IPolledService*, SERVICE_KINDS> polled{};
+  size_t count = 0;
   {
     Installed& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     auto add = [&](const auto& service) {
       if (auto* p = dynamic_cast<IPolledService*>(service.get())) {
-        keep.push_back(service);
-        polled.push_back(p);
+        keep[count] = service;
+        polled[count++] = p;
       }
     };
     add(s.ads);
@@ -142,7 +146,7 @@ void ServiceHub::Poll(double realSeconds) {
     add(s.analytics);
     add(s.systemServices);
   }
-  for (IPolledService* service : polled) service->Poll(realSeconds);
+  for (size_t i = 0; i < count; ++i) polled[i]->Poll(realSeconds);
 }
 
 void ServiceHub::Shutdown() {

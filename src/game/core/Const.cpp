@@ -31,6 +31,8 @@ void Const::DefineSettings() {
   s.Define(KEY_ADS_GAME_ID, "0000000", "advertising service game identifier (7 digits)");
   s.Define(KEY_TV, "false", "television mode: the remote's direction keys, OK and Back drive the game");
   s.Define(KEY_PLAY_SERVICES, "true", "platform game services are available");
+  s.Define(KEY_CONNECTIVITY_CHECK_URL, "https://connectivitycheck.gstatic.com/generate_204",
+           "address posted to before an interstitial advertisement, to tell whether the device is online");
 }
 
 std::string Const::URL_REQUEST() { return WithoutTrailingSlash(Setting(KEY_GAME_MANAGER_URL)) + "/api/v2/request"; }

@@ -26,6 +26,7 @@ struct Const {
   static constexpr const char* KEY_ADS_GAME_ID = "ads.game_id";
   static constexpr const char* KEY_TV = "platform.tv";
   static constexpr const char* KEY_PLAY_SERVICES = "platform.play_services";
+  static constexpr const char* KEY_CONNECTIVITY_CHECK_URL = "net.connectivity_check_url";
 
   /// The game-manager request end point: the service address + "/api/v2/request".
   static std::string URL_REQUEST();

@@ -57,8 +57,12 @@ class Singleton : public Singleton<void> {
           "[{0}<{1}>] An instance is needed in the scene and no existing instances were found, "
           "so a new instance will be created.",
           "Singleton", name);
-      auto* object = engine::GameObject::Create(fmt::format("({0}){1}", "Singleton", name));
-      chosen = object->AddComponent<T>();
+      // Inside a builder's scope a new component would wait for the scope to
+      // close before its creation step runs; a singleton is handed out whole.
+      engine::World::Current().OutsideBuild([&] {
+        auto* object = engine::GameObject::Create(fmt::format("({0}){1}", "Singleton", name));
+        chosen = object->AddComponent<T>();
+      });
     } else {
       if (found.size() > 1) {
         engine::Log::Warning(

@@ -26,6 +26,11 @@ struct DeviceData {
   std::optional<std::string> ServerToken;
   /// The data-collection answer; none until the player is asked.
   std::optional<bool> IsConsentData;
+  /// Smaller, dimmer close-ups without the shake, a quieter sting. Tables
+  /// written before these options read as off.
+  bool ReduceJumpscares = false;
+  /// A one-line caption names the key sounds while they play.
+  bool Captions = false;
 
   /// Volumes 1, English, an empty token, consent not yet asked.
   void SetDefault();
@@ -34,6 +39,7 @@ struct DeviceData {
 
   bool operator==(const DeviceData&) const = default;
 };
-GRIMSEW_RECORD(DeviceData, BGM, SFX, Language, ServerToken, IsConsentData);
+GRIMSEW_RECORD(DeviceData, BGM, SFX, Language, ServerToken, IsConsentData, ReduceJumpscares,
+               Captions);
 
 }  // namespace Velmo

@@ -4,6 +4,7 @@
 #include "game/core/Enum.h"
 #include "game/core/SceneLoadingPrefabs.h"
 #include "game/net/PrivacyPrefabs.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/SplashScene.h"
 #include "game/tutorial/TutorialPrefabs.h"
 #include "game/ui/popup/PopupPrefabs.h"
@@ -23,7 +24,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
   scenes.RegisterScene(static_cast<int>(Enum::Scene::Splash),
                        std::string(Name(Enum::Scene::Splash)), BuildSplashScene);
   scenes.RegisterScene(static_cast<int>(Enum::Scene::Game), std::string(Name(Enum::Scene::Game)),
-                       [](const engine::Scene&) {});
+                       [](const engine::Scene&) { BuildGameScene(); });
 }
 
 }  // namespace Velmo

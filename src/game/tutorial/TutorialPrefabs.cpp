@@ -11,10 +11,10 @@
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
 #include "game/core/Const.h"
-#include "game/ui/util/PrefabKit.h"
 #include "game/tutorial/TutorialArrow.h"
 #include "game/tutorial/TutorialBox.h"
 #include "game/tutorial/TutorialOverlay.h"
+#include "game/ui/util/PrefabKit.h"
 
 #include <string>
 

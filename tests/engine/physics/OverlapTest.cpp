@@ -121,7 +121,13 @@ TEST_F(OverlapTest, PointQueriesAndTriggerFilter) {
 }
 
 TEST_F(OverlapTest, CallerVectorIsReusedWithoutGrowing) {
-  for (int i = 0; i < 8; ++i) Circle("p" + std::to_string(i), {0.01f * i, 0}, 1);
+  // Appending rather than "p" + to_string(i): GCC 12 at -O3 reports a false
+  // -Wrestrict overlap inside that operator+.
+  for (int i = 0; i < 8; ++i) {
+    std::string name = "p";
+    name += std::to_string(i);
+    Circle(name, {0.01f * i, 0}, 1);
+  }
   std::vector<Collider2D*> hits;
   hits.reserve(16);
   const auto* data = hits.data();

@@ -108,4 +108,38 @@ TEST_F(SingletonTest, ADestroyedInstanceIsLookedUpAgain) {
   EXPECT_EQ(again->awakes, 1);
 }
 
+// A scene builder asks for a service while its own objects are still being
+// wired: the service must come back whole, the builder's objects not yet awake.
+class Holder : public Singleton<Holder> {
+ public:
+  engine::Ref<Probe> Held;
+
+ protected:
+  void OnAwake() override { Held = gameObject()->AddComponent<Probe>(); }
+};
+
+class Wired : public engine::Behaviour {
+ public:
+  bool awake = false;
+
+ protected:
+  void Awake() override { awake = true; }
+};
+
+TEST_F(SingletonTest, InsideABuildScopeTheInstanceHasRunItsCreationStep) {
+  Wired* wired = nullptr;
+  {
+    engine::BuildScope scope;
+    wired = engine::GameObject::Create("Built")->AddComponent<Wired>();
+    Holder* holder = Holder::GetInstance();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->Held.get(), nullptr);
+    EXPECT_EQ(holder->Held->awakes, 1);
+    EXPECT_EQ(holder->gameObject()->sceneHandle(), engine::World::PERSISTENT_SCENE);
+    EXPECT_FALSE(wired->awake);
+  }
+  EXPECT_TRUE(wired->awake);
+  EXPECT_EQ(Holder::GetInstance()->Held->awakes, 1);
+}
+
 }  // namespace Velmo::test

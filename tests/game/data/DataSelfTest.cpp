@@ -40,7 +40,8 @@ TEST_F(DataSelfTest, FirstLaunchFindsNoTablesAndCreatesBoth) {
   EXPECT_TRUE(log.Contains("CREATE NEW USER. " + userJson));
   EXPECT_EQ(StoredJson("User"), userJson);
   EXPECT_EQ(StoredJson("Device"),
-            R"({"BGM":1.0,"SFX":1.0,"Language":10,"ServerToken":"","IsConsentData":null})");
+            R"({"BGM":1.0,"SFX":1.0,"Language":10,"ServerToken":"","IsConsentData":null,)"
+            R"("ReduceJumpscares":false,"Captions":false})");
   // The device table's flush takes the user table to disk as well.
   auto disk = ReadDisk();
   EXPECT_TRUE(disk->HasKey("User"));

@@ -49,7 +49,8 @@ TEST_F(PlayerPrefManagerTest, TablesAreWrittenAsCompactJsonInDeclarationOrder) {
             R"("FirstTimePlaying":false,"EndingHasBeenUnlocked":true,)"
             R"("EndingWasInterrupted":false,"EndingHasBeenShown":false})");
   EXPECT_EQ(StoredJson("Device"),
-            R"({"BGM":1.0,"SFX":1.0,"Language":10,"ServerToken":"","IsConsentData":null})");
+            R"({"BGM":1.0,"SFX":1.0,"Language":10,"ServerToken":"","IsConsentData":null,)"
+            R"("ReduceJumpscares":false,"Captions":false})");
   EXPECT_EQ(Prefs()->LoadTable<UserData>(), SomeProgress());
 }
 
@@ -90,7 +91,10 @@ TEST_F(PlayerPrefManagerTest, TablesOfTheOtherImplementationLoadAndOursReadWithI
 
   Self()->Device = expected;
   Prefs()->SaveTable<DeviceData>(false);
-  EXPECT_EQ(mcrypt_table::Decrypt(Store().GetString("Device")), json);
+  // The comfort options come after the fields the other implementation
+  // knows; it skips keys it has no field for.
+  EXPECT_EQ(mcrypt_table::Decrypt(Store().GetString("Device")),
+            json.substr(0, json.size() - 1) + R"(,"ReduceJumpscares":false,"Captions":false})");
 }
 
 TEST_F(PlayerPrefManagerTest, MissingAndUnknownKeysReadDirectly) {

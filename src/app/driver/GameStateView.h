@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// A snapshot of what a player could see of the game, read without
+/// changing anything. Fields that do not apply (no doll, no needle) keep
+/// their defaults.
+struct GameState {
+  bool GameSceneLoaded = false;
+  /// "MainMenu", "MainGame", "Gallery" or "Option"; "" outside the game scene.
+  std::string Screen;
+  /// The open popups, bottom first, by object name.
+  std::vector<std::string> Popups;
+  /// Popups whose panel is on screen, opening, open or still closing; a
+  /// tap lands on the game again only once this is 0.
+  int PopupsShown = 0;
+  bool Paused = false;
+  bool GameOver = false;
+  /// The pause button's gate: gameplay input is taken.
+  bool InputOn = false;
+  float TimeScale = 1;
+  /// Game time since start-up (stands still while paused).
+  double GameTime = 0;
+
+  int DollId = -1;
+  std::string DollKey;
+  /// The doll has finished sliding onto the table.
+  bool DollOnTable = false;
+  std::string WantedPart;
+  std::string PartBeingSewn;
+
+  bool NeedleShown = false;
+  engine::Vec2 NeedlePosition{};
+  /// The sew point the next press must hit; -1 when none is due.
+  int DuePointIndex = -1;
+  engine::Vec2 DuePoint{};
+  /// The sew point under the needle now, -1 for none.
+  int PointUnderNeedle = -1;
+  /// The points a press would sew now (the pairs rule accepts any unsewn
+  /// even point besides the due one).
+  std::vector<int> AcceptedPoints;
+  /// A press would be judged now: a part is being sewn and the needle is
+  /// not playing its success animation.
+  bool SewReady = false;
+  int PointsSewn = 0;
+  int LinesDrawn = 0;
+  /// The parts offered as buttons, by name ("PartButton" + name is the
+  /// button's object), and the doll's attached parts.
+  std::vector<std::string> OfferedParts;
+  int PartsAttached = 0;
+
+  int Anger = 0;
+  int AngerMax = 0;
+  int MeritPoints = 0;
+  int DifficultyLevel = 0;
+  /// The story on screen and its page from 1 ("PopupOpeningStory:2"); "" for none.
+  std::string StoryPage;
+  int TutorialStep = 0;
+  float SfxVolume = 0;
+  float BgmVolume = 0;
+};
+
+/// Reads the current state of the running game.
+GameState ReadGameState();
+
+/// The value of one field by its script name ("screen", "popups",
+/// "paused", "gameover", "input", "doll", "dollkey", "ontable", "wanted",
+/// "sewing", "needle.x", "needle.y", "due", "due.x", "due.y", "under",
+/// "accepted", "sewready", "sewn", "lines", "offered", "attached", "anger",
+/// "angermax", "merit", "level", "story", "tutorial", "sfx", "bgm",
+/// "timescale", "gametime", "popupcount", "shown"), as text; none for an unknown name.
+std::optional<std::string> StateValue(const GameState& state, const std::string& name);
+
+/// The names `StateValue` knows, for error messages.
+const std::vector<std::string>& StateValueNames();
+
+/// One line of JSON with every field, for logs and test failures.
+std::string Describe(const GameState& state);
+
+}  // namespace app

@@ -1,0 +1,236 @@
+#include "app/driver/InputScript.h"
+
+#include "app/driver/GameStateView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+using engine::Key;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+const std::map<std::string, Key>& KeyNames() {
+  static const std::map<std::string, Key> names = [] {
+    std::map<std::string, Key> m{
+        {"enter", Key::Return}, {"return", Key::Return},       {"escape", Key::Escape},
+        {"esc", Key::Escape},   {"back", Key::AndroidBack},    {"space", Key::Space},
+        {"tab", Key::Tab},      {"backspace", Key::Backspace}, {"up", Key::Up},
+        {"down", Key::Down},    {"left", Key::Left},           {"right", Key::Right},
+        {"ok", Key::Select},    {"select", Key::Select},       {"pause", Key::Pause},
+    };
+    for (int i = 0; i < 26; ++i)
+      m[std::string(1, static_cast<char>('a' + i))] =
+          static_cast<Key>(static_cast<int>(Key::A) + i);
+    for (int i = 1; i <= 9; ++i)
+      m[std::to_string(i)] = static_cast<Key>(static_cast<int>(Key::Digit1) + i - 1);
+    m["0"] = Key::Digit0;
+    for (int i = 1; i <= 12; ++i) {
+      std::string name = "f";  // appended: GCC 12 misreads "f" + ... under -Wrestrict
+      name += std::to_string(i);
+      m[name] = static_cast<Key>(static_cast<int>(Key::F1) + i - 1);
+    }
+    return m;
+  }();
+  return names;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+  if (text.empty()) return false;
+  size_t used = 0;
+  try {
+    out = std::stoi(text, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == text.size();
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+  if (text.empty()) return false;
+  size_t used = 0;
+  try {
+    out = std::stof(text, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == text.size();
+}
+
+bool IsOperator(const std::string& op) {
+  return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
+/// Reads "<field> <op> <value...>" from the rest of the words.
+bool ParseCondition(std::vector<std::string>& words, size_t at, ScriptStep& step,
+                    std::string& why) {
+  if (words.size() < at + 3) {
+    why = "expected '<field> <op> <value>'";
+    return false;
+  }
+  step.field = Lower(words[at]);
+  step.op = words[at + 1];
+  if (!StateValue(GameState{}, step.field)) {
+    std::string known;
+    for (const auto& n : StateValueNames()) known += (known.empty() ? "" : ", ") + n;
+    why = "unknown field '" + words[at] + "' (known: " + known + ")";
+    return false;
+  }
+  if (!IsOperator(step.op)) {
+    why = "unknown operator '" + step.op + "' (use == != < <= > >=)";
+    return false;
+  }
+  size_t end = words.size();
+  if (end >= at + 5 && Lower(words[end - 2]) == "within") {
+    if (!ParseInt(words[end - 1], step.within) || step.within <= 0) {
+      why = "'within' needs a positive number of frames, found '" + words[end - 1] + "'";
+      return false;
+    }
+    end -= 2;
+  }
+  std::string value;
+  for (size_t i = at + 2; i < end; ++i) value += (value.empty() ? "" : " ") + words[i];
+  // A quoted value is taken as written ("" is the empty text).
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
+  step.value = value;
+  return true;
+}
+
+bool ParseAction(std::vector<std::string>& words, size_t at, ScriptStep& step, std::string& why) {
+  if (words.size() <= at) {
+    why = "expected an action";
+    return false;
+  }
+  const std::string verb = Lower(words[at]);
+  const size_t argc = words.size() - at - 1;
+  if (verb == "press" || verb == "hold" || verb == "release") {
+    if (argc != 1) {
+      why = "'" + verb + "' takes one key";
+      return false;
+    }
+    auto it = KeyNames().find(Lower(words[at + 1]));
+    if (it == KeyNames().end()) {
+      why = "unknown key '" + words[at + 1] + "'";
+      return false;
+    }
+    step.kind = verb == "press"
+                    ? ScriptStep::Kind::Press
+                    : (verb == "hold" ? ScriptStep::Kind::Hold : ScriptStep::Kind::Release);
+    step.key = it->second;
+    step.keyName = words[at + 1];
+    return true;
+  }
+  if (verb == "tap") {
+    std::string rest;
+    for (size_t i = at + 1; i < words.size(); ++i) rest += words[i];
+    if (rest.size() > 1 && rest[0] == '@') {
+      step.kind = ScriptStep::Kind::TapObject;
+      step.object = rest.substr(1);
+      return true;
+    }
+    const size_t comma = rest.find(',');
+    if (comma == std::string::npos || !ParseFloat(rest.substr(0, comma), step.x) ||
+        !ParseFloat(rest.substr(comma + 1), step.y)) {
+      why = "'tap' takes X,Y in design pixels or @ObjectName, found '" + rest + "'";
+      return false;
+    }
+    if (step.x < 0 || step.x > 1920 || step.y < 0 || step.y > 1080) {
+      why = "tap position outside the 1920x1080 frame: '" + rest + "'";
+      return false;
+    }
+    step.kind = ScriptStep::Kind::Tap;
+    return true;
+  }
+  if (verb == "wait") {
+    if (argc >= 1 && Lower(words[at + 1]) == "until") {
+      step.kind = ScriptStep::Kind::WaitUntil;
+      return ParseCondition(words, at + 2, step, why);
+    }
+    if (argc != 1 || !ParseInt(words[at + 1], step.frames) || step.frames < 0) {
+      why = "'wait' takes a number of frames or 'until <condition>'";
+      return false;
+    }
+    step.kind = ScriptStep::Kind::Wait;
+    return true;
+  }
+  if (verb == "expect") {
+    step.kind = ScriptStep::Kind::Expect;
+    return ParseCondition(words, at + 1, step, why);
+  }
+  if (verb == "quit" && argc == 0) {
+    step.kind = ScriptStep::Kind::Quit;
+    return true;
+  }
+  why = "unknown step '" + words[at] + "'";
+  return false;
+}
+
+}  // namespace
+
+std::optional<InputScript> ParseInputScript(const std::string& text, const std::string& source,
+                                            std::string& error) {
+  InputScript script;
+  script.source = source;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  int lastFrame = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    ScriptStep step;
+    step.line = number;
+    size_t at = 0;
+    std::string why;
+    if (Lower(w[0]) == "at") {
+      int frame = 0;
+      if (w.size() < 4 || Lower(w[1]) != "frame" || !ParseInt(w[2], frame) || frame < 1) {
+        why = "expected 'at frame N <action>' with N from 1";
+      } else if (frame < lastFrame) {
+        why = "frame " + std::to_string(frame) + " comes before an earlier step's frame " +
+              std::to_string(lastFrame);
+      } else {
+        step.atFrame = frame;
+        lastFrame = frame;
+        at = 3;
+      }
+    }
+    if (why.empty()) ParseAction(w, at, step, why);
+    if (why.empty() && step.atFrame &&
+        (step.kind == ScriptStep::Kind::Wait || step.kind == ScriptStep::Kind::WaitUntil))
+      why = "'at frame' schedules actions, not waits";
+    if (!why.empty()) {
+      error = source + ":" + std::to_string(number) + ": " + why;
+      return std::nullopt;
+    }
+    script.steps.push_back(std::move(step));
+  }
+  return script;
+}
+
+std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error) {
+  std::ifstream file(path);
+  if (!file) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  return ParseInputScript(text.str(), path, error);
+}
+
+}  // namespace app

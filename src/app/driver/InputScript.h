@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/input/Key.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// One step of an input script. Lines read:
+///   at frame N <action>     the action is seen by frame N (frames count from 1)
+///   <action>                the frame after the previous step
+///   wait N                  N frames later
+///   wait until <condition> [within N]   (default within 1800 frames)
+///   expect <condition>      the run fails unless it holds
+///   quit                    ends the run
+/// Actions: press KEY, hold KEY, release KEY, tap X,Y (design pixels of the
+/// 1920x1080 frame, origin top-left), tap @ObjectName (the centre of a
+/// shown interface object). Conditions: <field> <op> <value>, op one of
+/// == != < <= > >=, fields as in `StateValue`; a value in double quotes is
+/// taken as written ("" is the empty text). '#' starts a comment.
+struct ScriptStep {
+  enum class Kind { Press, Hold, Release, Tap, TapObject, Wait, WaitUntil, Expect, Quit };
+  Kind kind = Kind::Wait;
+  int line = 0;
+  std::optional<int> atFrame;
+  engine::Key key = engine::Key::Unknown;
+  std::string keyName;
+  float x = 0, y = 0;
+  std::string object;
+  int frames = 0;
+  std::string field, op, value;
+  int within = 1800;
+};
+
+struct InputScript {
+  std::string source;
+  std::vector<ScriptStep> steps;
+};
+
+/// Parses a script; on the first bad line returns none and sets `error` to
+/// "<source>:<line>: <what is wrong>".
+std::optional<InputScript> ParseInputScript(const std::string& text, const std::string& source,
+                                            std::string& error);
+std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Task.h"
+
+namespace Velmo {
+
+class GameplayUI;
+
+/// Shakes the camera before a jumpscare; a zoomed-in camera shakes
+/// proportionally less.
+class CameraShake : public engine::Behaviour {
+ public:
+  engine::Vec3 InitialPos{0, 0, -10};
+  /// The shake radius at the default size, in world units.
+  float DefaultShakeStrength = 0.15f;
+  /// Set at scene start by the game manager.
+  float DefaultOrthographicSize = 5.4f;
+  engine::Ref<::Velmo::GameplayUI> GameplayUI;
+
+  void BeginCameraShake(float duration);
+  void SetDefaultOrthographicSize(float newSize) { DefaultOrthographicSize = newSize; }
+  bool IsShaking() const { return _shaking; }
+
+ private:
+  engine::Task Shake(float duration);
+  bool _shaking = false;
+};
+
+}  // namespace Velmo

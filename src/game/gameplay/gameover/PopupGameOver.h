@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/core/Task.h"
+#include "game/gameplay/flow/FlowSeams.h"
+#include "game/ui/popup/PopupBase.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Text;
+}
+
+namespace Velmo {
+
+class CountdownTimer;
+class GameStatusManager;
+
+/// The popup that ends every run. Asked to show, it first checks that the
+/// device is online and plays an interstitial (or the no-advertisement
+/// notice), and only then opens: with the revive button under a countdown on
+/// the run's first game over, with retry and main menu once the revive is
+/// spent or its time has run out.
+class PopupGameOver : public PopupBase, public IGameOverPopup {
+ public:
+  /// The longest the connectivity check may take, in game seconds.
+  static constexpr float CONNECTION_TIMEOUT = 10.0f;
+
+  engine::Ref<GameStatusManager> GameStatus;
+  engine::Ref<engine::Text> TitleText;
+  engine::Ref<engine::Text> InfoText;
+  engine::Ref<engine::Button> ReviveButton;
+  engine::Ref<engine::Button> RetryButton;
+  engine::Ref<engine::Button> MainMenuButton;
+  /// The revive window, in seconds.
+  int CountdownTime = 5;
+  engine::Ref<::Velmo::CountdownTimer> CountdownTimer;
+  bool HasRevived = false;
+  /// What the running countdown does at zero: the `ReviveExpire` of the
+  /// popup that started it.
+  static inline std::function<void()> OnCountdownEnd;
+  bool TimerIsDone = false;
+
+  // IGameOverPopup.
+  void SetInfoText(const std::string& text) override;
+  void Show() override;
+  void Close() override;
+  bool IsActive() const override { return _isActive; }
+  void ReviveExpire() override;
+  void GameOverAdIsDone() override;
+  void DisableButtons() override;
+
+  void SetHasRevived(bool newStatus) { HasRevived = newStatus; }
+  ::Velmo::CountdownTimer* GetCountdownTimer() const;
+  void ShowReviveButton();
+  void EnableButtons();
+  bool IsCheckingConnection() const { return checkConnectionRoutine.IsRunning(); }
+
+ protected:
+  void OnAwake() override;
+
+ private:
+  engine::Task CheckConnection();
+  void SetButtonsInteractable(bool interactable);
+  bool CopyHasRevived();
+
+  engine::TaskHandle checkConnectionRoutine;
+  bool _isActive = false;
+};
+
+}  // namespace Velmo

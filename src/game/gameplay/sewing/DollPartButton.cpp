@@ -1,0 +1,141 @@
+#include "game/gameplay/sewing/DollPartButton.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Image.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Navigation.h"
+#include "game/gameplay/sewing/BodyPartsManager.h"
+#include "game/gameplay/sewing/DollPart.h"
+#include "game/gameplay/sewing/SiameseBody.h"
+#include "game/ui/navigation/ButtonBridge.h"
+
+namespace Velmo {
+
+namespace {
+
+// Part buttons sit in front of the table's other interface.
+constexpr float BUTTON_DEPTH = 10.0f;
+// Art is drawn at 100 design pixels per world unit.
+constexpr float DESIGN_PIXELS_PER_UNIT = 100.0f;
+
+void ShowNative(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {
+  if (!image) return;
+  image->SetSprite(std::move(sprite));
+  image->SetNativeSize();
+}
+
+}  // namespace
+
+void DollPartButton::Awake() {
+  if (!Button) Button = GetComponent<engine::Button>();
+  if (!ButtonBridge) ButtonBridge = GetComponent<Velmo::ButtonBridge>();
+}
+
+engine::RectTransform* DollPartButton::Rect() const {
+  return gameObject()->rectTransform();
+}
+
+engine::Vec3 DollPartButton::OnScreenScale(const Velmo::DollPart* dollPart) const {
+  // The pictures are shown at their native size, so the button takes the
+  // scale that makes them cover the part lying under them: the part's world
+  // scale, the camera's pixels per unit and the canvas's own scaling.
+  const engine::Vec3 world = dollPart->transform()->lossyScale();
+  const engine::Camera* camera = Camera.get();
+  const auto* canvas = GetComponentInParent<engine::Canvas>();
+  if (!camera || camera->orthographicSize() <= 0) return world;
+  const float pixelsPerUnit =
+      static_cast<float>(camera->pixelHeight()) / (2.0f * camera->orthographicSize());
+  const float canvasScale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+  const float k = pixelsPerUnit / (DESIGN_PIXELS_PER_UNIT * canvasScale);
+  return {world.x * k, world.y * k, 1};
+}
+
+void DollPartButton::PlaceOver(engine::Vec3 world) {
+  const engine::Camera* camera = Camera.get();
+  if (!camera) return;
+  const engine::Vec3 screen = camera->WorldToScreenPoint(world);
+  transform()->SetPosition(engine::Vec3(screen.x, screen.y, BUTTON_DEPTH));
+}
+
+void DollPartButton::SetDollPartButton(Velmo::DollPart* dollPart, engine::Camera* camera,
+                                       std::shared_ptr<engine::Sprite> newSprite,
+                                       std::shared_ptr<engine::Sprite> outlineSprite,
+                                       const DirectionsStruct& directions, float) {
+  DollPart = dollPart;
+  Camera = camera;
+  Directions = directions;
+  if (!dollPart) return;
+  // Named after its part, so scripts and the remote's logs can tell them apart.
+  gameObject()->SetName("PartButton" + dollPart->PartName);
+  transform()->SetLocalScale(OnScreenScale(dollPart));
+  transform()->SetLocalRotation(dollPart->DeattachedRotation);
+  engine::Transform* dollSpace = dollPart->transform()->parent();
+  const engine::Vec3 local(dollPart->DeattachedPosition.x, dollPart->DeattachedPosition.y, 0);
+  if (dollPart->PartType == DollPartType::SiamesePart && dollPart->SiameseBody) {
+    const engine::Vec3 body = dollPart->SiameseBody->GetDettachedPos();
+    const engine::Vec3 inBody(local.x + body.x, local.y + body.y, body.z);
+    engine::Transform* bodySpace = dollPart->SiameseBody->transform()->parent();
+    PlaceOver(bodySpace ? bodySpace->TransformPoint(inBody) : inBody);
+    if (!dollPart->SiameseFlagMoveBody) transform()->SetAsFirstSibling();
+  } else {
+    PlaceOver(dollSpace ? dollSpace->TransformPoint(local) : local);
+  }
+  ShowNative(DollPartImage.get(), std::move(newSprite));
+  ShowNative(DollPartOutlineImage.get(), std::move(outlineSprite));
+  // The button's own box takes the picture's size, so a tap anywhere on the
+  // part picks it.
+  if (engine::Image* picture = DollPartImage.get())
+    Rect()->SetSizeDelta(picture->rectTransform()->sizeDelta());
+}
+
+void DollPartButton::UpdatePos() {
+  Velmo::DollPart* part = DollPart.get();
+  if (!part) return;
+  engine::Transform* dollSpace = part->transform()->parent();
+  const engine::Vec3 local(part->DeattachedPosition.x, part->DeattachedPosition.y, 0);
+  const engine::Vec3 world = dollSpace ? dollSpace->TransformPoint(local) : local;
+  if (part->PartType != DollPartType::SiamesePart) {
+    PlaceOver(world);
+    return;
+  }
+  if (!part->SiameseBody || !part->SiameseBody->GetIsAttached() || !Camera) return;
+  const engine::Vec3 screen = Camera->WorldToScreenPoint(world);
+  const engine::Vec3 now = transform()->position();
+  transform()->SetPosition(engine::Vec3(screen.x, now.y, now.z));
+}
+
+engine::Selectable* DollPartButton::GetSelectable(engine::GameObject* target) const {
+  if (!target) return nullptr;
+  if (auto* selectable = target->GetComponent<engine::Selectable>()) return selectable;
+  if (auto* part = target->GetComponent<Velmo::DollPart>())
+    if (BodyPartsManager* manager = part->BodyPartsManager.get())
+      if (DollPartButton* button = manager->GetDollPartButton(part)) return button->Button.get();
+  return nullptr;
+}
+
+void DollPartButton::SetDirection() {
+  engine::Button* button = Button.get();
+  if (!button) return;
+  button->SetNavigation(engine::Navigation::ExplicitNavigation(
+      GetSelectable(Directions.Up.get()), GetSelectable(Directions.Down.get()),
+      GetSelectable(Directions.Left.get()), GetSelectable(Directions.Right.get())));
+}
+
+void DollPartButton::UpdateDirection(const DirectionsStruct& directions) {
+  Directions = directions;
+  SetDirection();
+}
+
+void DollPartButton::DollPartButtonClicked() {
+  Velmo::DollPart* part = DollPart.get();
+  if (part && part->gameObject()->activeInHierarchy()) part->DollPartClicked();
+}
+
+void DollPartButton::ResetBridges() {
+  if (Velmo::ButtonBridge* bridge = ButtonBridge.get()) bridge->ResetBridges();
+}
+
+}  // namespace Velmo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/json/Json.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace Velmo {
+
+class DollManager;
+class DollPartButtonPooler;
+class GameStatusManager;
+class SewPointPooler;
+class SewStringLinePooler;
+class SewingNeedle;
+
+/// What every doll of the scene shares: the sew point, thread line and part
+/// button pools and the one needle. Built once per game scene.
+struct SewingPieces {
+  SewPointPooler* SewPoints = nullptr;
+  SewStringLinePooler* SewStringLines = nullptr;
+  DollPartButtonPooler* PartButtons = nullptr;
+  SewingNeedle* Needle = nullptr;
+  engine::GameObject* SewButton = nullptr;
+};
+
+/// Builds the shared pieces: the pools and the needle under `worldRoot`
+/// (which must sit at the world origin, unrotated and unscaled), the part
+/// button pool under `buttonParent` (inside a screen-space overlay canvas),
+/// and gives `sewButton` the sew button's selection behaviour.
+SewingPieces BuildSewingPieces(engine::Transform* worldRoot, engine::Transform* buttonParent,
+                               engine::GameObject* sewButton, GameStatusManager* status);
+
+/// Builds `doll`'s table from its "Parts" section: the body-parts manager,
+/// every part with its picture, movers and sewing, the siamese body, and the
+/// part order of the doll's clues (`DollManager::DollPartOrder` from the
+/// names of `partOrder`). `path` is where the section sits in
+/// assets/data/Dolls.json. Returns the first problem ("assets/data/Dolls.json:
+/// Dolls[2].Parts[1].Sewing.Lines: ..."), or empty when built.
+std::string BuildDollParts(DollManager& doll, const engine::json::Value& parts,
+                           const std::string& path, const std::vector<std::string>& partOrder,
+                           const SewingPieces& pieces);
+
+}  // namespace Velmo

@@ -1,0 +1,70 @@
+#include "game/narrative/JumpscareManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/gameplay/flow/CameraZoom.h"
+#include "game/gameplay/flow/GameStatusManager.h"
+#include "game/gameplay/flow/GameplayUI.h"
+#include "game/narrative/GameOptions.h"
+#include "game/narrative/JumpscareObject.h"
+
+namespace Velmo {
+
+::Velmo::JumpscareObject* JumpscareManager::GetJumpscareObject() const {
+  return JumpscareObject.get();
+}
+
+void JumpscareManager::ActivatePreJumpscare(int dollId) {
+  DollId = dollId;
+  if (CameraZoom* zoom = MainCamera.get())
+    if (engine::Transform* t = zoom->CameraTransform.get()) _rotationBefore = t->localRotation();
+  ::Velmo::GameplayUI* ui = GameplayUI.get();
+  if (!ui) {
+    ActivateJumpscare();
+    return;
+  }
+  const bool reduced = GameOptions::ReduceJumpscares() && !ReducedPreJumpscareAnims.empty();
+  ui->PreJumpscareAnims = reduced ? ReducedPreJumpscareAnims : PreJumpscareAnims;
+  ui->PlayPreJumpscareAnim(dollId);
+}
+
+void JumpscareManager::ActivateJumpscare() {
+  ActivateJumpscare(DollId);
+}
+
+void JumpscareManager::ActivateJumpscare(int dollId) {
+  if (::Velmo::JumpscareObject* stage = JumpscareObject.get())
+    stage->StartJumpscareAnim(dollId);
+  else
+    ShowGameOverPopup();
+}
+
+void JumpscareManager::ShowGameOverPopup() {
+  if (::Velmo::GameStatusManager* status = GameStatusManager.get()) status->ShowGameOverPopup();
+}
+
+void JumpscareManager::HideDollPartButtons() {
+  if (DollPartButtons) DollPartButtons->transform()->SetLocalScale({0, 0, 0});
+}
+
+void JumpscareManager::ShowDollPartButtons() {
+  if (DollPartButtons) DollPartButtons->transform()->SetLocalScale({1, 1, 1});
+}
+
+void JumpscareManager::HideJumpscareDoll() {
+  if (::Velmo::JumpscareObject* stage = JumpscareObject.get()) stage->HideCurrentJumpscareDoll();
+}
+
+void JumpscareManager::ResetJumpscareImages() {
+  if (::Velmo::JumpscareObject* stage = JumpscareObject.get()) stage->ResetJumpscareImages();
+}
+
+void JumpscareManager::RestoreCamera() {
+  if (::Velmo::JumpscareObject* stage = JumpscareObject.get()) stage->SetCameraSizeToPreviousSize();
+  // The pre-jumpscare may have turned the camera upside down; the revived
+  // run goes on the right way up.
+  if (CameraZoom* zoom = MainCamera.get())
+    if (engine::Transform* t = zoom->CameraTransform.get()) t->SetLocalRotation(_rotationBefore);
+}
+
+}  // namespace Velmo

@@ -1,0 +1,680 @@
+#include "game/narrative/NarrativeBuilder.h"
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/CanvasGroup.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "game/data/DataSelf.h"
+#include "game/gameplay/difficulty/AngryBar.h"
+#include "game/gameplay/flow/CameraZoom.h"
+#include "game/gameplay/flow/GameManager.h"
+#include "game/gameplay/flow/GameStatusManager.h"
+#include "game/gameplay/flow/GameplayUI.h"
+#include "game/gameplay/flow/PauseButton.h"
+#include "game/gameplay/gameover/CountdownTimer.h"
+#include "game/gameplay/gameover/PopupGameOver.h"
+#include "game/gameplay/progress/GameDataManager.h"
+#include "game/gameplay/roster/DollsData.h"
+#include "game/gameplay/roster/GameDollsManager.h"
+#include "game/narrative/GalleryDoll.h"
+#include "game/narrative/GalleryShelf.h"
+#include "game/narrative/GalleryShelfsManager.h"
+#include "game/narrative/GameAchievementManager.h"
+#include "game/narrative/GameOptions.h"
+#include "game/narrative/GameStoryManager.h"
+#include "game/narrative/JumpscareDolls.h"
+#include "game/narrative/JumpscareManager.h"
+#include "game/narrative/JumpscareObject.h"
+#include "game/narrative/NarrativeData.h"
+#include "game/narrative/PopupBridgingStory.h"
+#include "game/narrative/PopupGalleryDoll.h"
+#include "game/narrative/PopupStory.h"
+#include "game/narrative/SoundCaption.h"
+#include "game/narrative/StoryContent.h"
+#include "game/narrative/StoryImageSlide.h"
+#include "game/narrative/StoryText.h"
+#include "game/scenes/SceneKit.h"
+#include "game/ui/motion/TypingText.h"
+#include "game/ui/popup/Phrase.h"
+#include "game/ui/popup/PopupInfo.h"
+#include "game/ui/util/PrefabKit.h"
+#include "game/ui/widgets/VolSlider.h"
+
+namespace Velmo {
+
+namespace {
+
+using engine::AnimatedProperty;
+using engine::AnimationKey;
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+using namespace SceneKit;
+
+// Overlay canvases above the gameplay and its effects; the game's popups
+// (order 90) and the hub's draw above the jumpscare and the stories.
+constexpr int JUMPSCARE_ORDER = 60;
+constexpr int STORY_ORDER = 80;
+constexpr int CAPTION_ORDER = 120;
+constexpr float DESIGN_WIDTH = 1920;
+constexpr float DESIGN_HEIGHT = 1080;
+/// The dolls whose pre-jumpscare turns the room upside down.
+constexpr bool FLIPS_ROOM[7] = {false, true, false, true, false, false, true};
+
+const Color NIGHT = Color::FromRGBA8(0x05, 0x02, 0x03);
+
+template <class T, class F>
+std::function<void()> On(T* target, F f) {
+  Ref<T> ref(target);
+  return [ref, f] {
+    if (T* t = ref.get()) f(*t);
+  };
+}
+
+std::shared_ptr<engine::AnimatorController> PopupController() {
+  return engine::Resources::Load<engine::AnimatorController>("Anim/popup/Popup");
+}
+
+/// A popup's frame as the shared popups have it: the backdrop and the
+/// content panel, hidden until the animator opens them.
+template <class P>
+P* PopupFrame(const std::string& name, Transform* parent, Vec2 size, const std::string& panelArt) {
+  GameObject* root = Stretched(name, parent);
+  auto* popup = root->AddComponent<P>();
+  auto* animator = root->AddComponent<engine::Animator>(PopupController());
+  // Popups answer while the game is paused, so they animate in real time.
+  animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
+  popup->Animator = animator;
+  GameObject* overlay = Stretched("Overlay", root->transform());
+  overlay->AddComponent<engine::Image>()->SetColor(NIGHT.WithAlpha(0));
+  overlay->SetActive(false);
+  popup->Overlay = overlay;
+  GameObject* content = Rect("Content", root->transform(), {0.5f, 0.5f}, {0, 0}, size);
+  content->AddComponent<engine::CanvasGroup>();
+  content->SetActive(false);
+  popup->Content = content;
+  Picture(Stretched("Panel", content->transform()), panelArt, CLOTH, true);
+  return popup;
+}
+
+/// A plain colour, without art.
+engine::Image* Solid(GameObject* go, Color color) {
+  auto* image = go->AddComponent<engine::Image>();
+  image->SetColor(color);
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+engine::Text* Body(GameObject* go, std::string text, int size, Color color) {
+  engine::Text* label = VerbatimLabel(go, std::move(text), size, color, false);
+  label->SetLineSpacing(1.15f);
+  return label;
+}
+
+// --- Jumpscares -------------------------------------------------------------
+
+/// The close-up rushes in with the sting, shudders, and holds on its last
+/// frame; reduced, it stays smaller, dimmer and still.
+std::shared_ptr<engine::AnimationClip> JumpscareClip(const std::string& name,
+                                                     const JumpscareRecord& record, bool reduced) {
+  auto clip = std::make_shared<engine::AnimationClip>(name, record.Length);
+  const float l = record.Length;
+  const float s = record.StingAt;
+  clip->AddCurve(
+      "Backdrop", AnimatedProperty::Alpha, 1,
+      {AnimationKey::Scalar(0, 0), AnimationKey::Scalar(std::max(0.05f, s), reduced ? 0.8f : 1)});
+  if (reduced) {
+    clip->AddCurve("Closeup", AnimatedProperty::Scale, 3,
+                   {AnimationKey::Vector(0, {0.5f, 0.5f, 1}),
+                    AnimationKey::Vector(l, {0.62f, 0.62f, 1}, engine::KeyTangent::EaseInOut)});
+    clip->AddCurve("Closeup", AnimatedProperty::Color, 4,
+                   {AnimationKey::Colour(0, {0.45f, 0.42f, 0.42f, 0}),
+                    AnimationKey::Colour(std::max(0.05f, s), {0.5f, 0.46f, 0.46f, 1})});
+  } else {
+    clip->AddCurve("Closeup", AnimatedProperty::Scale, 3,
+                   {AnimationKey::Vector(0, {0.35f, 0.35f, 1}),
+                    AnimationKey::Vector(s + 0.12f, {1.12f, 1.12f, 1}),
+                    AnimationKey::Vector(s + 0.3f, {1.0f, 1.0f, 1}),
+                    AnimationKey::Vector(l, {1.06f, 1.06f, 1})});
+    std::vector<AnimationKey> shudder;
+    for (int i = 0; i <= 12; ++i) {
+      const float t = s + (l - s) * static_cast<float>(i) / 12.0f;
+      shudder.push_back(AnimationKey::Scalar(t, i == 12 ? 0.0f : (i % 2 ? 1.6f : -1.6f)));
+    }
+    clip->AddCurve("Closeup", AnimatedProperty::Rotation, 1, shudder);
+    clip->AddCurve("Closeup", AnimatedProperty::Color, 4,
+                   {AnimationKey::Colour(0, {1, 1, 1, 0}),
+                    AnimationKey::Colour(std::max(0.05f, s), {1, 1, 1, 1})});
+    clip->AddCurve("Flash", AnimatedProperty::Active, 1,
+                   {AnimationKey::Scalar(0, 0), AnimationKey::Scalar(s, 1)});
+    clip->AddCurve("Flash", AnimatedProperty::Alpha, 1,
+                   {AnimationKey::Scalar(s, 0.85f), AnimationKey::Scalar(s + 0.25f, 0)});
+  }
+  clip->AddEvent(s, "PlaySfx", record.DollId);
+  clip->AddEvent(l, "JumpscareAnimFinished");
+  return clip;
+}
+
+/// The gameplay screen's moment before the jumpscare: the camera shakes and,
+/// for some dolls, the room turns over; reduced, a short still pause.
+std::shared_ptr<engine::AnimationClip> PreJumpscareClip(const std::string& name, int dollId,
+                                                        bool reduced) {
+  const float length = reduced ? 0.4f : 1.0f;
+  auto clip = std::make_shared<engine::AnimationClip>(name, length);
+  if (!reduced) {
+    clip->AddEvent(0.0f, "BeginCameraShake");
+    if (FLIPS_ROOM[dollId]) clip->AddEvent(0.55f, "RotateCamera");
+  }
+  clip->AddEvent(length, "PreJumpscareAnimFinished");
+  return clip;
+}
+
+JumpscareManager* BuildJumpscares(const NarrativeScene& s, const NarrativeData& data) {
+  GameObject* canvas =
+      PrefabKit::MakeOverlayCanvas("JumpscareCanvas", s.Root->transform(), JUMPSCARE_ORDER);
+  auto* stage = canvas->AddComponent<JumpscareObject>();
+  auto* manager = s.Managers->AddComponent<JumpscareManager>();
+  manager->GameDataManager = s.Data;
+  manager->GameStatusManager = s.Status;
+  manager->JumpscareObject = stage;
+  manager->MainCamera = s.Zoom;
+  manager->GameplayUI = s.GameplayUI;
+  manager->DollPartButtons = s.PartButtons;
+  stage->JumpscareManager = manager;
+  stage->GameStatusManager = s.Status;
+  stage->DeactivatedColor = {1, 1, 1, 0};
+
+  // The interface rests in a still state; the controller would otherwise
+  // open on its first pre-jumpscare.
+  std::vector<std::shared_ptr<const engine::AnimationClip>> preClips{
+      std::make_shared<engine::AnimationClip>("Idle", 0.1f, true)};
+  for (int id = 0; id < NarrativeData::DOLL_COUNT; ++id) {
+    const DollRecord* doll = s.DollsData ? s.DollsData->Find(id) : nullptr;
+    const JumpscareRecord* record = data.FindJumpscare(id);
+    const std::string key = doll ? doll->Key : std::to_string(id);
+    GameObject* go = Stretched("Jumpscare" + key, canvas->transform());
+    Solid(Stretched("Backdrop", go->transform()), NIGHT);
+    GameObject* closeup = Stretched("Closeup", go->transform());
+    auto* picture = closeup->AddComponent<engine::Image>();
+    picture->SetRaycastTarget(false);
+    picture->SetPreserveAspect(true);
+    auto sprite = engine::Resources::Load<engine::Sprite>(record->Closeup);
+    if (!Art(record->Closeup.substr(std::string("Sprite/").size())) && doll) {
+      // Until the close-up is painted the whole doll looms instead.
+      sprite = engine::Resources::Load<engine::Sprite>(doll->DollSprite);
+    }
+    picture->SetSprite(sprite);
+    GameObject* flash = Stretched("Flash", go->transform());
+    engine::Image* flashImage = Solid(flash, Color::FromRGBA8(0xB0, 0x10, 0x10));
+    flash->SetActive(false);
+    stage->JumpscareImages.emplace_back(flashImage);
+
+    const std::string clipName = "Jumpscare" + key;
+    const std::string reducedName = clipName + "Reduced";
+    auto controller = engine::AnimatorController::FromClips(
+        clipName,
+        {JumpscareClip(clipName, *record, false), JumpscareClip(reducedName, *record, true)});
+    auto* animator = go->AddComponent<engine::Animator>(controller);
+    animator->SetEnabled(false);
+    auto* doll3 = go->AddComponent<JumpscareDolls>();
+    doll3->JumpscareObject = stage;
+    doll3->Animator = animator;
+    doll3->JumpscareAnimClip = clipName;
+    doll3->ReducedAnimClip = reducedName;
+    doll3->CameraZoom = s.Zoom;
+    doll3->GameplayUI = s.GameplayUI;
+    doll3->GameData = s.Data;
+    doll3->DelayAfterFinish = record->DelayAfterFinish;
+    go->transform()->SetLocalScale({0, 0, 0});
+    stage->JumpscareAnims.push_back({id});
+    stage->JumpscareDolls.emplace_back(doll3);
+
+    const std::string pre = "PreJumpscare" + key;
+    preClips.push_back(PreJumpscareClip(pre, id, false));
+    preClips.push_back(PreJumpscareClip(pre + "Reduced", id, true));
+    manager->PreJumpscareAnims.push_back(pre);
+    manager->ReducedPreJumpscareAnims.push_back(pre + "Reduced");
+  }
+  if (GameplayUI* ui = s.GameplayUI) {
+    preClips.push_back(
+        std::make_shared<engine::AnimationClip>(ui->PreJumpscareAnimSilentDollPart2, 0.05f));
+    auto controller = engine::AnimatorController::FromClips("PreJumpscare", preClips);
+    auto* animator = ui->gameObject()->GetComponent<engine::Animator>();
+    if (!animator)
+      animator = ui->gameObject()->AddComponent<engine::Animator>(controller);
+    else
+      animator->SetController(controller);
+    ui->Animator = animator;
+    ui->PreJumpscareAnims = manager->PreJumpscareAnims;
+    ui->JumpscareManager = manager;
+  }
+  if (s.Game) s.Game->JumpscareObjects = canvas;
+  return manager;
+}
+
+// --- Game over --------------------------------------------------------------
+
+engine::Button* ArtButton(const std::string& name, Transform* parent, Vec2 position,
+                          const std::string& art, std::string_view phrase,
+                          std::function<void()> onClick) {
+  // The art keeps its icon in the left 120 pixels; the caption sits beside it.
+  return ClothButton(name, parent, {0.5f, 0}, position, {380, 120}, art, phrase, 110, false,
+                     std::move(onClick));
+}
+
+PopupGameOver* BuildGameOver(const NarrativeScene& s, const NarrativeData& data) {
+  auto* popup =
+      PopupFrame<PopupGameOver>("PopupGameOver", s.PopupCanvas, {900, 600}, "game/GameOverPanel");
+  Transform* panel = popup->Content->transform();
+  GameObject* title = Rect("Title", panel, {0.5f, 1}, {0, -50}, {780, 90}, {0.5f, 1});
+  popup->TitleText = Label(title, "GameOver/Title", TITLE_SIZE, BONE);
+  GameObject* info = Rect("Info", panel, {0.5f, 1}, {0, -150}, {780, 60}, {0.5f, 1});
+  popup->InfoText = VerbatimLabel(info, "", HEADING_SIZE - 4, BRASS);
+  GameObject* timerGo = Rect("CountdownTimer", panel, {0.5f, 0.5f}, {0, -10}, {300, 150});
+  auto* timer = timerGo->AddComponent<CountdownTimer>();
+  timer->Text = VerbatimLabel(timerGo, "", 120, BONE);
+  timerGo->SetActive(false);
+  // The popup's own object never hides, so the seconds go on while the
+  // label is away.
+  timer->SetMainRoutine(popup);
+  popup->CountdownTimer = timer;
+  popup->CountdownTime = data.CountdownTime;
+  popup->GameStatus = s.Status;
+
+  GameStatusManager* status = s.Status;
+  popup->ReviveButton =
+      ArtButton("ReviveButton", panel, {0, 60}, "game/ReviveButton", "GameOver/Revive",
+                On(status, [](GameStatusManager& g) { g.ReviveButtonClicked(); }));
+  popup->ReviveButton->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
+  popup->RetryButton =
+      ArtButton("RetryButton", panel, {-200, 60}, "game/RetryButton", "GameOver/Retry",
+                On(status, [](GameStatusManager& g) { g.RetryButtonClicked(); }));
+  popup->RetryButton->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
+  popup->MainMenuButton =
+      ArtButton("MainMenuButton", panel, {200, 60}, "game/MainMenuButton", "GameOver/MainMenu",
+                On(status, [](GameStatusManager& g) { g.MainMenuButtonClicked(); }));
+  popup->MainMenuButton->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
+  popup->RetryButton->SetNavigation(engine::Navigation::ExplicitNavigation(
+      nullptr, nullptr, nullptr, popup->MainMenuButton.get()));
+  popup->MainMenuButton->SetNavigation(
+      engine::Navigation::ExplicitNavigation(nullptr, nullptr, popup->RetryButton.get(), nullptr));
+  popup->ReviveButton->SetNavigation(
+      engine::Navigation::ExplicitNavigation(nullptr, nullptr, nullptr, nullptr));
+  popup->ButtonList = {popup->ReviveButton, popup->RetryButton, popup->MainMenuButton};
+  popup->DisableButtons();
+  return popup;
+}
+
+// --- Stories ----------------------------------------------------------------
+
+PopupStory* BuildPagedStory(const NarrativeScene& s, Transform* canvas, const std::string& name,
+                            const std::vector<StoryPage>& pages, StoryType type) {
+  GameObject* root = Stretched(name, canvas);
+  auto* story = root->AddComponent<PopupStory>();
+  story->MyStoryType = type;
+  story->GameStatus = s.Status;
+  GameObject* background = Stretched("Background", root->transform());
+  Solid(background, NIGHT)->SetRaycastTarget(true);
+  background->SetActive(false);
+  story->Background = background;
+  GameObject* content = Stretched("Content", root->transform());
+  auto* group = content->AddComponent<engine::CanvasGroup>();
+  content->SetActive(false);
+  story->Content = content;
+
+  // The pictures side by side; a page moves the strip to its own.
+  GameObject* strip =
+      Rect("Strip", content->transform(), {0, 0.5f}, {0, 0},
+           {DESIGN_WIDTH * static_cast<float>(pages.size()), DESIGN_HEIGHT}, {0, 0.5f});
+  for (size_t i = 0; i < pages.size(); ++i) {
+    GameObject* picture =
+        Rect("Picture" + std::to_string(i), strip->transform(), {0, 0.5f},
+             {DESIGN_WIDTH * static_cast<float>(i), 0}, {DESIGN_WIDTH, DESIGN_HEIGHT}, {0, 0.5f});
+    auto* image = picture->AddComponent<engine::Image>();
+    image->SetRaycastTarget(false);
+    if (auto sprite = engine::Resources::Load<engine::Sprite>(pages[i].Picture))
+      image->SetSprite(sprite);
+    story->StoryData.push_back(
+        {Vec3{-DESIGN_WIDTH * static_cast<float>(i), 0, 0}, Phrase::Get(pages[i].Text)});
+  }
+  // The lower fifth of every picture is kept quiet for the text.
+  GameObject* band =
+      Rect("TextBand", content->transform(), {0.5f, 0}, {0, 0}, {DESIGN_WIDTH, 250}, {0.5f, 0});
+  Solid(band, NIGHT.WithAlpha(0.78f));
+  GameObject* textGo = Rect("StoryText", band->transform(), {0.5f, 0.5f}, {0, 0}, {1280, 220});
+  auto* textGroup = textGo->AddComponent<engine::CanvasGroup>();
+  engine::Text* text = Body(textGo, "", BODY_SIZE + 2, BONE);
+  auto* typing = textGo->AddComponent<TypingText>();
+  typing->Text = text;
+  typing->SecondPerLetter = 0.025f;
+
+  auto* storyText = root->AddComponent<StoryText>();
+  storyText->StoryTextCanvas = textGroup;
+  storyText->Text = text;
+  storyText->Typing = typing;
+  auto* slide = root->AddComponent<StoryImageSlide>();
+  slide->StoryImage = strip->rectTransform();
+  slide->PopupStory = story;
+  auto* appear = root->AddComponent<StoryContent>();
+  appear->StoryCanvasGroup = group;
+  appear->PopupStory = story;
+  story->StoryText = storyText;
+  story->StoryImageSlide = slide;
+  story->StoryContent = appear;
+
+  story->PrevButton =
+      ClothButton("PrevButton", band->transform(), {0, 0.5f}, {150, 0}, {220, 100}, "",
+                  "Story/Prev", 0, false, On(story, [](PopupStory& p) { p.PrevButtonClicked(); }));
+  story->NextButton =
+      ClothButton("NextButton", band->transform(), {1, 0.5f}, {-150, 0}, {220, 100}, "",
+                  "Story/Next", 0, true, On(story, [](PopupStory& p) { p.NextButtonClicked(); }));
+  story->PrevButton->SetNavigation(
+      engine::Navigation::ExplicitNavigation(nullptr, nullptr, nullptr, story->NextButton.get()));
+  story->NextButton->SetNavigation(
+      engine::Navigation::ExplicitNavigation(nullptr, nullptr, story->PrevButton.get(), nullptr));
+  return story;
+}
+
+PopupBridgingStory* BuildBridgingPopup(const NarrativeScene& s) {
+  auto* popup = PopupFrame<PopupBridgingStory>("PopupBridgingStory", s.PopupCanvas, {1600, 900},
+                                               "ui/PopupPanel");
+  Transform* panel = popup->Content->transform();
+  GameObject* pictureGo = Rect("Picture", panel, {0, 0.5f}, {60, 20}, {800, 450}, {0, 0.5f});
+  popup->Picture = pictureGo->AddComponent<engine::Image>();
+  popup->Picture->SetRaycastTarget(false);
+  popup->Picture->SetPreserveAspect(true);
+  GameObject* title = Rect("Title", panel, {0.5f, 1}, {0, -40}, {1400, 80}, {0.5f, 1});
+  Label(title, "Story/BridgingTitle", HEADING_SIZE, BRASS);
+  GameObject* bodyGo = Rect("Body", panel, {1, 0.5f}, {-60, 20}, {640, 600}, {1, 0.5f});
+  engine::Text* body = Body(bodyGo, "", BODY_SIZE - 4, BONE);
+  body->SetAlignment(engine::TextAnchor::MiddleLeft);
+  auto* typing = bodyGo->AddComponent<TypingText>();
+  typing->Text = body;
+  typing->SecondPerLetter = 0.02f;
+  popup->BodyText = body;
+  popup->Typing = typing;
+  engine::Button* next =
+      ClothButton("ContinueButton", panel, {0.5f, 0}, {0, 90}, {360, 100}, "", "Story/Continue", 0,
+                  true, On(popup, [](PopupBridgingStory& p) { p.ContinueClicked(); }));
+  popup->CloseButton = next;
+  popup->ButtonList = {Ref<engine::Button>(next)};
+  return popup;
+}
+
+GameStoryManager* BuildStories(const NarrativeScene& s, const NarrativeData& data) {
+  GameObject* canvas =
+      PrefabKit::MakeOverlayCanvas("StoryCanvas", s.Root->transform(), STORY_ORDER);
+  auto* manager = s.Managers->AddComponent<GameStoryManager>();
+  manager->GameData = s.Data;
+  manager->GameDolls = s.Dolls;
+  manager->GameStatus = s.Status;
+  manager->PauseButton = s.Pause;
+  for (const BridgingStoryRecord& record : data.BridgingStories) {
+    BridgingStory story;
+    for (const std::string& key : record.Paragraphs)
+      story.BridgingStoryTexts.push_back(Phrase::Get(key));
+    manager->BridgingStories.push_back(std::move(story));
+  }
+  for (int id = 0; id < NarrativeData::DOLL_COUNT; ++id)
+    manager->BridgingPictures.push_back("Sprite/stories/Doll" + std::to_string(id));
+
+  PopupStory* opening = BuildPagedStory(s, canvas->transform(), "PopupOpeningStory",
+                                        data.OpeningStory, StoryType::Opening);
+  opening->GameStoryManager = manager;
+  PopupStory* closing = BuildPagedStory(s, canvas->transform(), "PopupClosingStory",
+                                        data.ClosingStory, StoryType::Closing);
+  closing->GameStoryManager = manager;
+  manager->PopupClosingStory = closing;
+  // A first run's backdrop is up before the first frame, so the menu never
+  // flashes before the opening story.
+  if (DataSelf* self = DataSelf::GetInstance();
+      self && (!self->User || self->User->FirstTimePlaying))
+    opening->ShowBackground();
+
+  PopupBridgingStory* bridging = BuildBridgingPopup(s);
+  manager->PopupBridgingStory = bridging;
+
+  if (GameObject* go = engine::Resources::Instantiate("Popup/PopupInfo", s.PopupCanvas)) {
+    go->SetName("PopupPreClosingStory");
+    if (auto* popup = go->GetComponent<PopupInfo>()) {
+      popup->SetDefault()->SetTitleText(data.PreClosingStory + "/Title");
+      popup->SetInfoText(data.PreClosingStory);
+      popup->SetButtonText("Story/Continue");
+      popup->SetButtonListener(On(manager, [](GameStoryManager& m) { m.ShowClosingStory(); }));
+      manager->PopupPreClosingStory = popup;
+      if (popup->CloseButton)
+        s.Status->PreClosingStoryCloseButton = popup->CloseButton->gameObject();
+    }
+  }
+
+  s.Status->PopupOpeningStory = opening;
+  s.Status->PopupBridgingStoryContent = bridging->Content;
+  s.Status->GameStoryManager = manager;
+  s.Data->GameStoryManager = manager;
+  s.Dolls->GameStory = manager;
+  if (s.Game) s.Game->GameStoryManager = manager;
+  return manager;
+}
+
+// --- Gallery ----------------------------------------------------------------
+
+PopupGalleryDoll* BuildGalleryPopup(const NarrativeScene& s) {
+  auto* popup =
+      PopupFrame<PopupGalleryDoll>("PopupGalleryDoll", s.PopupCanvas, {1500, 880}, "ui/PopupPanel");
+  Transform* panel = popup->Content->transform();
+  GameObject* frame = Rect("Frame", panel, {0, 0.5f}, {40, 0}, {700, 820}, {0, 0.5f});
+  Picture(frame, "screens/GalleryFrame", CLOTH, true);
+  popup->CanvasRect = frame->rectTransform();
+  GameObject* icon = Rect("DollIcon", frame->transform(), {0.5f, 0.5f}, {0, 0}, {600, 720});
+  popup->DollIcon = icon->AddComponent<engine::Image>();
+  popup->DollIcon->SetRaycastTarget(false);
+  popup->DollIcon->SetPreserveAspect(true);
+  GameObject* name = Rect("DollName", panel, {1, 1}, {-50, -70}, {660, 90}, {1, 1});
+  popup->DollNameText = VerbatimLabel(name, "", TITLE_SIZE - 12, BRASS);
+  GameObject* info = Rect("DollInfo", panel, {1, 0.5f}, {-50, 10}, {660, 520}, {1, 0.5f});
+  popup->DollInfoText = Body(info, "", BODY_SIZE - 4, BONE);
+  popup->DollInfoText->SetAlignment(engine::TextAnchor::MiddleLeft);
+  engine::Button* close =
+      ClothButton("CloseButton", panel, {1, 0}, {-380, 70}, {320, 100}, "", "Menu/Back", 0, false,
+                  On(popup, [](PopupGalleryDoll& p) { p.Close(); }));
+  popup->CloseButton = close;
+  popup->ButtonList = {Ref<engine::Button>(close)};
+  return popup;
+}
+
+void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
+                  GameAchievementManager* achievements) {
+  Transform* gallery = s.GalleryUI->transform();
+  // The frame's own placeholder shelf and hint give way to the shelves.
+  if (Transform* old = gallery->Find("Shelves")) old->gameObject()->SetActive(false);
+  PopupGalleryDoll* popup = BuildGalleryPopup(s);
+  GameObject* shelves = Rect("GalleryShelves", gallery, {0.5f, 0.5f}, {0, -10}, {1400, 800});
+  auto* manager = s.GalleryUI->AddComponent<GalleryShelfsManager>();
+  manager->GameDollsManager = s.Dolls;
+  manager->PopupGalleryDoll = popup;
+  constexpr float PLACE_W = 280, PLACE_H = 336;
+  std::vector<engine::Button*> buttons;
+  for (int id = 0; id < NarrativeData::DOLL_COUNT; ++id) {
+    const DollRecord* doll = s.DollsData ? s.DollsData->Find(id) : nullptr;
+    const GalleryRecord* record = data.FindGallery(id);
+    const int row = id < 4 ? 0 : 1;
+    const int inRow = row == 0 ? id : id - 4;
+    const int count = row == 0 ? 4 : 3;
+    const float x = (static_cast<float>(inRow) - (count - 1) / 2.0f) * (PLACE_W + 40);
+    const float y = row == 0 ? 200 : -185;
+    GameObject* place = Rect("Shelf" + std::to_string(id), shelves->transform(), {0.5f, 0.5f},
+                             {x, y}, {PLACE_W, PLACE_H});
+    Picture(place, "screens/GalleryShelf", CLOTH);
+    auto* shelf = place->AddComponent<GalleryShelf>();
+    shelf->ShelfId = id;
+    shelf->GalleryShelfsManager = manager;
+
+    GameObject* figure =
+        Rect("GalleryDoll", place->transform(), {0.5f, 0}, {0, 50}, {230, 280}, {0.5f, 0});
+    auto* image = figure->AddComponent<engine::Image>();
+    image->SetPreserveAspect(true);
+    auto sprite = doll ? engine::Resources::Load<engine::Sprite>(doll->DollSprite) : nullptr;
+    image->SetSprite(sprite);
+    auto* button = figure->AddComponent<engine::Button>();
+    button->SetTargetGraphic(image);
+    auto* galleryDoll = figure->AddComponent<GalleryDoll>();
+    galleryDoll->DollIconSprite = sprite;
+    galleryDoll->DollIconSizeMultiplier = record ? record->SizeMultiplier : 1.0f;
+    galleryDoll->DollName = doll ? Phrase::Get(doll->DollName) : std::string();
+    galleryDoll->DollInfo = record ? Phrase::Get(record->Info) : std::string();
+    button->onClick.AddPersistentListener(
+        On(galleryDoll, [](GalleryDoll& d) { d.GalleryDollClicked(); }));
+    GameObject* plate = Rect("Plate", figure->transform(), {0.5f, 0}, {0, -72}, {320, 40});
+    VerbatimLabel(plate, galleryDoll->DollName, SMALL_SIZE, BRASS);
+    shelf->GalleryDoll = galleryDoll;
+    buttons.push_back(button);
+
+    GameObject* locked = Stretched("Locked", place->transform());
+    Picture(locked, "screens/GalleryLocked", SOOT);
+    shelf->LockedPlace = locked;
+    manager->GalleryShelves.emplace_back(shelf);
+  }
+  // The achievements and the leaderboard, beside the back button.
+  Ref<GameAchievementManager> ach(achievements);
+  ClothButton("AchievementButton", gallery, {0, 0}, {250, 90}, {380, 100}, "",
+              "Gallery/Achievements", 0, false, [ach] {
+                if (ach) ach->ShowAchievement();
+              });
+  ClothButton("LeaderboardButton", gallery, {1, 0}, {-250, 90}, {380, 100}, "",
+              "Gallery/Leaderboard", 0, false, [ach] {
+                if (ach) ach->ShowLeaderboard();
+              });
+}
+
+// --- Achievements, options, captions ------------------------------------------
+
+GameAchievementManager* BuildAchievements(const NarrativeScene& s, const NarrativeData& data) {
+  auto* manager = s.Managers->AddComponent<GameAchievementManager>();
+  manager->SetTargets(data.Achievements);
+  manager->DollCount = s.Dolls ? static_cast<int32_t>(s.Dolls->GetDolls().size()) : 7;
+  if (GameObject* go = engine::Resources::Instantiate("Popup/PopupInfo", s.PopupCanvas)) {
+    go->SetName("PopupNoGooglePlay");
+    if (auto* popup = go->GetComponent<PopupInfo>()) {
+      popup->SetDefault()->SetPhraseKey("NotLoginPlayServices");
+      manager->PopupNoGooglePlay = popup;
+    }
+  }
+  s.Data->GameAchievementManager = manager;
+  if (s.Game) s.Game->GameAchievementManager = manager;
+  return manager;
+}
+
+/// A switch of the options screen: its picture follows the stored value.
+engine::Button* OptionSwitch(Transform* panel, const std::string& name, std::string_view phrase,
+                             float y, bool (*get)(), void (*set)(bool)) {
+  GameObject* row = Rect(name, panel, {0.5f, 0.5f}, {0, y}, {1100, 110});
+  GameObject* label = Rect("Name", row->transform(), {0, 0.5f}, {0, 0}, {700, 80}, {0, 0.5f});
+  Label(label, phrase, HEADING_SIZE - 6, BONE)->SetAlignment(engine::TextAnchor::MiddleLeft);
+  GameObject* go = Rect("Switch", row->transform(), {1, 0.5f}, {-60, 0}, {160, 90}, {1, 0.5f});
+  auto* image = go->AddComponent<engine::Image>();
+  auto* button = go->AddComponent<engine::Button>();
+  button->SetTargetGraphic(image);
+  button->SetTransition(engine::Transition::SpriteSwap);
+  Ref<engine::Button> ref(button);
+  auto show = [ref, get] {
+    engine::Button* b = ref.get();
+    if (!b) return;
+    const std::string look = get() ? "screens/OptionsToggleOn" : "screens/OptionsToggleOff";
+    if (auto* img = b->GetComponent<engine::Image>()) {
+      if (auto art = Art(look))
+        img->SetSprite(art);
+      else
+        img->SetColor(get() ? BLOOD : CLOTH);
+    }
+    engine::SpriteState states;
+    states.highlightedSprite = Art(look + "Selected");
+    states.selectedSprite = states.highlightedSprite;
+    states.pressedSprite = states.highlightedSprite;
+    b->SetSpriteState(states);
+  };
+  show();
+  button->onClick.AddPersistentListener([get, set, show] {
+    set(!get());
+    show();
+  });
+  return button;
+}
+
+void BuildOptions(const NarrativeScene& s) {
+  Transform* panel = s.OptionUI ? s.OptionUI->transform()->Find("Panel") : nullptr;
+  if (!panel) return;
+  // Room for two more rows above the volumes: the panel grows about its
+  // centre and only the title moves, so the volume rows stay where players
+  // (and scripts) find them.
+  auto* rect = static_cast<engine::RectTransform*>(panel);
+  rect->SetSizeDelta({1240, 960});
+  for (int i = 0; i < panel->childCount(); ++i) {
+    Transform* child = panel->GetChild(i);
+    if (child->gameObject()->name() == "Title")
+      static_cast<engine::RectTransform*>(child)->SetAnchoredPosition({0, 390});
+  }
+  engine::Button* reduce =
+      OptionSwitch(panel, "ReduceJumpscares", "Options/ReduceJumpscares", 275,
+                   &GameOptions::ReduceJumpscares, &GameOptions::SetReduceJumpscares);
+  engine::Button* captions = OptionSwitch(panel, "Captions", "Options/Captions", 170,
+                                          &GameOptions::Captions, &GameOptions::SetCaptions);
+  // The remote walks from the switches down into the first slider.
+  engine::Slider* first = nullptr;
+  for (VolSlider* slider : panel->gameObject()->GetComponentsInChildren<VolSlider>(true))
+    if (slider->Slider && !first) first = slider->Slider.get();
+  if (first) {
+    engine::Navigation nav = first->navigation();
+    nav.selectOnUp = captions;
+    first->SetNavigation(nav);
+  }
+  reduce->SetNavigation(
+      engine::Navigation::ExplicitNavigation(nullptr, captions, nullptr, nullptr));
+  captions->SetNavigation(engine::Navigation::ExplicitNavigation(reduce, first, nullptr, nullptr));
+}
+
+void BuildCaptions(const NarrativeScene& s) {
+  GameObject* canvas =
+      PrefabKit::MakeOverlayCanvas("CaptionCanvas", s.Root->transform(), CAPTION_ORDER);
+  auto* caption = canvas->AddComponent<SoundCaption>();
+  GameObject* strip = Rect("Caption", canvas->transform(), {0.5f, 0}, {0, 280}, {900, 70});
+  Solid(strip, NIGHT.WithAlpha(0.8f));
+  GameObject* text = Stretched("Text", strip->transform());
+  caption->Text = VerbatimLabel(text, "", SMALL_SIZE, BONE, false);
+  caption->Strip = strip;
+  caption->AngryBar = s.Anger;
+  strip->SetActive(false);
+}
+
+}  // namespace
+
+std::string BuildNarrative(const NarrativeScene& s) {
+  auto data = NarrativeData::Load();
+  if (!data) return data.Error;
+  if (!s.Root || !s.Managers || !s.Status || !s.Data || !s.Dolls || !s.PopupCanvas)
+    return "The narrative needs the scene's managers and popup canvas";
+  GameAchievementManager* achievements = BuildAchievements(s, *data.Data);
+  JumpscareManager* jumpscares = BuildJumpscares(s, *data.Data);
+  GameStoryManager* stories = BuildStories(s, *data.Data);
+  jumpscares->GetJumpscareObject()->GameStoryManager = stories;
+  s.Status->JumpscareManager = jumpscares;
+  s.Status->PopupGameOver = BuildGameOver(s, *data.Data);
+  if (s.GalleryUI) BuildGallery(s, *data.Data, achievements);
+  BuildOptions(s);
+  BuildCaptions(s);
+  return {};
+}
+
+}  // namespace Velmo

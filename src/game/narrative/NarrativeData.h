@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/json/Json.h"
+#include "game/data/ContentReader.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Velmo {
+
+/// One page of a paged story: its picture and the phrase key of its text.
+struct StoryPage {
+  std::string Picture;
+  std::string Text;
+};
+
+/// The story told when the player owns n dolls (entry n - 1): paragraphs as
+/// phrase keys.
+struct BridgingStoryRecord {
+  std::vector<std::string> Paragraphs;
+};
+
+/// One doll's jumpscare: its close-up and the timing of its clip.
+struct JumpscareRecord {
+  int32_t DollId = 0;
+  std::string Closeup;
+  /// Seconds of the clip (game time); the sting sounds at `StingAt`.
+  float Length = 1.6f;
+  float StingAt = 0.1f;
+  /// The pause after the clip, in real seconds.
+  float DelayAfterFinish = 1.0f;
+};
+
+/// A doll's place in the gallery.
+struct GalleryRecord {
+  int32_t DollId = 0;
+  /// Phrase key of the description.
+  std::string Info;
+  float SizeMultiplier = 1.0f;
+};
+
+/// The achievements' targets and the platform ids.
+struct AchievementRecord {
+  int32_t ExpertPoint = 0;
+  int32_t DaredevilPoint = 0;
+  int32_t ReviveMasterPoint = 0;
+  int32_t TailorPoint = 0;
+  std::string ExpertId, DaredevilId, ReviveMasterId, TailorId, DollCollectorId;
+  std::string LeaderboardMeritPointId;
+};
+
+/// The stories, jumpscares, gallery places, achievements and the revive
+/// window: assets/data/Narrative.json.
+///
+///     { "FormatVersion": 1, "CountdownTime": 5,
+///       "OpeningStory": [ {"Picture": "Sprite/stories/Opening1", "Text": "Story/Opening/1"} ],
+///       "ClosingStory": [ ... ], "PreClosingStory": "Story/PreClosing",
+///       "BridgingStories": [ {"Paragraphs": ["Story/Bridging/1/1", ...]} x7 ],
+///       "Jumpscares": [ {"DollId": 0, "Closeup": "Sprite/dolls/AlteredMimic/Closeup",
+///                        "Length": 1.6, "StingAt": 0.1, "DelayAfterFinish": 1.0} x7 ],
+///       "Gallery": [ {"DollId": 0, "Info": "Gallery/AlteredMimic", "SizeMultiplier": 1} x7 ],
+///       "Achievements": { "ExpertPoint": 50, ..., "ExpertId": "...", ... } }
+///
+/// Doll ids 0 to 6 appear once each in `Jumpscares` and `Gallery`; there is
+/// one bridging story per doll count; every phrase key must exist in the
+/// localization table when `phrases` is given.
+struct NarrativeData {
+  static constexpr int FORMAT_VERSION = 1;
+  static constexpr int DOLL_COUNT = 7;
+  static constexpr const char* RESOURCE_PATH = "Data/Narrative";
+
+  int CountdownTime = 5;
+  std::vector<StoryPage> OpeningStory;
+  std::vector<StoryPage> ClosingStory;
+  std::string PreClosingStory;
+  std::vector<BridgingStoryRecord> BridgingStories;
+  std::vector<JumpscareRecord> Jumpscares;
+  std::vector<GalleryRecord> Gallery;
+  AchievementRecord Achievements;
+
+  const JumpscareRecord* FindJumpscare(int32_t dollId) const;
+  const GalleryRecord* FindGallery(int32_t dollId) const;
+
+  static ContentLoad<NarrativeData> FromJson(const engine::json::Value& json,
+                                             std::string fileLabel);
+  static ContentLoad<NarrativeData> Load(const std::string& resourcePath = RESOURCE_PATH);
+};
+
+}  // namespace Velmo

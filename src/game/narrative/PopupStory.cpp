@@ -1,0 +1,114 @@
+#include "game/narrative/PopupStory.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/Enum.h"
+#include "game/core/Helper.h"
+#include "game/core/Manager.h"
+#include "game/gameplay/flow/GameStatusManager.h"
+#include "game/gameplay/flow/PauseButton.h"
+#include "game/narrative/GameStoryManager.h"
+#include "game/narrative/SoundCaption.h"
+#include "game/narrative/StoryContent.h"
+#include "game/narrative/StoryImageSlide.h"
+#include "game/narrative/StoryText.h"
+
+namespace Velmo {
+
+namespace {
+
+void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
+  if (button) button->gameObject()->SetActive(shown);
+}
+
+}  // namespace
+
+bool PopupStory::IsShown() const {
+  return Content && Content->activeSelf();
+}
+
+void PopupStory::ShowBackground() {
+  if (Background) Background->SetActive(true);
+}
+
+void PopupStory::Show() {
+  if (Background) Background->SetActive(true);
+  if (Content) Content->SetActive(true);
+  ButtonsAreActive = false;
+  CurrentIndex = 0;
+  if (Manager* hub = Manager::GetInstance(); hub && hub->Audio)
+    hub->Audio->PlayClip(Enum::Sound::OpeningClosingStorySFX);
+  SoundCaption::Say("Caption/Story");
+  SetShown(PrevButton, false);
+  if (NextButton) Helper::SetSelectSelectable(NextButton.get());
+  if (StoryImageSlide && !StoryData.empty())
+    StoryImageSlide->ResetStoryImageSlide(StoryData[0].Position);
+  if (StoryText) {
+    StoryText->ResetStoryText(std::string());
+    if (!StoryData.empty()) StoryText->TypeText(StoryData[0].StoryText);
+  }
+  if (StoryContent)
+    StoryContent->ShowStoryContent();
+  else
+    StoryContentHasAppeared();
+}
+
+void PopupStory::NextButtonClicked() {
+  if (!ButtonsAreActive) return;
+  // The first press shows the rest of a page still being typed.
+  if (StoryText && StoryText->IsTyping()) {
+    StoryText->FinishTyping();
+    return;
+  }
+  ButtonsAreActive = false;
+  if (PrevButton && !PrevButton->gameObject()->activeSelf()) SetShown(PrevButton, true);
+  if (CurrentIndex >= static_cast<int>(StoryData.size()) - 1) {
+    Close();
+    return;
+  }
+  ++CurrentIndex;
+  StartTransition();
+}
+
+void PopupStory::PrevButtonClicked() {
+  if (!ButtonsAreActive || CurrentIndex <= 0) return;
+  --CurrentIndex;
+  if (CurrentIndex == 0) {
+    SetShown(PrevButton, false);
+    if (NextButton) Helper::SetSelectSelectable(NextButton.get());
+  }
+  ButtonsAreActive = false;
+  StartTransition();
+}
+
+void PopupStory::StartTransition() {
+  const StoryDatum& page = StoryData[CurrentIndex];
+  if (StoryText) StoryText->TransitionText(page.StoryText);
+  if (StoryImageSlide)
+    StoryImageSlide->TransitionImageSlide(page.Position);
+  else
+    StoryContentHasFinishedTransitioning();
+}
+
+void PopupStory::Close() {
+  CurrentStoryImageBatchIndex = 0;
+  CurrentIndex = 0;
+  if (!StoryData.empty()) {
+    if (StoryText) StoryText->ResetStoryText(StoryData[0].StoryText);
+    if (StoryImageSlide) StoryImageSlide->ResetStoryImageSlide(StoryData[0].Position);
+  }
+  ButtonsAreActive = false;
+  if (Background) Background->SetActive(false);
+  if (Content) Content->SetActive(false);
+  ::Velmo::GameStatusManager* status = GameStatus.get();
+  if (status)
+    if (PauseButton* pause = status->GetPauseButton()) pause->IsOn = true;
+  if (MyStoryType == StoryType::Opening) {
+    if (status) status->ShowTutorial();
+  } else if (::Velmo::GameStoryManager* story = GameStoryManager.get()) {
+    story->EndingStoryFinished();
+  }
+}
+
+}  // namespace Velmo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/gameplay/flow/FlowSeams.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+}
+
+namespace Velmo {
+
+class GameStatusManager;
+class GameStoryManager;
+class StoryText;
+class StoryImageSlide;
+class StoryContent;
+class PauseButton;
+
+enum class StoryType { Opening = 0, Closing = 1 };
+
+/// One page: where the picture strip stands and the page's text.
+struct StoryDatum {
+  engine::Vec3 Position{0, 0, 0};
+  std::string StoryText;
+};
+
+/// The paged picture story of the first run and of the ending. Paging is
+/// ignored while a page or the opening fade is still moving.
+class PopupStory : public engine::Behaviour, public IOpeningStory {
+ public:
+  StoryType MyStoryType = StoryType::Opening;
+  engine::Ref<engine::Button> PrevButton;
+  engine::Ref<engine::Button> NextButton;
+  std::vector<StoryDatum> StoryData;
+  int CurrentIndex = 0;
+  engine::Ref<::Velmo::StoryText> StoryText;
+  engine::Ref<::Velmo::StoryImageSlide> StoryImageSlide;
+  engine::Ref<::Velmo::StoryContent> StoryContent;
+  bool ButtonsAreActive = false;
+  engine::Ref<engine::GameObject> Background;
+  engine::Ref<engine::GameObject> Content;
+  int CurrentStoryImageBatchIndex = 0;
+
+  engine::Ref<::Velmo::GameStatusManager> GameStatus;
+  engine::Ref<::Velmo::GameStoryManager> GameStoryManager;
+
+  void Show() override;
+  void Close();
+  void NextButtonClicked();
+  void PrevButtonClicked();
+  void StoryContentHasAppeared() { ButtonsAreActive = true; }
+  void StoryContentHasFinishedTransitioning() { ButtonsAreActive = true; }
+  bool IsShown() const;
+  /// The backdrop at once, before the first frame (the first run's opening).
+  void ShowBackground();
+
+ private:
+  void StartTransition();
+};
+
+}  // namespace Velmo

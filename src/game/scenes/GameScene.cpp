@@ -1,0 +1,712 @@
+#include "game/scenes/GameScene.h"
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/CanvasGroup.h"
+#include "engine/render/CanvasScaler.h"
+#include "engine/render/Image.h"
+#include "engine/render/RectMask2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
+#include "game/core/Enum.h"
+#include "game/core/Manager.h"
+#include "game/data/DataSelf.h"
+#include "game/data/DataStatic.h"
+#include "game/gameplay/difficulty/AngryBar.h"
+#include "game/gameplay/difficulty/DifficultyData.h"
+#include "game/gameplay/difficulty/GameDifficultyManager.h"
+#include "game/gameplay/difficulty/GamePointManager.h"
+#include "game/gameplay/flow/Camera2D.h"
+#include "game/gameplay/flow/CameraShake.h"
+#include "game/gameplay/flow/CameraZoom.h"
+#include "game/gameplay/flow/GameManager.h"
+#include "game/gameplay/flow/GameScreen.h"
+#include "game/gameplay/flow/GameStatusManager.h"
+#include "game/gameplay/flow/GameplayBackground.h"
+#include "game/gameplay/flow/GameplayUI.h"
+#include "game/gameplay/flow/PauseButton.h"
+#include "game/gameplay/flow/SewEffect.h"
+#include "game/gameplay/progress/GameDataManager.h"
+#include "game/gameplay/roster/ClueButton.h"
+#include "game/gameplay/roster/DollClues.h"
+#include "game/gameplay/roster/DollManager.h"
+#include "game/gameplay/roster/DollsData.h"
+#include "game/gameplay/roster/GameDollsManager.h"
+#include "game/gameplay/sewing/DollPartsBuilder.h"
+#include "game/gameplay/sewing/SewButton.h"
+#include "game/narrative/NarrativeBuilder.h"
+#include "game/scenes/SceneKit.h"
+#include "game/tutorial/TutorialBuilder.h"
+#include "game/ui/motion/LerpFloat.h"
+#include "game/ui/motion/LerpTransform.h"
+#include "game/ui/navigation/EventSystemDefaultSelector.h"
+#include "game/ui/popup/Phrase.h"
+#include "game/ui/popup/PopupInfo.h"
+#include "game/ui/popup/PopupNotification.h"
+#include "game/ui/popup/PopupSelection.h"
+#include "game/ui/util/PrefabKit.h"
+#include "game/ui/widgets/VolSlider.h"
+#include "game/ui/widgets/VolText.h"
+
+namespace Velmo {
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+using engine::Vec2;
+using namespace SceneKit;
+
+// Where things sit in the world (1 unit = 100 design pixels; the camera
+// sees 19.2 by 10.8 units at the design size).
+// The table's centre: the design frame's (960, 710).
+constexpr float TABLE_Y = -1.7f;
+constexpr float ZOOM_DURATION = 0.6f;
+
+// Overlay canvases, back to front; the hub's popups draw above all of them.
+constexpr int MENU_ORDER = 10;
+constexpr int GAME_ORDER = 5;
+constexpr int PART_BUTTON_ORDER = 6;
+constexpr int EFFECT_ORDER = 40;
+constexpr int GAME_POPUP_ORDER = 90;
+
+template <class F>
+std::function<void()> On(GameStatusManager* status, F f) {
+  Ref<GameStatusManager> ref(status);
+  return [ref, f] {
+    if (GameStatusManager* s = ref.get()) f(*s);
+  };
+}
+
+/// Everything the screens wire to.
+struct Scene {
+  GameObject* root = nullptr;
+  GameManager* game = nullptr;
+  GameStatusManager* status = nullptr;
+  GameDataManager* data = nullptr;
+  GameDollsManager* dolls = nullptr;
+  GamePointManager* points = nullptr;
+  GameDifficultyManager* difficulty = nullptr;
+  AngryBar* anger = nullptr;
+  engine::Camera* camera = nullptr;
+  CameraZoom* zoom = nullptr;
+  CameraShake* shake = nullptr;
+  Camera2D* camera2D = nullptr;
+  engine::EventSystem* events = nullptr;
+  PauseButton* pause = nullptr;
+  GameplayUI* gameplayUI = nullptr;
+  Transform* popupCanvas = nullptr;
+};
+
+void BuildCamera(Scene& s) {
+  GameObject* go = GameObject::Create("Main Camera", s.root->transform());
+  go->SetTag("MainCamera");
+  go->transform()->SetLocalPosition({0, 0, -10});
+  s.camera = go->AddComponent<engine::Camera>();
+  s.camera->SetBackgroundColor(SOOT);
+  s.camera2D = go->AddComponent<Camera2D>();
+  s.camera2D->CameraArray = {Ref<engine::Camera>(s.camera)};
+  auto* mover = go->AddComponent<LerpTransform>();
+  mover->Duration = ZOOM_DURATION;
+  auto* sizer = go->AddComponent<LerpFloat>();
+  sizer->Duration = ZOOM_DURATION;
+  s.zoom = go->AddComponent<CameraZoom>();
+  s.zoom->Camera2D = s.camera2D;
+  s.zoom->LerpTransform = mover;
+  s.zoom->LerpFloat = sizer;
+  s.zoom->Camera = s.camera;
+  s.zoom->CameraTransform = go->transform();
+  sizer->CameraZoom = s.zoom;
+  s.shake = go->AddComponent<CameraShake>();
+}
+
+void BuildRoom(Scene& s, GameplayBackground* background) {
+  // The room behind the table shows only while a run is on screen.
+  GameObject* room = WorldPicture("GameplayBackground", s.root->transform(),
+                                  "game/GameplayBackground", {19.2f, 10.8f}, CLOTH, -20);
+  room->SetActive(false);
+  background->GameplayBackgroundImage = room;
+  // The table's back edge meets the wall a third of the way down; it runs
+  // off the sides and the bottom so a shaking camera never finds its end.
+  GameObject* table = WorldPicture("Table", s.root->transform(), "game/Table", {24.0f, 8.2f},
+                                   engine::Color::FromRGBA8(0x3B, 0x28, 0x1E), -10);
+  table->transform()->SetLocalPosition({0, TABLE_Y, 0});
+  room->transform()->SetLocalPosition({0, 0, 0});
+  table->transform()->SetParent(room->transform(), true);
+}
+
+GameObject* Overlay(const std::string& name, Scene& s, int order) {
+  return PrefabKit::MakeOverlayCanvas(name, s.root->transform(), order);
+}
+
+/// A design-frame point (pixels from the top-left, as the art's notes give
+/// them) as an anchored position from the frame's centre.
+Vec2 At(float x, float y) {
+  return {x - 960.0f, 540.0f - y};
+}
+
+GameObject* Heading(Transform* parent, std::string_view phrase, Vec2 position) {
+  GameObject* go = Rect("Title", parent, {0.5f, 0.5f}, position, {1000, 100});
+  Label(go, phrase, TITLE_SIZE, BONE);
+  return go;
+}
+
+void Column(const std::vector<engine::Button*>& buttons) {
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    engine::Selectable* up = i > 0 ? buttons[i - 1] : nullptr;
+    engine::Selectable* down = i + 1 < buttons.size() ? buttons[i + 1] : nullptr;
+    buttons[i]->SetNavigation(engine::Navigation::ExplicitNavigation(up, down, nullptr, nullptr));
+  }
+}
+
+engine::Button* BackButton(Scene& s, Transform* parent) {
+  engine::Button* back =
+      ClothButton("BackButton", parent, {0.5f, 0.5f}, At(180, 130), {150, 150},
+                  "screens/BackButton", Art("screens/BackButton") ? "" : "Menu/Back", 0, false,
+                  On(s.status, [](GameStatusManager& g) { g.ToMainMenu(); }));
+  return back;
+}
+
+GameObject* BuildMainMenu(Scene& s, GameScreen* screen) {
+  GameObject* canvas = Overlay("MainMenuUI", s, MENU_ORDER);
+  Transform* t = canvas->transform();
+  Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
+  GameObject* title = Rect("Title", t, {0.5f, 0.5f}, At(960, 230), {1300, 330});
+  if (Art("screens/Title"))
+    Picture(title, "screens/Title", BONE)->SetPreserveAspect(true);
+  else
+    Label(title, "Menu/Title", 150, BONE);
+
+  GameStatusManager* status = s.status;
+  engine::Button* play = ClothButton(
+      "PlayButton", t, {0.5f, 0.5f}, At(960, 520), {560, 140}, "screens/PlayButton", "Menu/Play",
+      140, true, On(status, [](GameStatusManager& g) { g.PlayButtonClicked(); }));
+  engine::Button* gallery =
+      ClothButton("GalleryButton", t, {0.5f, 0.5f}, At(960, 680), {560, 140},
+                  "screens/GalleryButton", "Menu/Gallery", 140, false,
+                  On(status, [](GameStatusManager& g) { g.GalleryButtonClicked(); }));
+  engine::Button* options =
+      ClothButton("OptionButton", t, {0.5f, 0.5f}, At(960, 840), {560, 140},
+                  "screens/OptionsButton", "Menu/Options", 140, false,
+                  On(status, [](GameStatusManager& g) { g.OptionButtonClicked(); }));
+  play->gameObject()->AddComponent<EventSystemDefaultSelector>();
+  // The sign-in button's place; until the login lands it tells the player
+  // what the platform's game services allow.
+  Ref<GameScreen> screenRef(screen);
+  engine::Button* signIn =
+      ClothButton("LoginButton", t, {0.5f, 0.5f}, At(1640, 960), {300, 100}, "screens/LoginButton",
+                  "Menu/SignIn", 110, false, [screenRef] {
+                    if (GameScreen* g = screenRef.get()) g->ShowGoogleLeaderboard();
+                  });
+  Column({play, gallery, options});
+  engine::Navigation last = options->navigation();
+  last.selectOnDown = signIn;
+  options->SetNavigation(last);
+  signIn->SetNavigation(engine::Navigation::ExplicitNavigation(options, nullptr, options, nullptr));
+  status->PlayButton = play->gameObject();
+  return canvas;
+}
+
+GameObject* BuildGallery(Scene& s) {
+  GameObject* canvas = Overlay("GalleryUI", s, MENU_ORDER);
+  Transform* t = canvas->transform();
+  Picture(Stretched("Background", t), "screens/GalleryBackground", SOOT);
+  Heading(t, "Gallery/Title", At(960, 110));
+  // Seven places, four and three, each sewn shut until its doll is found;
+  // the gallery fills them with the collected dolls.
+  GameObject* shelves = Rect("Shelves", t, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+  const Vec2 places[] = {At(420, 400), At(780, 400), At(1140, 400), At(1500, 400),
+                         At(600, 800), At(960, 800), At(1320, 800)};
+  for (int i = 0; i < 7; ++i) {
+    GameObject* shelf = Rect("Shelf" + std::to_string(i), shelves->transform(), {0.5f, 0.5f},
+                             places[i], {320, 384});
+    Picture(shelf, "screens/GalleryShelf", CLOTH);
+    GameObject* locked = Stretched("Locked", shelf->transform());
+    Picture(locked, "screens/GalleryLocked", engine::Color::FromRGBA8(0, 0, 0, 0));
+  }
+  engine::Button* back = BackButton(s, t);
+  back->gameObject()->AddComponent<EventSystemDefaultSelector>();
+  return canvas;
+}
+
+VolSlider* VolumeRow(Scene& s, Transform* panel, VolSlider::VolTypes type, std::string_view phrase,
+                     float y) {
+  GameObject* row = Rect(std::string(phrase), panel, {0.5f, 0.5f}, {0, y}, {1100, 120});
+  GameObject* name = Rect("Name", row->transform(), {0, 0.5f}, {0, 0}, {280, 80}, {0, 0.5f});
+  Label(name, phrase, HEADING_SIZE - 4, BONE)->SetAlignment(engine::TextAnchor::MiddleLeft);
+
+  // The thread shows through a window that the slider widens, so the art is
+  // never stretched.
+  GameObject* track = Rect("Slider", row->transform(), {0, 0.5f}, {300, 0}, {640, 64}, {0, 0.5f});
+  Picture(track, "screens/OptionsSliderFrame", engine::Color::FromRGBA8(0x3A, 0x2C, 0x2E))
+      ->SetRaycastTarget(true);
+  GameObject* channel =
+      Rect("Channel", track->transform(), {0, 0.5f}, {20, 0}, {600, 28}, {0, 0.5f});
+  GameObject* window = Stretched("Fill", channel->transform());
+  window->AddComponent<engine::RectMask2D>();
+  GameObject* thread = Rect("Thread", window->transform(), {0, 0.5f}, {0, 0}, {600, 28}, {0, 0.5f});
+  Picture(thread, "screens/OptionsSliderFill", BONE);
+  GameObject* handleArea = Stretched("HandleArea", channel->transform());
+  GameObject* handle = Rect("Handle", handleArea->transform(), {0, 0.5f}, {0, 0}, {84, 84});
+  engine::Image* handleImage = Picture(handle, "screens/OptionsSliderHandle", BONE);
+  handleImage->SetRaycastTarget(true);
+
+  auto* slider = track->AddComponent<engine::Slider>();
+  slider->SetFillRect(window->rectTransform());
+  slider->SetHandleRect(handle->rectTransform());
+  slider->SetTargetGraphic(handleImage);
+  slider->SetMinValue(0);
+  slider->SetMaxValue(100);
+  slider->SetWholeNumbers(true);
+  if (auto selected = Art("screens/OptionsSliderHandleSelected")) {
+    slider->SetTransition(engine::Transition::SpriteSwap);
+    engine::SpriteState states;
+    states.highlightedSprite = selected;
+    states.selectedSprite = selected;
+    slider->SetSpriteState(states);
+  }
+
+  GameObject* value = Rect("Value", row->transform(), {1, 0.5f}, {0, 0}, {140, 80}, {1, 0.5f});
+  auto* valueText = VerbatimLabel(value, "100", HEADING_SIZE - 4, BONE);
+  auto* volText = value->AddComponent<VolText>();
+  volText->VolumeText = valueText;
+
+  auto* vol = track->AddComponent<VolSlider>();
+  vol->Slider = slider;
+  vol->VolType = type;
+  vol->GameData = s.data;
+  vol->VolText = volText;
+  Ref<VolSlider> ref(vol);
+  slider->onValueChanged.AddPersistentListener([ref](float) {
+    if (VolSlider* v = ref.get()) v->UpdateVolume();
+  });
+  return vol;
+}
+
+GameObject* BuildOptions(Scene& s) {
+  GameObject* canvas = Overlay("OptionUI", s, MENU_ORDER);
+  Transform* t = canvas->transform();
+  Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
+  Picture(Stretched("Shade", t), "", engine::Color::FromRGBA8(0x0A, 0x05, 0x06, 0x90));
+  GameObject* panel = Rect("Panel", t, {0.5f, 0.5f}, {0, -20}, {1240, 620});
+  Picture(panel, "screens/OptionsPanel", CLOTH, true);
+  Heading(panel->transform(), "Options/Title", {0, 210});
+  VolSlider* sfx = VolumeRow(s, panel->transform(), VolSlider::VolTypes::Sfx, "Options/Sfx", 50);
+  VolSlider* bgm =
+      VolumeRow(s, panel->transform(), VolSlider::VolTypes::Bgm, "Options/Music", -110);
+  engine::Button* back = BackButton(s, t);
+  sfx->Slider->gameObject()->AddComponent<EventSystemDefaultSelector>();
+  engine::Selectable* a = sfx->Slider.get();
+  engine::Selectable* b = bgm->Slider.get();
+  sfx->Slider->SetNavigation(engine::Navigation::ExplicitNavigation(back, b, nullptr, nullptr));
+  bgm->Slider->SetNavigation(engine::Navigation::ExplicitNavigation(a, nullptr, nullptr, nullptr));
+  back->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, a, nullptr, a));
+  return canvas;
+}
+
+SewEffect* BuildEffect(Scene& s, Transform* parent, const std::string& name, const std::string& art,
+                       engine::Color tint, std::string_view caption) {
+  GameObject* go = Stretched(name, parent);
+  go->AddComponent<engine::CanvasGroup>()->SetAlpha(0);
+  Picture(Stretched("Wash", go->transform()), art, tint);
+  GameObject* text = Rect("Caption", go->transform(), {0.5f, 0.5f}, {0, 220}, {1200, 140});
+  Label(text, caption, TITLE_SIZE + 12, BONE);
+  auto clip = engine::Resources::Load<engine::AnimationClip>("Anim/game/" + name);
+  auto* effect = go->AddComponent<SewEffect>();
+  if (clip) {
+    auto controller = engine::AnimatorController::FromClips(name, {clip});
+    auto* animator = go->AddComponent<engine::Animator>(controller);
+    animator->SetEnabled(false);
+    effect->Animator = animator;
+  }
+  effect->EffectAnimClip = name;
+  effect->GameStatusManager = s.status;
+  go->SetActive(false);
+  return effect;
+}
+
+/// The anger bar: frame, fill and its rim over it, the doll's face at the
+/// left end; the three levels' pictures swap as the anger grows.
+AngryBar* BuildAngerBar(Scene& s, Transform* t) {
+  GameObject* bar = Rect("AngerBar", t, {0.5f, 0.5f}, At(1000, 110), {820, 110});
+  Picture(bar, "game/AngerBarFrame", CLOTH);
+  GameObject* fillGo = Rect("Fill", bar->transform(), {0.5f, 0.5f}, {0, 0}, {720, 46});
+  engine::Image* fill = Picture(fillGo, "game/AngerBarFill", BLOOD);
+  fill->SetType(engine::Image::Type::Filled);
+  fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
+  fill->SetFillAmount(0);
+  engine::Image* rim = Picture(Stretched("InnerFrame", bar->transform()), "game/AngerBarInnerFrame",
+                               engine::Color::FromRGBA8(0, 0, 0, 0));
+  GameObject* headGo = Rect("Head", bar->transform(), {0.5f, 0.5f}, {-410, 0}, {140, 140});
+  engine::Image* head = Picture(headGo, "game/AngerBarHead", engine::Color::FromRGBA8(0, 0, 0, 0));
+  auto* anger = bar->AddComponent<AngryBar>();
+  anger->GameStatus = s.status;
+  anger->BarFillImage = fill;
+  anger->BarInnerFrame = rim;
+  anger->BarHead = head;
+  const char* levels[] = {"", "Mid", "High"};
+  for (int i = 0; i < AngryBar::LEVEL_COUNT; ++i) {
+    anger->BarFillImages[i] = Art(std::string("game/AngerBarFill") + levels[i]);
+    anger->BarHeadImages[i] = Art(std::string("game/AngerBarHead") + levels[i]);
+    anger->BarInnerFrameImages[i] = Art(std::string("game/AngerBarInnerFrame") + levels[i]);
+  }
+  return anger;
+}
+
+GameObject* BuildGameplay(Scene& s) {
+  GameObject* canvas = Overlay("MainGameUI", s, GAME_ORDER);
+  // A root canvas keeps its own scale, so the interface that hides and
+  // shakes is a child that fills it.
+  GameObject* face = Stretched("Interface", canvas->transform());
+  Transform* t = face->transform();
+  s.gameplayUI = face->AddComponent<GameplayUI>();
+  s.gameplayUI->CameraZoom = s.zoom;
+  s.gameplayUI->CameraShake = s.shake;
+  s.gameplayUI->MainCanvas = canvas->GetComponent<engine::Canvas>();
+  s.shake->GameplayUI = s.gameplayUI;
+
+  s.anger = BuildAngerBar(s, t);
+
+  // Merit points: the brass button with the run's count beside it.
+  GameObject* merit = Rect("MeritPoint", t, {0.5f, 0.5f}, At(1680, 110), {300, 110});
+  GameObject* icon = Rect("Icon", merit->transform(), {0, 0.5f}, {0, 0}, {110, 110}, {0, 0.5f});
+  Picture(icon, "game/MeritIcon", BRASS)->SetPreserveAspect(true);
+  GameObject* meritValue =
+      Rect("Value", merit->transform(), {0, 0.5f}, {125, 0}, {175, 90}, {0, 0.5f});
+  engine::Text* meritText = VerbatimLabel(meritValue, "0", TITLE_SIZE, BRASS);
+  meritText->SetAlignment(engine::TextAnchor::MiddleLeft);
+  s.points = merit->AddComponent<GamePointManager>();
+  s.points->MeritPointText = meritText;
+
+  // Pause top left, clue bottom left, sew bottom right; the art carries
+  // their icons, the captions stand in while it is missing.
+  const bool art = static_cast<bool>(Art("game/PauseButton"));
+  engine::Button* pause =
+      ClothButton("PauseButton", t, {0.5f, 0.5f}, At(180, 120), {150, 150}, "game/PauseButton",
+                  art ? "" : "Game/PauseGlyph", 0, false, {});
+  s.pause = pause->gameObject()->AddComponent<PauseButton>();
+  s.pause->GameStatusManager = s.status;
+  Ref<PauseButton> pauseRef(s.pause);
+  pause->onClick.AddPersistentListener([pauseRef] {
+    if (PauseButton* p = pauseRef.get()) p->PauseButtonClicked();
+  });
+  engine::Button* clue = ClothButton("ClueButton", t, {0.5f, 0.5f}, At(230, 900), {200, 200},
+                                     "game/ClueButton", art ? "" : "Game/Clue", 0, false, {});
+  auto* clueButton = clue->gameObject()->AddComponent<ClueButton>();
+  clueButton->GameStatus = s.status;
+  clueButton->PauseButton = s.pause;
+  Ref<ClueButton> clueRef(clueButton);
+  clue->onClick.AddPersistentListener([clueRef] {
+    if (ClueButton* c = clueRef.get()) c->ShowCluePopup();
+  });
+  engine::Button* sew = ClothButton("SewButton", t, {0.5f, 0.5f}, At(1660, 880), {300, 300},
+                                    "game/SewButton", art ? "" : "Game/Sew", 0, true, {});
+  // The sew button's own component (added with the sewing pieces) routes
+  // the press, in the tutorial or out of it.
+  Ref<GameObject> sewObject(sew->gameObject());
+  sew->onClick.AddPersistentListener([sewObject] {
+    if (!sewObject) return;
+    if (auto* button = sewObject->GetComponent<::Velmo::SewButton>()) button->SewButtonClicked();
+  });
+  s.status->ClueButton = clueButton;
+  s.status->SewButton = sew->gameObject();
+  s.status->PauseButton = s.pause;
+  pause->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, clue, nullptr, sew));
+  clue->SetNavigation(engine::Navigation::ExplicitNavigation(pause, nullptr, nullptr, sew));
+  sew->SetNavigation(engine::Navigation::ExplicitNavigation(pause, nullptr, clue, nullptr));
+
+  // The pause popup: resume is the button Back presses.
+  if (GameObject* popupGo = engine::Resources::Instantiate("Popup/PopupSelection", s.popupCanvas)) {
+    popupGo->SetName("PopupPause");
+    if (auto* popup = popupGo->GetComponent<PopupSelection>()) {
+      popup->SetDefault()->SetPhraseKey("Pause");
+      popup->SetRejectText(Phrase::Get("Popup/Resume"));
+      popup->SetConfirmText(Phrase::Get("Popup/MainMenu"));
+      popup->SetRejectListener([pauseRef] {
+        if (PauseButton* p = pauseRef.get()) p->ResumeGame();
+      });
+      popup->SetConfirmListener(On(s.status, [](GameStatusManager& g) { g.ToMainMenu(); }));
+      s.pause->PopupPause = popup;
+      s.status->PausePopupResumeButton =
+          popup->RejectButton ? popup->RejectButton->gameObject() : nullptr;
+    }
+  }
+  // The clue popup: its close resumes play.
+  if (GameObject* clueGo = engine::Resources::Instantiate("Popup/PopupInfo", s.popupCanvas)) {
+    clueGo->SetName("PopupClue");
+    if (auto* popup = clueGo->GetComponent<PopupInfo>()) {
+      popup->SetDefault();
+      clueButton->PopupClue = popup;
+      if (popup->CloseButton) {
+        popup->CloseButton->onClick.AddPersistentListener(
+            On(s.status, [](GameStatusManager& g) { g.UnPause(); }));
+        s.status->CluePopupCloseButton = popup->CloseButton->gameObject();
+        s.pause->PopupClueCloseButton = popup->CloseButton->gameObject();
+      }
+      s.status->PopupClueContent = popup->Content;
+    }
+  }
+  if (GameObject* newDollGo =
+          engine::Resources::Instantiate("Popup/PopupNotification", s.popupCanvas)) {
+    newDollGo->SetName("PopupNewDoll");
+    if (auto* popup = newDollGo->GetComponent<PopupNotification>()) {
+      s.dolls->PopupNewDoll = popup;
+      s.status->PopupNewDollContent = popup->Content;
+      if (popup->CloseButton) s.status->NewDollPopupCloseButton = popup->CloseButton->gameObject();
+    }
+  }
+  return canvas;
+}
+
+/// The part buttons live on their own canvas so the game can fit it to
+/// wide screens on its own.
+engine::CanvasScaler* BuildPartButtonCanvas(GameObject* mainGame) {
+  GameObject* canvas =
+      PrefabKit::MakeOverlayCanvas("DollButtonCanvas", mainGame->transform(), PART_BUTTON_ORDER);
+  canvas->GetComponent<engine::Canvas>()->SetOverrideSorting(true);
+  // Along the bottom, between the clue and the sew button.
+  Rect("PartButtons", canvas->transform(), {0.5f, 0.5f}, At(945, 900), {1100, 200});
+  return canvas->GetComponent<engine::CanvasScaler>();
+}
+
+DollManager* BuildDoll(Scene& s, const DollRecord& record, Transform* parent, bool tutorial) {
+  GameObject* go = GameObject::Create(tutorial ? "TutorialDoll" : "Doll" + record.Key, parent);
+  go->SetActive(false);
+  go->transform()->SetLocalPosition(record.EnterPos);
+  auto* mover = go->AddComponent<LerpTransform>();
+  mover->Duration = record.SlideDuration;
+  auto* clues = go->AddComponent<DollClues>();
+  for (const auto& texts : record.Clues) clues->Clues.push_back(Clue{texts});
+  auto* doll = go->AddComponent<DollManager>();
+  doll->DollId = record.DollId;
+  doll->AngryBar = s.anger;
+  doll->GameDifficulty = s.difficulty;
+  doll->GameStatusManager = s.status;
+  doll->GameDollsManager = s.dolls;
+  doll->GameDataManager = s.data;
+  doll->DollClues = clues;
+  doll->Camera = s.camera;
+  doll->LerpTransform = mover;
+  doll->EnterPos = record.EnterPos;
+  doll->ActivePos = record.ActivePos;
+  doll->ExitPos = record.ExitPos;
+  doll->DollName = record.DollName;
+  doll->DollSprite = engine::Resources::Load<engine::Sprite>(record.DollSprite);
+  doll->DollSpriteSizeMultiplier = record.DollSpriteSizeMultiplier;
+  doll->IsTutorialDoll = tutorial;
+  // The whole doll until its parts are built from the part pictures.
+  GameObject* picture = GameObject::Create("Picture", go->transform());
+  auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
+  renderer->SetSprite(doll->DollSprite);
+  renderer->SetSortingOrder(2);
+  return doll;
+}
+
+void BuildEffects(Scene& s) {
+  GameObject* canvas = Overlay("EffectCanvas", s, EFFECT_ORDER);
+  s.status->SuccessEffect =
+      BuildEffect(s, canvas->transform(), "SuccessEffect", "",
+                  engine::Color::FromRGBA8(0xD9, 0xB8, 0x6A, 0x40), "Game/Sewn");
+  s.status->FailEffect =
+      BuildEffect(s, canvas->transform(), "FailEffect", "",
+                  engine::Color::FromRGBA8(0x5A, 0x08, 0x08, 0xB0), "Game/Angry");
+}
+
+void BuildErrorScreen(const std::string& error) {
+  GameObject* canvas = PrefabKit::MakeOverlayCanvas("ContentErrorCanvas", nullptr, MENU_ORDER);
+  Transform* t = canvas->transform();
+  Picture(Stretched("Background", t), "", SOOT);
+  GameObject* title = Rect("Title", t, {0.5f, 0.5f}, {0, 120}, {1500, 100});
+  Label(title, "Error/ContentTitle", HEADING_SIZE, BONE);
+  GameObject* message = Rect("Message", t, {0.5f, 0.5f}, {0, -40}, {1600, 220});
+  VerbatimLabel(message, error, BODY_SIZE, DIM_BONE, false);
+}
+
+}  // namespace
+
+bool BuildGameScene(std::string* error) {
+  // Content first: a scene on half its data is worse than none.
+  auto dollsData = LoadDollsData();
+  auto difficultyData = LoadDifficultyData();
+  std::string problem =
+      !dollsData ? dollsData.Error : (!difficultyData ? difficultyData.Error : "");
+  if (!problem.empty()) {
+    engine::Log::Error("The game scene is not started: {}", problem);
+    if (error) *error = problem;
+    BuildErrorScreen(problem);
+    return false;
+  }
+
+  Scene s;
+  s.root = GameObject::Create("GameScene");
+  GameObject* managers = GameObject::Create("GameManager", s.root->transform());
+  s.game = managers->AddComponent<GameManager>();
+  s.status = managers->AddComponent<GameStatusManager>();
+  s.data = managers->AddComponent<GameDataManager>();
+  s.dolls = managers->AddComponent<GameDollsManager>();
+  s.difficulty = managers->AddComponent<GameDifficultyManager>();
+  auto* background = managers->AddComponent<GameplayBackground>();
+
+  GameObject* eventSystem = GameObject::Create("EventSystem", s.root->transform());
+  s.events = eventSystem->AddComponent<engine::EventSystem>();
+  auto* screen = eventSystem->AddComponent<GameScreen>();
+  screen->EventSystem = s.events;
+  screen->GameStatusManager = s.status;
+
+  BuildCamera(s);
+  BuildRoom(s, background);
+  s.popupCanvas = Overlay("GamePopupCanvas", s, GAME_POPUP_ORDER)->transform();
+
+  GameObject* mainMenu = BuildMainMenu(s, screen);
+  GameObject* gallery = BuildGallery(s);
+  GameObject* options = BuildOptions(s);
+  GameObject* mainGame = BuildGameplay(s);
+  engine::CanvasScaler* partButtons = BuildPartButtonCanvas(mainGame);
+  BuildEffects(s);
+  screen->CanvasRect = mainMenu->rectTransform();
+
+  s.difficulty->GamePointManager = s.points;
+  s.difficulty->SetTables(*difficultyData.Data);
+  s.anger->SetScale(difficultyData.Data->AngryBar);
+  s.points->GameData = s.data;
+  s.data->GameDollsManager = s.dolls;
+  s.data->GameStatusManager = s.status;
+  s.dolls->GameData = s.data;
+  s.dolls->GameStatus = s.status;
+  s.dolls->NewDollPercents = dollsData.Data->NewDollPercents;
+  GameObject* table = GameObject::Create("Dolls", s.root->transform());
+  engine::Transform* partButtonRow = partButtons->transform()->Find("PartButtons");
+  const SewingPieces pieces =
+      BuildSewingPieces(s.root->transform(), partButtonRow, s.status->SewButton.get(), s.status);
+  for (const DollRecord& record : dollsData.Data->Dolls) {
+    DollManager* doll = BuildDoll(s, record, table->transform(), false);
+    s.dolls->Dolls.emplace_back(doll);
+    if (record.Parts.is_null()) continue;
+    problem = BuildDollParts(*doll, record.Parts, record.PartsPath, record.DollPartOrder, pieces);
+    if (!problem.empty()) break;
+    // Built from its parts now; the whole picture was the stand-in.
+    if (engine::Transform* picture = doll->transform()->Find("Picture"))
+      engine::Destroy(picture->gameObject());
+  }
+  DollManager* tutorialDoll = nullptr;
+  if (problem.empty() && dollsData.Data->TutorialDoll) {
+    const DollRecord& record = *dollsData.Data->TutorialDoll;
+    tutorialDoll = BuildDoll(s, record, table->transform(), true);
+    if (!record.Parts.is_null()) {
+      problem = BuildDollParts(*tutorialDoll, record.Parts, record.PartsPath, record.DollPartOrder,
+                               pieces);
+      if (engine::Transform* picture = tutorialDoll->transform()->Find("Picture"))
+        engine::Destroy(picture->gameObject());
+    }
+  }
+  if (!problem.empty()) {
+    engine::Log::Error("The game scene is not started: {}", problem);
+    if (error) *error = problem;
+    engine::Destroy(s.root);
+    BuildErrorScreen(problem);
+    return false;
+  }
+
+  s.game->GameDifficultyManager = s.difficulty;
+  s.game->GamePointManager = s.points;
+  s.game->GameStatusManager = s.status;
+  s.game->GameDollsManager = s.dolls;
+  s.game->GameDataManager = s.data;
+  s.game->Camera2D = s.camera2D;
+  s.game->CameraShake = s.shake;
+  s.game->DollButtonCanvas = partButtons;
+
+  s.status->MainMenuUI = mainMenu;
+  s.status->MainGameUI = mainGame;
+  s.status->GalleryUI = gallery;
+  s.status->OptionUI = options;
+  s.status->AngryBar = s.anger;
+  s.status->GamePointManager = s.points;
+  s.status->GameDifficultyManager = s.difficulty;
+  s.status->GameDollsManager = s.dolls;
+  s.status->GameDataManager = s.data;
+  s.status->Camera = s.camera2D;
+  s.status->CameraZoom = s.zoom;
+  s.status->GameplayUI = s.gameplayUI;
+
+  // The game over, jumpscares, stories, gallery and achievements plug
+  // themselves into the flow's seams.
+  NarrativeScene narrative;
+  narrative.Root = s.root;
+  narrative.Managers = managers;
+  narrative.Game = s.game;
+  narrative.Status = s.status;
+  narrative.Data = s.data;
+  narrative.Dolls = s.dolls;
+  narrative.Zoom = s.zoom;
+  narrative.GameplayUI = s.gameplayUI;
+  narrative.Anger = s.anger;
+  narrative.Pause = s.pause;
+  narrative.PopupCanvas = s.popupCanvas;
+  narrative.GalleryUI = gallery;
+  narrative.OptionUI = options;
+  narrative.PartButtons = partButtonRow ? partButtonRow->gameObject() : nullptr;
+  narrative.DollsData = &*dollsData.Data;
+  problem = BuildNarrative(narrative);
+  if (!problem.empty()) {
+    engine::Log::Error("The game scene is not started: {}", problem);
+    if (error) *error = problem;
+    engine::Destroy(s.root);
+    BuildErrorScreen(problem);
+    return false;
+  }
+
+  if (tutorialDoll) {
+    Transform* optionsPanel = options->transform()->Find("Panel");
+    BuildTutorial({s.root, managers, s.game, s.status, s.data, s.camera, tutorialDoll,
+                   s.dolls->Dolls.empty() ? nullptr : s.dolls->Dolls.front().get(),
+                   s.popupCanvas->gameObject(),
+                   optionsPanel ? optionsPanel->gameObject() : nullptr});
+  }
+
+  // The scene opens on the main menu.
+  mainGame->SetActive(false);
+  gallery->SetActive(false);
+  options->SetActive(false);
+  s.status->CurrentScreen = Screens::MainMenu;
+  return true;
+}
+
+void StartUpServices() {
+  Manager* hub = Manager::GetInstance();
+  if (!hub) return;
+  DataSelf* self = DataSelf::GetInstance();
+  DataStatic* statics = DataStatic::GetInstance();
+  if (!self || !statics) return;
+  if (!self->Localization) {
+    self->Initialize();
+    statics->Initialize();
+    hub->Initialize();
+    hub->LoadAsset();
+  }
+  // The login sequence will own this step; until then a local player.
+  if (!self->User || !self->Device) {
+    self->LoadDataFromDevice();
+    if (!self->User || !self->Device) self->CreateUser("local");
+  }
+}
+
+void EnterGameScene(engine::SceneManager& scenes) {
+  scenes.LoadScene(static_cast<int>(Enum::Scene::Game));
+}
+
+}  // namespace Velmo

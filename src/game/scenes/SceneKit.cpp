@@ -1,0 +1,127 @@
+#include "game/scenes/SceneKit.h"
+
+#include "engine/io/Resources.h"
+#include "engine/render/Font.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
+#include "engine/ui/Button.h"
+#include "game/ui/navigation/ButtonBase.h"
+#include "game/ui/popup/Phrase.h"
+
+namespace Velmo::SceneKit {
+
+std::shared_ptr<engine::Sprite> Art(const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto sprite = engine::Resources::Load<engine::Sprite>("Sprite/" + path);
+  if (!sprite || sprite->isPlaceholder()) return nullptr;
+  return sprite;
+}
+
+engine::GameObject* Rect(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                         engine::Vec2 position, engine::Vec2 size, engine::Vec2 pivot) {
+  engine::GameObject* go = engine::GameObject::CreateUI(name, parent);
+  engine::RectTransform* rect = go->rectTransform();
+  rect->SetAnchors(anchor, anchor);
+  rect->SetPivot(pivot);
+  rect->SetAnchoredPosition(position);
+  rect->SetSizeDelta(size);
+  return go;
+}
+
+engine::GameObject* Stretched(const std::string& name, engine::Transform* parent) {
+  engine::GameObject* go = engine::GameObject::CreateUI(name, parent);
+  go->rectTransform()->StretchToParent();
+  return go;
+}
+
+engine::Image* Picture(engine::GameObject* go, const std::string& art, engine::Color fallback,
+                       bool sliced) {
+  auto* image = go->AddComponent<engine::Image>();
+  if (auto sprite = Art(art)) {
+    image->SetSprite(std::move(sprite));
+    if (sliced) image->SetType(engine::Image::Type::Sliced);
+  } else {
+    image->SetColor(fallback);
+  }
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+engine::Text* VerbatimLabel(engine::GameObject* go, std::string text, int size, engine::Color color,
+                            bool bold) {
+  auto* label = go->AddComponent<engine::Text>();
+  if (auto font =
+          engine::Resources::Load<engine::Font>(bold ? "Font/Carlito-Bold" : "Font/Calibri"))
+    label->SetFont(std::move(font));
+  label->SetFontSize(size);
+  label->SetResizeTextForBestFit(true);
+  label->SetResizeTextMinSize(std::min(size, SMALL_SIZE - 2));
+  label->SetResizeTextMaxSize(size);
+  label->SetAlignment(engine::TextAnchor::MiddleCenter);
+  label->SetColor(color);
+  label->SetRaycastTarget(false);
+  label->SetText(std::move(text));
+  return label;
+}
+
+engine::Text* Label(engine::GameObject* go, std::string_view phrase, int size, engine::Color color,
+                    bool bold) {
+  return VerbatimLabel(go, Phrase::Get(phrase), size, color, bold);
+}
+
+engine::Button* ClothButton(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                            engine::Vec2 position, engine::Vec2 size, const std::string& art,
+                            std::string_view phrase, float captionInset, bool red,
+                            std::function<void()> onClick) {
+  engine::GameObject* go = Rect(name, parent, anchor, position, size);
+  const std::string look = Art(art) ? art : (red ? "ui/PopupButtonRed" : "ui/PopupButtonGrey");
+  engine::Image* image = Picture(go, look, red ? BLOOD : CLOTH);
+  image->SetRaycastTarget(true);
+  auto* button = go->AddComponent<engine::Button>();
+  button->SetTargetGraphic(image);
+  if (Art(look)) {
+    button->SetTransition(engine::Transition::SpriteSwap);
+    engine::SpriteState states;
+    states.highlightedSprite = Art(look + "Selected");
+    states.selectedSprite = states.highlightedSprite;
+    states.pressedSprite = Art(look + "Pressed");
+    button->SetSpriteState(states);
+  }
+  auto* base = go->AddComponent<ButtonBase>();
+  engine::Ref<ButtonBase> sound(base);
+  button->onClick.AddPersistentListener([sound] {
+    if (sound) sound->PlayButtonClick();
+  });
+  if (onClick) button->onClick.AddPersistentListener(std::move(onClick));
+  if (!phrase.empty()) {
+    const float inset = look == art ? captionInset : 0;
+    engine::GameObject* caption = Stretched("Caption", go->transform());
+    caption->rectTransform()->SetSizeDelta({-inset, 0});
+    caption->rectTransform()->SetAnchoredPosition({inset / 2, 0});
+    Label(caption, phrase, BODY_SIZE + 6, BONE);
+  }
+  return button;
+}
+
+engine::GameObject* WorldPicture(const std::string& name, engine::Transform* parent,
+                                 const std::string& art, engine::Vec2 size, engine::Color fallback,
+                                 int sortingOrder) {
+  engine::GameObject* go = engine::GameObject::Create(name, parent);
+  auto* renderer = go->AddComponent<engine::SpriteRenderer>();
+  auto sprite = Art(art);
+  if (sprite) {
+    const engine::Vec2 native = sprite->nativeSize() / sprite->pixelsPerUnit();
+    if (native.x > 0 && native.y > 0)
+      go->transform()->SetLocalScale({size.x / native.x, size.y / native.y, 1});
+  } else {
+    sprite = engine::Sprite::CreateSolid(name, size * 100.0f);
+    renderer->SetColor(fallback);
+  }
+  renderer->SetSprite(std::move(sprite));
+  renderer->SetSortingOrder(sortingOrder);
+  return go;
+}
+
+}  // namespace Velmo::SceneKit

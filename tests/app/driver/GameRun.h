@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/driver/GameStateView.h"
+#include "app/driver/InputScript.h"
+#include "app/driver/ScriptRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/io/Resources.h"
+#include "engine/runtime/Runtime.h"
+#include "game/core/Singleton.h"
+#include "game/data/DataSelf.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/Scenes.h"
+#include "game/ui/popup/PopupBase.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace app::test {
+
+/// One launch of the whole game, headless, on a stepped clock: start-up,
+/// the game scene, and input only through scripts. Launches made one after
+/// the other on the same data directory are restarts.
+class GameRun {
+ public:
+  static constexpr double FRAME = 1.0 / 60.0;
+
+  /// A returning player by default: the first-run story and tutorial have
+  /// been seen, so the game opens on the main menu.
+  explicit GameRun(const std::filesystem::path& dataDir, uint64_t seed = 1, bool firstRun = false) {
+    Velmo::Singleton<>::ResetQuittingForNewRun();
+    Velmo::PopupBase::ResetForNewRun();
+    engine::Settings::Get().ResetOverrides();
+    engine::Settings::Get().Set("app.data_dir", dataDir.string());
+    engine::Random::Seed(seed);
+    _engine = std::make_unique<engine::Engine>(std::make_unique<engine::ManualClock>());
+    engine::runtime::RuntimeOptions options;
+    options.headless = true;
+    options.dataDirectory = dataDir;
+    engine::runtime::Install(*_engine, options);
+    Velmo::RegisterPrefabs();
+    Velmo::RegisterScenes(_engine->scenes());
+    Velmo::StartUpServices();
+    if (!firstRun) {
+      if (auto* self = Velmo::DataSelf::GetInstance(); self && self->User) {
+        self->User->FirstTimePlaying = false;
+        self->User->TutorialStatus = 1;
+      }
+    }
+    Velmo::EnterGameScene(_engine->scenes());
+    Step(2);
+  }
+
+  ~GameRun() {
+    _engine->Quit();
+    _engine.reset();
+    Velmo::PopupBase::ResetForNewRun();
+    Velmo::Singleton<>::ResetQuittingForNewRun();
+    engine::Resources::Reset();
+    engine::Settings::Get().ResetOverrides();
+  }
+
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) _engine->StepFrame(FRAME);
+  }
+
+  /// Replays a script to its end; the test fails with the script's own
+  /// message and the game's state when a step does not hold.
+  void Play(const std::string& text, int maxFrames = 3000) {
+    std::string error;
+    auto script = ParseInputScript(text, "script", error);
+    ASSERT_TRUE(script) << error;
+    ScriptRunner& runner = ScriptRunner::Install(*_engine, std::move(*script));
+    for (int i = 0; i < maxFrames && !runner.finished(); ++i) Step();
+    ASSERT_FALSE(runner.failed()) << runner.failure();
+    ASSERT_TRUE(runner.finished()) << "the script did not end within " << maxFrames << " frames; "
+                                   << Describe(ReadGameState());
+    _runners.push_back(&runner);
+  }
+
+  GameState State() const { return ReadGameState(); }
+  engine::Engine& Engine() { return *_engine; }
+
+ private:
+  std::unique_ptr<engine::Engine> _engine;
+  std::vector<ScriptRunner*> _runners;
+};
+
+/// A fresh data directory per test.
+inline std::filesystem::path FreshDataDir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("grimsew-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+}  // namespace app::test

@@ -1,0 +1,69 @@
+#include "app/driver/InputScript.h"
+
+#include <gtest/gtest.h>
+
+namespace app::test {
+
+TEST(InputScriptTest, ReadsEveryKindOfStep) {
+  std::string error;
+  auto script = ParseInputScript(R"(
+    # a comment line
+    at frame 5 press Enter   # trailing comment
+    tap 960,540
+    tap @PlayButton
+    hold Up
+    release Up
+    wait 10
+    wait until screen == MainGame within 90
+    expect anger >= 20
+    quit
+  )",
+                                 "s.txt", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->steps.size(), 9u);
+  EXPECT_EQ(script->steps[0].kind, ScriptStep::Kind::Press);
+  EXPECT_EQ(*script->steps[0].atFrame, 5);
+  EXPECT_EQ(script->steps[0].key, engine::Key::Return);
+  EXPECT_EQ(script->steps[1].kind, ScriptStep::Kind::Tap);
+  EXPECT_EQ(script->steps[1].x, 960);
+  EXPECT_EQ(script->steps[2].object, "PlayButton");
+  EXPECT_EQ(script->steps[5].frames, 10);
+  EXPECT_EQ(script->steps[6].field, "screen");
+  EXPECT_EQ(script->steps[6].value, "MainGame");
+  EXPECT_EQ(script->steps[6].within, 90);
+  EXPECT_EQ(script->steps[7].op, ">=");
+  EXPECT_EQ(script->steps[8].kind, ScriptStep::Kind::Quit);
+}
+
+TEST(InputScriptTest, ABadLineIsRefusedWithItsLineAndReason) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"press Hyper", "s.txt:1: unknown key 'Hyper'"},
+      {"\ntap 2000,10", "s.txt:2: tap position outside the 1920x1080 frame"},
+      {"tap here", "s.txt:1: 'tap' takes X,Y"},
+      {"wait until colour == red", "s.txt:1: unknown field 'colour'"},
+      {"wait until anger ~ 3", "s.txt:1: unknown operator '~'"},
+      {"at frame 0 press A", "s.txt:1: expected 'at frame N <action>' with N from 1"},
+      {"at frame 9 press A\nat frame 3 press B", "s.txt:2: frame 3 comes before"},
+      {"at frame 4 wait 3", "s.txt:1: 'at frame' schedules actions, not waits"},
+      {"dance", "s.txt:1: unknown step 'dance'"},
+      {"wait until anger > 3 within -1", "s.txt:1: 'within' needs a positive number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(c.text, "s.txt", error));
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+  }
+}
+
+TEST(InputScriptTest, AMissingFileIsNamed) {
+  std::string error;
+  EXPECT_FALSE(LoadInputScript("/nonexistent/script.txt", error));
+  EXPECT_EQ(error, "/nonexistent/script.txt: cannot be read");
+}
+
+}  // namespace app::test

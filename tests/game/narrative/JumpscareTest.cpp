@@ -1,0 +1,114 @@
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/core/Enum.h"
+#include "game/narrative/GameOptions.h"
+#include "game/narrative/JumpscareDolls.h"
+#include "game/narrative/JumpscareObject.h"
+#include "game/narrative/NarrativeData.h"
+#include "game/narrative/NarrativeFixture.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace Velmo {
+namespace {
+
+class JumpscareTest : public testing::NarrativeFixture {
+ protected:
+  /// What the game-over popup says when it is asked to show (the tests run
+  /// without a network client).
+  static constexpr const char* ASKED = "Error: no network client";
+
+  JumpscareDolls* Stage(int id) {
+    return Jumpscares()->GetJumpscareObject()->JumpscareDolls[id].get();
+  }
+  bool OnStage(int id) { return Stage(id)->transform()->localScale().x > 0; }
+  bool PopupAsked() { return GameOverPopup()->IsCheckingConnection(); }
+
+  /// Steps until `done` or `seconds` pass; false on time-out.
+  template <class F>
+  bool StepUntil(F done, double seconds) {
+    for (double t = 0; t < seconds; t += FRAME) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+};
+
+TEST_F(JumpscareTest, EachDollsJumpscareRunsInOrderAndItsFinishDelayCountsRealTime) {
+  BuildNarrativeScene();
+  auto data = NarrativeData::Load();
+  ASSERT_TRUE(data);
+  testing_support::LogCapture log;
+  for (int id = 0; id < 7; ++id) {
+    SCOPED_TRACE("doll " + std::to_string(id));
+    const JumpscareRecord& record = *data.Data->FindJumpscare(id);
+    const std::string sting(Enum::Name(
+        static_cast<Enum::Sound>(static_cast<int>(Enum::Sound::JumpscareAlteredMimicSFX) + id)));
+    log.Clear();
+    Flow->IsGameOver = true;
+    Jumpscares()->ActivatePreJumpscare(id);
+    EXPECT_EQ(Jumpscares()->DollId, id);
+    // The pre-jumpscare first; the stage waits for its end.
+    Step();
+    EXPECT_FALSE(OnStage(id));
+    ASSERT_TRUE(StepUntil([&] { return OnStage(id); }, 2.0));
+    EXPECT_TRUE(log.Contains("Pre jumpscare animation is finished"));
+    EXPECT_EQ(Jumpscares()->GetJumpscareObject()->CurrentJumpscareDollId, id);
+    EXPECT_TRUE(Stage(id)->Animator->enabled());
+    // The gameplay screen goes a tenth of a second in.
+    EXPECT_TRUE(UI->IsShown());
+    StepSeconds(0.15);
+    EXPECT_FALSE(UI->IsShown());
+    // The sting at its marked frame, then the clip's end starts the delay.
+    ASSERT_TRUE(StepUntil([&] { return log.Contains("Delay is"); }, record.Length + 0.5));
+    EXPECT_EQ(log.Count(sting), 1) << sting;
+    EXPECT_TRUE(log.Contains(fmt::format("Delay is {} second(s)", record.DelayAfterFinish)));
+    // Game time stands still; the delay does not.
+    engine::Time::SetTimeScale(0);
+    StepSeconds(record.DelayAfterFinish - 0.1);
+    EXPECT_EQ(log.Count(ASKED), 0);
+    StepSeconds(0.2);
+    EXPECT_EQ(log.Count(ASKED), 1);
+    engine::Time::SetTimeScale(1);
+    // The doll stays behind the popup until the flow moves on.
+    EXPECT_TRUE(OnStage(id));
+    Jumpscares()->HideJumpscareDoll();
+    EXPECT_FALSE(OnStage(id));
+    EXPECT_FALSE(Stage(id)->Animator->enabled());
+    UI->ShowGameplayUI();
+  }
+}
+
+TEST_F(JumpscareTest, ReducedJumpscaresPlayTheGentleCloseupAndTheUnlockedEndingReplacesThePopup) {
+  BuildNarrativeScene();
+  GameOptions::SetReduceJumpscares(true);
+  EXPECT_TRUE(StoredTable<DeviceData>()->ReduceJumpscares);
+  StoryManager()->SetEndingFlags(true, false, false);
+  Flow->IsGameOver = true;
+  Jumpscares()->ActivatePreJumpscare(4);
+  StepSeconds(0.6);
+  ASSERT_TRUE(OnStage(4));
+  EXPECT_TRUE(Stage(4)->Animator->GetCurrentAnimatorStateInfo().IsName("JumpscareWaxDollReduced"));
+  StepSeconds(3.5);
+  engine::Transform* closeup = Stage(4)->transform()->Find("Closeup");
+  ASSERT_NE(closeup, nullptr);
+  EXPECT_LE(closeup->localScale().x, 0.63f);
+  // The ending story comes instead of the popup, and it is marked started.
+  EXPECT_FALSE(PopupAsked());
+  EXPECT_TRUE(StoryManager()->GetEndingWasInterrupted());
+  EXPECT_TRUE(StoredTable<UserData>()->EndingWasInterrupted);
+}
+
+TEST_F(JumpscareTest, ADollWithoutAJumpscareGoesStraightToThePopup) {
+  BuildNarrativeScene();
+  testing_support::LogCapture log;
+  Jumpscares()->ActivateJumpscare(9);
+  EXPECT_TRUE(log.Contains("Jumpscare anim for doll id 9 does not exist"));
+  EXPECT_TRUE(PopupAsked());
+}
+
+}  // namespace
+}  // namespace Velmo

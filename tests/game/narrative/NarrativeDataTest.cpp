@@ -1,0 +1,81 @@
+#include "engine/json/Json.h"
+#include "game/narrative/NarrativeData.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <string>
+#include <vector>
+
+namespace Velmo {
+namespace {
+
+TEST(NarrativeDataTest, TheShippedFileReadsAndEveryPhraseItNamesExists) {
+  auto data = NarrativeData::Load();
+  ASSERT_TRUE(data) << data.Error;
+  std::ifstream in("assets/data/Localization.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto table = engine::json::Parse(text.str());
+  ASSERT_TRUE(table);
+  const engine::json::Value& english = (*table)["languages"]["English"];
+  std::vector<std::string> keys{data.Data->PreClosingStory, data.Data->PreClosingStory + "/Title"};
+  for (const auto& page : data.Data->OpeningStory) keys.push_back(page.Text);
+  for (const auto& page : data.Data->ClosingStory) keys.push_back(page.Text);
+  for (const auto& story : data.Data->BridgingStories)
+    keys.insert(keys.end(), story.Paragraphs.begin(), story.Paragraphs.end());
+  for (const auto& place : data.Data->Gallery) keys.push_back(place.Info);
+  for (const char* key :
+       {"GameOver/Title", "GameOver/Revive", "GameOver/Retry", "GameOver/MainMenu",
+        "Options/ReduceJumpscares", "Options/Captions", "Caption/Anger", "Caption/Jumpscare",
+        "Caption/Story", "Story/Next", "Story/Prev", "Story/Continue", "Story/BridgingTitle",
+        "Gallery/Achievements", "Gallery/Leaderboard"})
+    keys.emplace_back(key);
+  for (const std::string& key : keys) EXPECT_TRUE(english.contains(key)) << key;
+  EXPECT_EQ(data.Data->BridgingStories.size(), 7u);
+  for (int id = 0; id < 7; ++id) {
+    ASSERT_NE(data.Data->FindJumpscare(id), nullptr);
+    EXPECT_NE(data.Data->FindGallery(id), nullptr);
+    EXPECT_LE(data.Data->FindJumpscare(id)->StingAt, data.Data->FindJumpscare(id)->Length);
+  }
+  EXPECT_EQ(data.Data->Achievements.ExpertId.size(), 18u);
+}
+
+TEST(NarrativeDataTest, ABadFileIsRefusedWithItsFieldAndValue) {
+  auto shipped = NarrativeData::Load();
+  ASSERT_TRUE(shipped) << shipped.Error;
+  struct Case {
+    std::string name;
+    std::string pointer;
+    std::string value;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"repeated doll", "/Jumpscares/3/DollId", "2",
+       "Jumpscares: expected each doll id from 0 to 6 exactly once"},
+      {"sting after the clip", "/Jumpscares/0/StingAt", "9",
+       "Jumpscares[0].StingAt: out of range: expected a number from 0 to 1.6, found 9"},
+      {"no countdown", "/CountdownTime", "0",
+       "CountdownTime: out of range: expected an integer from 1 to 60, found 0"},
+      {"empty paragraphs", "/BridgingStories/2/Paragraphs", "[]",
+       "BridgingStories[2].Paragraphs: expected at least 1 entries, found 0"},
+  };
+  std::ifstream in("assets/data/Narrative.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto file = engine::json::Parse(text.str());
+    ASSERT_TRUE(file);
+    (*file)[engine::json::Value::json_pointer(c.pointer)] = *engine::json::Parse(c.value);
+    auto read = NarrativeData::FromJson(*file, "assets/data/Narrative.json");
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.Error.rfind("assets/data/Narrative.json: ", 0), 0u) << read.Error;
+    EXPECT_NE(read.Error.find(c.message), std::string::npos) << read.Error;
+  }
+}
+
+}  // namespace
+}  // namespace Velmo
