@@ -95,8 +95,15 @@ void ScriptedPlayer::OnRender() {
     engine::Engine::Current().RequestQuit();
     return;
   }
-  if (_frame < _waitUntil || !s.GameSceneLoaded) return;
+  if (_frame < _waitUntil) return;
   const int waitBefore = _waitUntil;
+  if (!s.GameSceneLoaded) {
+    // The start-up asks its questions (consent, connection notices) before
+    // the game scene exists; a player answers them there too.
+    HandlePopup(s);
+    if (_waitUntil != waitBefore) _lastAction = _frame;
+    return;
+  }
   Decide(s);
   if (_waitUntil != waitBefore) _lastAction = _frame;
   const bool sewing = !s.PartBeingSewn.empty() && s.SewReady;
