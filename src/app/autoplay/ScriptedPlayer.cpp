@@ -146,8 +146,8 @@ bool ScriptedPlayer::HandlePopup(const GameState& s) {
   if (popup) buttons = popup->GetComponentsInChildren<engine::Button>();
   // "No" last: it is the answer that shares nothing in the consent question
   // and the one that stays in the game in the exit question.
-  static const std::array<const char*, 8> PREFERRED{"Retry", "Close",  "Next", "Skip",
-                                                    "Continue", "Ok", "Reject", "No"};
+  static const std::array<const char*, 8> PREFERRED{"Retry",    "Close", "Next",   "Skip",
+                                                    "Continue", "Ok",    "Reject", "No"};
   for (const char* word : PREFERRED)
     for (engine::Button* button : buttons)
       if (button->IsInteractable() && NameHas(button->gameObject()->name(), word) &&

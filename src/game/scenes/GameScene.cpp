@@ -22,6 +22,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Enum.h"
+#include "game/core/Helper.h"
 #include "game/core/Manager.h"
 #include "game/data/DataSelf.h"
 #include "game/data/DataStatic.h"
@@ -48,6 +49,7 @@
 #include "game/gameplay/sewing/DollPartsBuilder.h"
 #include "game/gameplay/sewing/SewButton.h"
 #include "game/narrative/NarrativeBuilder.h"
+#include "game/net/PrivacyPrefabs.h"
 #include "game/scenes/SceneKit.h"
 #include "game/tutorial/TutorialBuilder.h"
 #include "game/ui/motion/LerpFloat.h"
@@ -297,6 +299,49 @@ VolSlider* VolumeRow(Scene& s, Transform* panel, VolSlider::VolTypes type, std::
   return vol;
 }
 
+/// The privacy controls (data-collection answer, policy, personal data) are
+/// a page of their own over the options: too large to share the panel, and
+/// reached from it with one button. The page closes with its own button.
+void AddPrivacyPage(Transform* screen, GameObject* panel, engine::Selectable* above) {
+  GameObject* page = Stretched("PrivacyPage", screen);
+  Picture(Stretched("Shade", page->transform()), "",
+          engine::Color::FromRGBA8(0x0A, 0x05, 0x06, 0xE0));
+  GameObject* controls = AddPrivacyControls(page->transform());
+  engine::Button* close =
+      ClothButton("PrivacyCloseButton", page->transform(), {0.5f, 0.5f}, At(960, 930), {400, 84},
+                  "ui/PopupButtonGrey", "Popup/Ok", 0, false, [] {});
+  engine::Button* open =
+      ClothButton("PrivacyButton", panel->transform(), {0.5f, 0.5f}, {0, -362}, {400, 84},
+                  "ui/PopupButtonGrey", "Privacy/Title", 0, false, [] {});
+  const engine::Ref<GameObject> pageRef(page);
+  const engine::Ref<engine::Button> openRef(open), closeRef(close);
+  open->onClick.AddListener([pageRef, closeRef] {
+    if (!pageRef) return;
+    pageRef->SetActive(true);
+    if (closeRef) Helper::SetSelectSelectable(closeRef.get());
+  });
+  close->onClick.AddListener([pageRef, openRef] {
+    if (pageRef) pageRef->SetActive(false);
+    if (openRef) Helper::SetSelectSelectable(openRef.get());
+  });
+  // The remote walks from the controls down to the close button and back up.
+  if (controls) {
+    std::vector<engine::Selectable*> inside =
+        controls->GetComponentsInChildren<engine::Selectable>();
+    if (!inside.empty()) {
+      close->SetNavigation(
+          engine::Navigation::ExplicitNavigation(inside.back(), nullptr, nullptr, nullptr));
+      for (engine::Selectable* sel : inside) {
+        engine::Navigation nav = sel->navigation();
+        if (!nav.selectOnDown) nav.selectOnDown = close;
+        sel->SetNavigation(nav);
+      }
+    }
+  }
+  open->SetNavigation(engine::Navigation::ExplicitNavigation(above, nullptr, nullptr, nullptr));
+  page->SetActive(false);
+}
+
 GameObject* BuildOptions(Scene& s) {
   GameObject* canvas = Overlay("OptionUI", s, MENU_ORDER);
   Transform* t = canvas->transform();
@@ -315,6 +360,7 @@ GameObject* BuildOptions(Scene& s) {
   sfx->Slider->SetNavigation(engine::Navigation::ExplicitNavigation(back, b, nullptr, nullptr));
   bgm->Slider->SetNavigation(engine::Navigation::ExplicitNavigation(a, nullptr, nullptr, nullptr));
   back->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, a, nullptr, a));
+  AddPrivacyPage(t, panel, bgm->Slider.get());
   return canvas;
 }
 
