@@ -23,8 +23,12 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -77,10 +81,13 @@ int main(int argc, char** argv) {
   std::sort(times.begin(), times.end());
   double sum = 0;
   for (double t : times) sum += t;
-  std::printf("frame_loop: %d objects x 3 behaviours (Update, FixedUpdate, running task)\n", objects);
-  std::printf("  mean %.3f ms  median %.3f ms  p95 %.3f ms  max %.3f ms per frame (target <= 1 ms)\n",
-              sum / frames, times[frames / 2], times[frames * 95 / 100], times.back());
-  std::printf("  heap allocations in %d steady-state frames: %lld (target 0)\n", frames, allocations);
+  std::printf("frame_loop: %d objects x 3 behaviours (Update, FixedUpdate, running task)\n",
+              objects);
+  std::printf(
+      "  mean %.3f ms  median %.3f ms  p95 %.3f ms  max %.3f ms per frame (target <= 1 ms)\n",
+      sum / frames, times[frames / 2], times[frames * 95 / 100], times.back());
+  std::printf("  heap allocations in %d steady-state frames: %lld (target 0)\n", frames,
+              allocations);
   std::printf("  running tasks: %zu\n", engine.scheduler().runningCount());
   return 0;
 }

@@ -32,7 +32,7 @@ std::atomic<long long> g_allocations{0};
 // With GRIMSEW_BENCH_TRACE set, the allocations of one steady frame print
 // their call stacks (to find what allocates).
 bool g_trace = false;
-}
+}  // namespace
 
 [[gnu::noinline]] void TraceAllocation(std::size_t n) {
   g_trace = false;

@@ -11,28 +11,34 @@ namespace app {
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App cli{"Grimsew: repair the haunted dolls before they lose their temper."};
   cli.add_flag("--headless", out.headless, "Run without a window or audio device");
-  cli.add_option("--frames", out.frames, "Stop after this many frames (0: run until the game quits)")
+  cli.add_option("--frames", out.frames,
+                 "Stop after this many frames (0: run until the game quits)")
       ->check([](const std::string& v) {
         return !v.empty() && v.find_first_not_of("0123456789") == std::string::npos
                    ? std::string()
                    : std::string("expected a whole number of frames, 0 or more");
       });
   cli.add_option("--seed", out.seed, "Seed of the game's random draws");
-  cli.add_option("--data-dir", out.dataDir, "Directory of the saved game (default: the user data directory)");
-  cli.add_option("--settings", out.settingsFile, "Settings file (default: $XDG_CONFIG_HOME/grimsew/settings.json)")
+  cli.add_option("--data-dir", out.dataDir,
+                 "Directory of the saved game (default: the user data directory)");
+  cli.add_option("--settings", out.settingsFile,
+                 "Settings file (default: $XDG_CONFIG_HOME/grimsew/settings.json)")
       ->check(CLI::ExistingFile);
-  cli.add_flag("--tv", out.tv, "Television mode: play with the remote's direction keys, OK and Back");
+  cli.add_flag("--tv", out.tv,
+               "Television mode: play with the remote's direction keys, OK and Back");
   cli.add_option("--log-level", out.logLevel, "debug, info, warning, error or off")
       ->check(CLI::IsMember({"debug", "info", "warning", "warn", "error", "off"}));
   cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file");
-  cli.add_flag("--timings", out.timings,
-               "Print the start-up timings after the run (without --frames it ends at the main menu)");
+  cli.add_flag(
+      "--timings", out.timings,
+      "Print the start-up timings after the run (without --frames it ends at the main menu)");
   cli.add_option("--demo", out.demo, "Developer demo screen to show instead of the game");
   cli.add_option("--input-script", out.inputScript,
                  "Replay this input script through the null input backend (see the README)")
       ->check(CLI::ExistingFile);
-  cli.add_flag("--autoplay", out.autoplay,
-               "Let the scripted player play through the real input; exits 0 when it reached its goal");
+  cli.add_flag(
+      "--autoplay", out.autoplay,
+      "Let the scripted player play through the real input; exits 0 when it reached its goal");
   cli.add_option("--autoplay-mistakes", out.autoplayMistakes,
                  "Chance of a wrong pick or a mistimed press per decision of the scripted player")
       ->check(CLI::Range(0.0, 1.0));
@@ -42,7 +48,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--set", out.overrides, "Override a setting: key=value (repeatable)")
       ->check([](const std::string& v) {
         auto eq = v.find('=');
-        return eq == std::string::npos || eq == 0 ? std::string("expected key=value") : std::string();
+        return eq == std::string::npos || eq == 0 ? std::string("expected key=value")
+                                                  : std::string();
       });
   try {
     cli.parse(argc, argv);

@@ -54,14 +54,15 @@ int main(int argc, char** argv) {
   engine::Log::SetLevel(level);
   ApplySettings(options);
 
-  const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
+  const uint64_t seed = options.seed.value_or(
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine::Random::Seed(seed);
 
   // A screenshot needs the real renderer even when nothing is shown.
   const bool windowed = !options.headless || !options.screenshot.empty();
   std::unique_ptr<engine::IClock> clock;
-  if (options.headless || !options.screenshot.empty()) clock = std::make_unique<engine::ManualClock>();
+  if (options.headless || !options.screenshot.empty())
+    clock = std::make_unique<engine::ManualClock>();
   engine::Engine engine(std::move(clock));
 
   engine::runtime::RuntimeOptions runtime;
@@ -82,8 +83,8 @@ int main(int argc, char** argv) {
       engine::Log::Warning("app.screenshot_size '{}' is not WIDTHxHEIGHT; using 1920x1080", size);
     }
   }
-  runtime.window.offscreen = !options.screenshot.empty() && !std::getenv("DISPLAY") &&
-                             !std::getenv("WAYLAND_DISPLAY");
+  runtime.window.offscreen =
+      !options.screenshot.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
   if (auto dir = engine::DataDirectory::Resolve(options.dataDir)) runtime.dataDirectory = *dir;
   const auto report = engine::runtime::Install(engine, runtime);
   if (!options.screenshot.empty() && !report.window) {
@@ -148,7 +149,8 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
-  if (!options.screenshot.empty() && !engine::render::SaveScreenshot(options.screenshot)) status = 1;
+  if (!options.screenshot.empty() && !engine::render::SaveScreenshot(options.screenshot))
+    status = 1;
   engine.Quit();
   return status;
 }

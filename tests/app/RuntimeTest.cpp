@@ -42,8 +42,7 @@ TEST(RuntimeTest, HeadlessEngineBootsEverySystemAndRunsTheSplashScene) {
     engine.Quit();
   }
   std::filesystem::remove_all(dataDir);
-  for (const auto& line : log.Lines())
-    EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+  for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ EngineFixture::~EngineFixture() {
   engine::Settings::Get().ResetOverrides();
 }
 
-void EngineFixture::TearDown() { _engine->Quit(); }
+void EngineFixture::TearDown() {
+  _engine->Quit();
+}
 
 void EngineFixture::Step(int frames, double dt) {
   for (int i = 0; i < frames; ++i) _engine->StepFrame(dt);

@@ -18,10 +18,18 @@ class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
     engine::LogLevel level = engine::LogLevel::Info;
     switch (msg.level) {
       case spdlog::level::trace:
-      case spdlog::level::debug: level = engine::LogLevel::Debug; break;
-      case spdlog::level::info: level = engine::LogLevel::Info; break;
-      case spdlog::level::warn: level = engine::LogLevel::Warning; break;
-      default: level = engine::LogLevel::Error; break;
+      case spdlog::level::debug:
+        level = engine::LogLevel::Debug;
+        break;
+      case spdlog::level::info:
+        level = engine::LogLevel::Info;
+        break;
+      case spdlog::level::warn:
+        level = engine::LogLevel::Warning;
+        break;
+      default:
+        level = engine::LogLevel::Error;
+        break;
     }
     _lines.push_back({level, std::string(msg.payload.data(), msg.payload.size())});
   }
@@ -41,7 +49,9 @@ LogCapture::~LogCapture() {
   engine::Log::SetLevel(_previous);
 }
 
-std::vector<CapturedLine> LogCapture::Lines() const { return _sink->Snapshot(); }
+std::vector<CapturedLine> LogCapture::Lines() const {
+  return _sink->Snapshot();
+}
 
 int LogCapture::Count(const std::string& fragment) const {
   int n = 0;
@@ -57,6 +67,8 @@ int LogCapture::Count(engine::LogLevel level, const std::string& fragment) const
   return n;
 }
 
-void LogCapture::Clear() { _sink->Reset(); }
+void LogCapture::Clear() {
+  _sink->Reset();
+}
 
 }  // namespace testing_support

@@ -6,7 +6,6 @@
 #include "app/demos/SweepDemo.h"
 #include "app/demos/UiDemo.h"
 
-
 namespace app {
 namespace {
 
@@ -16,11 +15,8 @@ struct Demo {
 };
 
 constexpr Demo DEMOS[] = {
-    {"ui", BuildUiDemo},
-    {"popups", BuildPopupDemo},
-    {"sounds", BuildSoundsDemo},
-    {"privacy", BuildPrivacyDemo},
-    {"sweep", BuildSweepDemo},
+    {"ui", BuildUiDemo},           {"popups", BuildPopupDemo}, {"sounds", BuildSoundsDemo},
+    {"privacy", BuildPrivacyDemo}, {"sweep", BuildSweepDemo},
 };
 
 }  // namespace

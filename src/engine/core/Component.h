@@ -69,7 +69,7 @@ class Component : public Object {
 
   GameObject* _gameObject = nullptr;
   bool _awoken = false;
-  bool _onEnabled = false;   // OnEnable ran and OnDisable has not since
+  bool _onEnabled = false;  // OnEnable ran and OnDisable has not since
   bool _started = false;
   bool _isBehaviour = false;
   bool _startQueued = false;
@@ -166,20 +166,28 @@ void Component::RegisterCall(std::string name, F&& fn) {
     RegisterCallRaw(std::move(name), [f = std::forward<F>(fn)](const CallArg&) mutable { f(); });
   } else if constexpr (std::is_same_v<Param, int>) {
     RegisterCallRaw(std::move(name), [f = std::forward<F>(fn)](const CallArg& a) mutable {
-      if (auto* i = std::get_if<int>(&a)) f(*i);
-      else if (auto* x = std::get_if<float>(&a)) f(static_cast<int>(*x));
-      else f(0);
+      if (auto* i = std::get_if<int>(&a))
+        f(*i);
+      else if (auto* x = std::get_if<float>(&a))
+        f(static_cast<int>(*x));
+      else
+        f(0);
     });
   } else if constexpr (std::is_same_v<Param, float>) {
     RegisterCallRaw(std::move(name), [f = std::forward<F>(fn)](const CallArg& a) mutable {
-      if (auto* x = std::get_if<float>(&a)) f(*x);
-      else if (auto* i = std::get_if<int>(&a)) f(static_cast<float>(*i));
-      else f(0.0f);
+      if (auto* x = std::get_if<float>(&a))
+        f(*x);
+      else if (auto* i = std::get_if<int>(&a))
+        f(static_cast<float>(*i));
+      else
+        f(0.0f);
     });
   } else if constexpr (std::is_same_v<Param, std::string>) {
     RegisterCallRaw(std::move(name), [f = std::forward<F>(fn)](const CallArg& a) mutable {
-      if (auto* s = std::get_if<std::string>(&a)) f(*s);
-      else f(std::string());
+      if (auto* s = std::get_if<std::string>(&a))
+        f(*s);
+      else
+        f(std::string());
     });
   } else {
     static_assert(std::is_invocable_v<Fn&, const CallArg&>,

@@ -33,33 +33,48 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
-    case LogLevel::Off: return spdlog::level::off;
+    case LogLevel::Debug:
+      return spdlog::level::debug;
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
+    case LogLevel::Off:
+      return spdlog::level::off;
   }
   return spdlog::level::info;
 }
 
 }  // namespace
 
-spdlog::logger& Log::Get() { return *State().logger; }
+spdlog::logger& Log::Get() {
+  return *State().logger;
+}
 
 void Log::SetLevel(LogLevel level) {
   State().level = level;
   State().logger->set_level(ToSpd(level));
 }
 
-LogLevel Log::Level() { return State().level; }
+LogLevel Log::Level() {
+  return State().level;
+}
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
-  if (text == "debug") out = LogLevel::Debug;
-  else if (text == "info") out = LogLevel::Info;
-  else if (text == "warning" || text == "warn") out = LogLevel::Warning;
-  else if (text == "error") out = LogLevel::Error;
-  else if (text == "off") out = LogLevel::Off;
-  else return false;
+  if (text == "debug")
+    out = LogLevel::Debug;
+  else if (text == "info")
+    out = LogLevel::Info;
+  else if (text == "warning" || text == "warn")
+    out = LogLevel::Warning;
+  else if (text == "error")
+    out = LogLevel::Error;
+  else if (text == "off")
+    out = LogLevel::Off;
+  else
+    return false;
   return true;
 }
 

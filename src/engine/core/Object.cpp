@@ -2,8 +2,12 @@
 
 namespace engine {
 
-Object::Object() : _life(std::make_shared<detail::Life>()) { _life->ptr = this; }
+Object::Object() : _life(std::make_shared<detail::Life>()) {
+  _life->ptr = this;
+}
 
-Object::~Object() { _life->ptr = nullptr; }
+Object::~Object() {
+  _life->ptr = nullptr;
+}
 
 }  // namespace engine

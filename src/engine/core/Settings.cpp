@@ -21,7 +21,8 @@ void Settings::Define(const std::string& key, std::string defaultValue, std::str
                       bool secret) {
   std::lock_guard<std::mutex> lock(_mutex);
   const bool added =
-      _definitions.try_emplace(key, Definition{std::move(defaultValue), std::move(description), secret})
+      _definitions
+          .try_emplace(key, Definition{std::move(defaultValue), std::move(description), secret})
           .second;
   // Modules define their settings when they are first used, which may be
   // after start-up read the environment: pick up their variables then.
@@ -66,7 +67,9 @@ bool Settings::LoadFile(const std::string& path) {
 std::string Settings::EnvironmentName(std::string_view key) {
   std::string name = "GRIMSEW_";
   for (char c : key)
-    name.push_back(c == '.' || c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    name.push_back(c == '.' || c == '-'
+                       ? '_'
+                       : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   return name;
 }
 
@@ -89,9 +92,15 @@ void Settings::Set(const std::string& key, std::string value, Source source) {
         _definitions.emplace(key, Definition{std::move(value), {}, false});
       break;
     }
-    case Source::File: _layers[0][key] = std::move(value); break;
-    case Source::Environment: _layers[1][key] = std::move(value); break;
-    case Source::CommandLine: _layers[2][key] = std::move(value); break;
+    case Source::File:
+      _layers[0][key] = std::move(value);
+      break;
+    case Source::Environment:
+      _layers[1][key] = std::move(value);
+      break;
+    case Source::CommandLine:
+      _layers[2][key] = std::move(value);
+      break;
   }
 }
 
@@ -117,7 +126,9 @@ std::optional<std::string> Settings::Find(const std::string& key) const {
   return FindLocked(key);
 }
 
-std::string Settings::GetString(const std::string& key) const { return Find(key).value_or(""); }
+std::string Settings::GetString(const std::string& key) const {
+  return Find(key).value_or("");
+}
 
 int Settings::GetInt(const std::string& key, int fallback) const {
   auto v = Find(key);

@@ -69,8 +69,12 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return {p.x, p.y, world.z - position().z};
 }
 
-Vec2 Transform::right() const { return localToWorldMatrix().ApplyVector({1, 0}).Normalized(); }
-Vec2 Transform::up() const { return localToWorldMatrix().ApplyVector({0, 1}).Normalized(); }
+Vec2 Transform::right() const {
+  return localToWorldMatrix().ApplyVector({1, 0}).Normalized();
+}
+Vec2 Transform::up() const {
+  return localToWorldMatrix().ApplyVector({0, 1}).Normalized();
+}
 
 Transform* Transform::root() const {
   const Transform* t = this;
@@ -191,8 +195,8 @@ void RectTransform::GetWorldCorners(Vec3 out[4]) const {
   const Rect r = rect();
   const Affine2 m = localToWorldMatrix();
   const float z = position().z;
-  const Vec2 pts[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()},
-                       {r.xMax(), r.yMin()}};
+  const Vec2 pts[4] = {
+      {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
   for (int i = 0; i < 4; ++i) {
     Vec2 w = m.Apply(pts[i]);
     out[i] = {w.x, w.y, z};

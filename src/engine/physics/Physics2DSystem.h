@@ -34,8 +34,8 @@ class Rigidbody2D;
 /// trigger collider with any other collider of another object, whatever the
 /// bodies (static, kinematic or dynamic: Box2D itself makes no contact
 /// between two static or kinematic bodies, and a moving trigger probe over
-/// static targets must still report them). Colliders on the same object never touch each other, nor do
-/// colliders on the same body.
+/// static targets must still report them). Colliders on the same object never touch each other, nor
+/// do colliders on the same body.
 class Physics2DSystem final : public System {
  public:
   static constexpr float DEFAULT_GRAVITY_Y = -9.81f;

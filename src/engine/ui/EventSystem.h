@@ -56,8 +56,6 @@ class EventSystem : public Behaviour {
   /// The current event system: the most recently enabled one that is still
   /// enabled on an active object; null when there is none.
   static EventSystem* Current();
-  // Old spelling, kept only until every caller says Current().
-  static EventSystem* current() { return Current(); }
   /// Makes an enabled event system current (ignored otherwise).
   static void SetCurrent(EventSystem* system);
 

@@ -34,12 +34,14 @@ constexpr std::array<std::string_view, SOUND_COUNT> SOUND_NAMES = {
 template <size_t N>
 std::string_view Pick(const std::array<std::string_view, N>& names, int32_t value) {
   return value >= 0 && static_cast<size_t>(value) < N ? names[static_cast<size_t>(value)]
-                                                     : std::string_view();
+                                                      : std::string_view();
 }
 
 }  // namespace
 
-std::string_view Name(Sound sound) { return Pick(SOUND_NAMES, static_cast<int32_t>(sound)); }
+std::string_view Name(Sound sound) {
+  return Pick(SOUND_NAMES, static_cast<int32_t>(sound));
+}
 
 std::string_view Name(AudioSource source) {
   static constexpr std::array<std::string_view, 3> names = {"OneShot", "SFX", "BGM"};

@@ -16,7 +16,8 @@ int HexValue(char c) {
 
 }  // namespace
 
-void Helper::SetAnchoredPosition(engine::RectTransform* source, const engine::RectTransform* target) {
+void Helper::SetAnchoredPosition(engine::RectTransform* source,
+                                 const engine::RectTransform* target) {
   if (!source || !target) return;
   source->SetAnchorMin(target->anchorMin());
   source->SetAnchorMax(target->anchorMax());
@@ -27,7 +28,9 @@ void Helper::SetAnchoredPosition(engine::RectTransform* source, const engine::Re
   source->SetAnchoredPosition(target->anchoredPosition());
 }
 
-bool Helper::IsAndroidTv() { return engine::Settings::Get().GetBool(Const::KEY_TV, false); }
+bool Helper::IsAndroidTv() {
+  return engine::Settings::Get().GetBool(Const::KEY_TV, false);
+}
 
 bool Helper::IsPlayServicesAvailable() {
   return engine::Settings::Get().GetBool(Const::KEY_PLAY_SERVICES, true);

@@ -15,13 +15,14 @@
 namespace engine {
 class RectTransform;
 class Selectable;
-}
+}  // namespace engine
 
 namespace Velmo {
 
 struct Helper {
   /// Gives `source` the anchors, size, pivot and anchored position of `target`.
-  static void SetAnchoredPosition(engine::RectTransform* source, const engine::RectTransform* target);
+  static void SetAnchoredPosition(engine::RectTransform* source,
+                                  const engine::RectTransform* target);
 
   /// The device is a television (on desktop: the "platform.tv" setting, which
   /// `--tv` turns on).

@@ -33,9 +33,11 @@ void Manager::OnAwake() {
 
 void Manager::Initialize() {
   engine::Transform* parent = transform();
-  if (auto* loading = engine::Resources::Instantiate(std::string(Const::RESLOC_LOADING_SCENE), parent))
+  if (auto* loading =
+          engine::Resources::Instantiate(std::string(Const::RESLOC_LOADING_SCENE), parent))
     SceneLoading = loading->GetComponent<::Velmo::SceneLoading>();
-  if (auto* front = engine::Resources::Instantiate(std::string(Const::RESLOC_LOADING_FRONT), parent))
+  if (auto* front =
+          engine::Resources::Instantiate(std::string(Const::RESLOC_LOADING_FRONT), parent))
     FrontLoading = front;
 }
 

@@ -7,7 +7,9 @@ namespace {
 std::atomic<WorkerManager*> g_worker{nullptr};
 }
 
-WorkerManager* WorkerManager::Worker() { return g_worker.load(); }
+WorkerManager* WorkerManager::Worker() {
+  return g_worker.load();
+}
 
 void WorkerManager::Awake() {
   g_worker.store(this);

@@ -11,7 +11,8 @@ namespace testing_support {
 /// Writes every hook it receives, tagged with its label, into a shared log.
 class Recorder : public engine::Behaviour {
  public:
-  Recorder(std::vector<std::string>* log, std::string label) : _log(log), _label(std::move(label)) {}
+  Recorder(std::vector<std::string>* log, std::string label)
+      : _log(log), _label(std::move(label)) {}
 
   bool recordUpdates = true;
 

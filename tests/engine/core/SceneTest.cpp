@@ -24,7 +24,8 @@ class SceneTest : public testing_support::EngineFixture {
     scenes.RegisterScene(1, "Game", [this](const engine::Scene&) {
       GameObject::Create("GameRoot")->AddComponent<Recorder>(&log, "game")->recordUpdates = false;
     });
-    scenes.sceneLoaded.AddListener([this](const engine::Scene& s) { loaded.push_back(s.buildIndex); });
+    scenes.sceneLoaded.AddListener(
+        [this](const engine::Scene& s) { loaded.push_back(s.buildIndex); });
   }
 };
 
@@ -55,8 +56,8 @@ TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   Step();
   EXPECT_TRUE(op->isDone());
   EXPECT_FLOAT_EQ(op->progress(), 1.0f);
-  EXPECT_THAT(log, ElementsAre("splash.OnDisable", "splash.OnDestroy", "game.Awake",
-                               "game.OnEnable"));
+  EXPECT_THAT(log,
+              ElementsAre("splash.OnDisable", "splash.OnDestroy", "game.Awake", "game.OnEnable"));
   EXPECT_EQ(World().Find("SplashRoot"), nullptr);
   EXPECT_NE(World().Find("Keeper"), nullptr);
   EXPECT_THAT(loaded, ElementsAre(0, 1));

@@ -63,7 +63,8 @@ TEST_F(SettingsTest, TypedReadsFallBackOnMalformedValues) {
 
 TEST_F(SettingsTest, DescribeNeverShowsSecrets) {
   for (const auto& line : s.Describe()) EXPECT_EQ(line.find("hunter2"), std::string::npos);
-  EXPECT_EQ(engine::Settings::EnvironmentName("net.game_manager_url"), "GRIMSEW_NET_GAME_MANAGER_URL");
+  EXPECT_EQ(engine::Settings::EnvironmentName("net.game_manager_url"),
+            "GRIMSEW_NET_GAME_MANAGER_URL");
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(TaskTest, StopTaskDestroysTheFrameAndStaleHandlesAreHarmless) {
   host->StopTask(h);
   EXPECT_EQ(destroyed, 1);
   EXPECT_FALSE(h.IsRunning());
-  host->StopTask(h);  // twice is fine
+  host->StopTask(h);                                    // twice is fine
   TaskHandle next = host->StartTask(body(&destroyed));  // reuses the record
   EXPECT_TRUE(next.IsRunning());
   EXPECT_FALSE(h.IsRunning());
@@ -224,7 +224,9 @@ TEST_F(TaskTest, DelayedCallsRunByNameOrCallableOnGameTime) {
   testing_support::LogCapture capture;
   struct Named : engine::Behaviour {
     int hits = 0;
-    void Awake() override { RegisterCall("Ping", [this] { ++hits; }); }
+    void Awake() override {
+      RegisterCall("Ping", [this] { ++hits; });
+    }
   };
   auto* n = GameObject::Create("N")->AddComponent<Named>();
   int lambdaHits = 0;
@@ -249,7 +251,9 @@ TEST_F(TaskTest, DelayedCallsRunByNameOrCallableOnGameTime) {
 TEST_F(TaskTest, RepeatingInvokeAndCancel) {
   struct Named : engine::Behaviour {
     int hits = 0;
-    void Awake() override { RegisterCall("Tick", [this] { ++hits; }); }
+    void Awake() override {
+      RegisterCall("Tick", [this] { ++hits; });
+    }
   };
   auto* n = GameObject::Create("N")->AddComponent<Named>();
   n->Invoke("Tick", 0.1f, 0.1f);

@@ -95,12 +95,28 @@ TEST_P(RectLayoutTest, LaysOutInsideA200By100Parent) {
 INSTANTIATE_TEST_SUITE_P(
     Anchors, RectLayoutTest,
     testing::Values(
-        RectCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 10}, {0, 0}, {20, 10}},
+        RectCase{"centred",
+                 {0.5f, 0.5f},
+                 {0.5f, 0.5f},
+                 {0.5f, 0.5f},
+                 {0, 0},
+                 {20, 10},
+                 {0, 0},
+                 {20, 10}},
         RectCase{"stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {200, 100}},
-        RectCase{"stretch inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {0, 0}, {180, 90}},
+        RectCase{
+            "stretch inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {0, 0}, {180, 90}},
         RectCase{"top left corner", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {10, 10}, {-90, 40}, {10, 10}},
-        RectCase{"bottom right pivot", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {30, 20}, {85, -40}, {30, 20}},
-        RectCase{"horizontal stretch", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 10}, {-40, 20}, {0, 10}, {160, 20}}),
+        RectCase{
+            "bottom right pivot", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {30, 20}, {85, -40}, {30, 20}},
+        RectCase{"horizontal stretch",
+                 {0, 0.5f},
+                 {1, 0.5f},
+                 {0.5f, 0.5f},
+                 {0, 10},
+                 {-40, 20},
+                 {0, 10},
+                 {160, 20}}),
     [](const testing::TestParamInfo<RectCase>& info) {
       std::string n = info.param.name;
       for (char& ch : n)

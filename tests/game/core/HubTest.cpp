@@ -39,11 +39,11 @@ TEST_F(HubTest, FirstAccessBuildsTheHubWithItsTenManagersInOrder) {
   const auto& comps = hub->gameObject()->components();
   // The transform, the hub, then the managers in their fixed order.
   ASSERT_EQ(comps.size(), 12u);
-  const std::type_info* expected[] = {
-      &typeid(AdsManager),     &typeid(AddressableManager), &typeid(SceneManager),
-      &typeid(PopupManager),   &typeid(RequestManager),     &typeid(PlayerPrefManager),
-      &typeid(LoginManager),   &typeid(AudioManager),       &typeid(TutorialManager),
-      &typeid(WorkerManager)};
+  const std::type_info* expected[] = {&typeid(AdsManager),      &typeid(AddressableManager),
+                                      &typeid(SceneManager),    &typeid(PopupManager),
+                                      &typeid(RequestManager),  &typeid(PlayerPrefManager),
+                                      &typeid(LoginManager),    &typeid(AudioManager),
+                                      &typeid(TutorialManager), &typeid(WorkerManager)};
   for (size_t i = 0; i < 10; ++i) EXPECT_EQ(typeid(*comps[i + 2]), *expected[i]) << i;
 
   EXPECT_EQ(hub->Ads.get(), comps[2].get());

@@ -31,7 +31,9 @@ TEST(UtilTest, ExecuteCallbackRunsOnceAndKeepsACallbackStoredWhileRunning) {
   Util::ExecuteCallback(slot);
   EXPECT_EQ(runs, 12);
 
-  std::function<void(int, std::string)> two = [&](int a, std::string b) { runs += a + static_cast<int>(b.size()); };
+  std::function<void(int, std::string)> two = [&](int a, std::string b) {
+    runs += a + static_cast<int>(b.size());
+  };
   Util::ExecuteCallback(two, 1, std::string("ab"));
   EXPECT_FALSE(two);
   EXPECT_EQ(runs, 15);

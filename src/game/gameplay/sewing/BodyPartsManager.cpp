@@ -99,11 +99,13 @@ int BodyPartsManager::TutorialStep() const {
 }
 
 void BodyPartsManager::ConditionalAdvanceTutorial() {
-  if (IGameTutorial* tutorial = TutorialOf(DollManager.get())) tutorial->ConditionalAdvanceTutorial();
+  if (IGameTutorial* tutorial = TutorialOf(DollManager.get()))
+    tutorial->ConditionalAdvanceTutorial();
 }
 
 void BodyPartsManager::StopTutorialSewPointArrow() {
-  if (IGameTutorial* tutorial = TutorialOf(DollManager.get())) tutorial->CheckStopArrowSewPointAnim();
+  if (IGameTutorial* tutorial = TutorialOf(DollManager.get()))
+    tutorial->CheckStopArrowSewPointAnim();
 }
 
 void BodyPartsManager::SetDollPartButtons() {

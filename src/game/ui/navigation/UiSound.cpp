@@ -37,6 +37,8 @@ void UiSound::PlayOneShot(Enum::Sound sound) {
   engine::Log::Debug("UI sound {}: no audio manager", Enum::Name(sound));
 }
 
-void UiSound::SetPlayer(Player player) { InstalledPlayer() = std::move(player); }
+void UiSound::SetPlayer(Player player) {
+  InstalledPlayer() = std::move(player);
+}
 
 }  // namespace Velmo
