@@ -515,7 +515,7 @@ def ending1():
     lamp(s, 960, 120, 70)
     cone(s, 960, 144, 36, 900, 1080, "#f0c070", 0.16)
     shelf(s, 200, 700, 1520, "#3a281c")
-    specs = [
+    pictures = [
         dict(face="#cfc4b0", eyes="button", mouth="grin", accent="#6a7a5a", tilt=12),
         dict(face="#b8c4d4", eyes="button", mouth="stitch", accent="#5a7090", tilt=-6),
         dict(face="#b8b0a4", eyes="x", mouth="frown", accent="#4a4658", tilt=20),
@@ -524,7 +524,7 @@ def ending1():
         dict(face="#a07850", eyes="button", mouth="stitch", accent="#5a3e24", tilt=6, hair=False),
         dict(face="#9cb0c8", face2="#d8b890", eyes="button", mouth="stitch", accent="#6a5a48", tilt=0, heads=2),
     ]
-    for i, sp in enumerate(specs):
+    for i, sp in enumerate(pictures):
         x = 330 + i * 210
         doll(s, x, 490, 0.85, pose="sit", body="#3a302a", **sp)
     s.glow(960, 700, 900, 160, "#e0a050", 0.15)

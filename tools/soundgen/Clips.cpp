@@ -1006,8 +1006,8 @@ std::vector<Buffer> MainBgm() {
 
 }  // namespace
 
-const std::vector<ClipSpec>& ClipTable() {
-  static const std::vector<ClipSpec> TABLE = {
+const std::vector<ClipRecipe>& ClipTable() {
+  static const std::vector<ClipRecipe> TABLE = {
       {"MainBGM", 2, 120.0, -16, 0.3f, MainBgm},
       {"ClickButton", 1, 0.15, -22, 0.4f, ClickButton},
       {"CloseButton", 1, 0.15, -22, 0.4f, CloseButton},
@@ -1035,8 +1035,8 @@ const std::vector<ClipSpec>& ClipTable() {
   return TABLE;
 }
 
-const ClipSpec* FindClip(std::string_view name) {
-  for (const ClipSpec& c : ClipTable())
+const ClipRecipe* FindClip(std::string_view name) {
+  for (const ClipRecipe& c : ClipTable())
     if (c.name == name) return &c;
   return nullptr;
 }

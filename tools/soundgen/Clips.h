@@ -9,7 +9,7 @@ namespace grimsew::soundgen {
 
 /// One clip the game ships: the sound identifier it is named after, its
 /// format, the length it must stay within, its loudness and how it is made.
-struct ClipSpec {
+struct ClipRecipe {
   std::string_view name;
   int channels;
   double maxSeconds;
@@ -20,9 +20,9 @@ struct ClipSpec {
 };
 
 /// Every clip, in the order of the sound identifiers.
-const std::vector<ClipSpec>& ClipTable();
+const std::vector<ClipRecipe>& ClipTable();
 /// The clip named so, or null.
-const ClipSpec* FindClip(std::string_view name);
+const ClipRecipe* FindClip(std::string_view name);
 
 /// The music's loop, in seconds: 32 bars of 3/4 at 60 beats a minute.
 inline constexpr double MUSIC_SECONDS = 96.0;

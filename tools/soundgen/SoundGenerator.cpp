@@ -11,21 +11,21 @@ constexpr double LEAD_IN_SECONDS = 0.004;
 
 }  // namespace
 
-GeneratedClip GenerateClip(const ClipSpec& spec) {
+GeneratedClip GenerateClip(const ClipRecipe& recipe) {
   const auto& table = ClipTable();
-  const auto index = static_cast<uint32_t>(&spec - table.data());
-  std::vector<Buffer> channels = spec.make();
-  if (spec.name != "MainBGM")
+  const auto index = static_cast<uint32_t>(&recipe - table.data());
+  std::vector<Buffer> channels = recipe.make();
+  if (recipe.name != "MainBGM")
     for (Buffer& c : channels) c.insert(c.begin(), Frames(LEAD_IN_SECONDS), 0.0);
   GeneratedClip clip;
-  clip.spec = &spec;
-  clip.result =
-      Master(channels, spec.targetLufs, spec.quality, 0x47530000u + index, std::string(spec.name));
+  clip.recipe = &recipe;
+  clip.result = Master(channels, recipe.targetLufs, recipe.quality, 0x47530000u + index,
+                       std::string(recipe.name));
   return clip;
 }
 
-std::filesystem::path ClipFile(const std::filesystem::path& audioDir, const ClipSpec& spec) {
-  return audioDir / (std::string(spec.name) + ".ogg");
+std::filesystem::path ClipFile(const std::filesystem::path& audioDir, const ClipRecipe& recipe) {
+  return audioDir / (std::string(recipe.name) + ".ogg");
 }
 
 }  // namespace grimsew::soundgen

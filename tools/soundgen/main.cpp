@@ -36,17 +36,17 @@ int main(int argc, char** argv) {
   app.add_flag("--spectrum", spectrum, "also print each clip's octave bands (31 Hz to 16 kHz)");
   CLI11_PARSE(app, argc, argv);
 
-  std::vector<const ClipSpec*> chosen;
+  std::vector<const ClipRecipe*> chosen;
   for (const std::string& name : only) {
-    const ClipSpec* spec = FindClip(name);
-    if (!spec) {
+    const ClipRecipe* recipe = FindClip(name);
+    if (!recipe) {
       fmt::print(stderr, "soundgen: no clip named '{}'\n", name);
       return 2;
     }
-    chosen.push_back(spec);
+    chosen.push_back(recipe);
   }
   if (chosen.empty())
-    for (const ClipSpec& spec : ClipTable()) chosen.push_back(&spec);
+    for (const ClipRecipe& recipe : ClipTable()) chosen.push_back(&recipe);
 
   std::error_code ec;
   if (!check) fs::create_directories(out, ec);
@@ -59,14 +59,14 @@ int main(int argc, char** argv) {
   size_t total = 0;
   fmt::print("{:<32} {:>3} {:>8} {:>8} {:>8} {:>9} {:>6} {:>7}\n", "clip", "ch", "seconds", "peak",
              "LUFS", "bytes", "passes", "limit");
-  for (const ClipSpec* spec : chosen) {
-    const GeneratedClip clip = GenerateClip(*spec);
+  for (const ClipRecipe* recipe : chosen) {
+    const GeneratedClip clip = GenerateClip(*recipe);
     const MasterResult& r = clip.result;
-    const fs::path file = ClipFile(out, *spec);
+    const fs::path file = ClipFile(out, *recipe);
     total += r.ogg.size();
-    fmt::print("{:<32} {:>3} {:>8.3f} {:>8.2f} {:>8.2f} {:>9} {:>6} {:>7.2f}\n", spec->name,
-               spec->channels, r.measured.seconds, r.measured.peakDb, r.measured.lufs, r.ogg.size(),
-               r.passes, r.limitDb);
+    fmt::print("{:<32} {:>3} {:>8.3f} {:>8.2f} {:>8.2f} {:>9} {:>6} {:>7.2f}\n", recipe->name,
+               recipe->channels, r.measured.seconds, r.measured.peakDb, r.measured.lufs,
+               r.ogg.size(), r.passes, r.limitDb);
     if (spectrum) {
       int channels = 0;
       const std::vector<int16_t> pcm = DecodeOggVorbis(r.ogg, &channels, nullptr);
@@ -76,12 +76,12 @@ int main(int argc, char** argv) {
     }
     if (!r.converged || r.ogg.empty()) {
       fmt::print(stderr, "soundgen: {} did not reach its loudness ({} LUFS) under the ceiling\n",
-                 spec->name, spec->targetLufs);
+                 recipe->name, recipe->targetLufs);
       ++failures;
       continue;
     }
-    if (r.measured.seconds > spec->maxSeconds) {
-      fmt::print(stderr, "soundgen: {} is longer than {} s\n", spec->name, spec->maxSeconds);
+    if (r.measured.seconds > recipe->maxSeconds) {
+      fmt::print(stderr, "soundgen: {} is longer than {} s\n", recipe->name, recipe->maxSeconds);
       ++failures;
     }
     if (check) {

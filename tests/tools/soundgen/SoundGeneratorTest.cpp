@@ -23,7 +23,7 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 }
 
 TEST(SoundGeneratorTest, RemakingAClipGivesTheCommittedFile) {
-  const ClipSpec* click = FindClip("ClickButton");
+  const ClipRecipe* click = FindClip("ClickButton");
   ASSERT_NE(click, nullptr);
   const GeneratedClip made = GenerateClip(*click);
   ASSERT_TRUE(made.result.converged);
