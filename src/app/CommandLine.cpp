@@ -43,7 +43,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                  "Chance of a wrong pick or a mistimed press per decision of the scripted player")
       ->check(CLI::Range(0.0, 1.0));
   cli.add_option("--autoplay-goal", out.autoplayGoal,
-                 "Dolls the scripted player has to complete (default 3)")
+                 "Dolls the scripted player has to complete (default 0: the whole game, every "
+                 "doll collected and the ending seen)")
       ->check(CLI::Range(0, 1000));
   cli.add_option("--set", out.overrides, "Override a setting: key=value (repeatable)")
       ->check([](const std::string& v) {

@@ -21,7 +21,8 @@ struct Options {
   std::string inputScript;
   bool autoplay = false;
   double autoplayMistakes = 0;
-  int autoplayGoal = 3;
+  /// 0: the whole game, to the ending.
+  int autoplayGoal = 0;
   std::vector<std::string> overrides;  // key=value
 };
 

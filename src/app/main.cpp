@@ -12,6 +12,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/render/RenderInstall.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/ServiceSettings.h"
 #include "game/core/Const.h"
 #include "game/core/Enum.h"
 #include "game/net/AnalyticsData.h"
@@ -38,6 +39,10 @@ void ApplySettings(const app::Options& options) {
   settings.LoadFile(options.settingsFile.empty() ? engine::Settings::DefaultFilePath()
                                                  : options.settingsFile);
   settings.LoadEnvironment();
+  // The scripted player watches every video to its end, and a headless run
+  // has no close button to press: the house advertisement closes itself
+  // once it has played out (a --set can still say otherwise).
+  if (options.autoplay) settings.Set(engine::services::ServiceSettings::ADS_AUTO_CLOSE, "true");
   for (const auto& kv : options.overrides) settings.SetFromArgument(kv);
   if (options.tv) settings.Set(Velmo::Const::KEY_TV, "true");
   if (!options.dataDir.empty()) settings.Set("app.data_dir", options.dataDir);
@@ -124,6 +129,8 @@ int main(int argc, char** argv) {
     play.mistakes = options.autoplayMistakes;
     play.goalDolls = options.autoplayGoal;
     play.seed = seed;
+    // A television has no touch screen: the remote's keys only.
+    play.remoteOnly = options.tv;
     player = &app::ScriptedPlayer::Install(engine, play);
   }
 

@@ -8,11 +8,18 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/RectTransformUtility.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "game/ui/navigation/NavigationHelper.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <deque>
+#include <set>
+#include <string_view>
 
 namespace app {
 
@@ -22,6 +29,9 @@ namespace {
 constexpr int POPUP_READ_FRAMES = 40;
 constexpr int AFTER_TAP_FRAMES = 20;
 constexpr int AFTER_SEW_FRAMES = 2;
+// A remote's selection moves a step at a time; the event system needs the
+// key up again before the next step counts as a new move.
+constexpr int AFTER_MOVE_FRAMES = 4;
 constexpr int IDLE_FRAMES = 150;
 // A story page takes about a second to move in.
 constexpr int STORY_PAGE_FRAMES = 75;
@@ -68,17 +78,104 @@ bool ScriptedPlayer::TapObject(const std::string& name) {
   return true;
 }
 
+int ScriptedPlayer::StepToward(const std::string& target) const {
+  engine::EventSystem* events = Velmo::NavigationHelper::CurrentEventSystem();
+  engine::GameObject* from = events ? events->currentSelectedGameObject() : nullptr;
+  engine::Selectable* start = from ? from->GetComponent<engine::Selectable>() : nullptr;
+  if (!start) return static_cast<int>(engine::Key::Unknown);
+  struct Step {
+    engine::Selectable* at;
+    engine::Key first;
+  };
+  std::set<const engine::Selectable*> seen{start};
+  std::deque<Step> queue;
+  const auto expand = [&](engine::Selectable* at, engine::Key first) {
+    const std::array<std::pair<engine::Selectable*, engine::Key>, 4> moves{{
+        {at->FindSelectableOnUp(), engine::Key::Up},
+        {at->FindSelectableOnDown(), engine::Key::Down},
+        {at->FindSelectableOnLeft(), engine::Key::Left},
+        {at->FindSelectableOnRight(), engine::Key::Right},
+    }};
+    for (const auto& [next, key] : moves)
+      if (next && seen.insert(next).second)
+        queue.push_back({next, first == engine::Key::Unknown ? key : first});
+  };
+  expand(start, engine::Key::Unknown);
+  // Screens hold a few dozen controls at most; the bound keeps a badly
+  // wired screen from costing a frame.
+  for (int visited = 0; !queue.empty() && visited < 256; ++visited) {
+    const Step step = queue.front();
+    queue.pop_front();
+    if (step.at->gameObject()->name() == target) return static_cast<int>(step.first);
+    expand(step.at, step.first);
+  }
+  return static_cast<int>(engine::Key::Unknown);
+}
+
+ScriptedPlayer::Act ScriptedPlayer::Activate(const std::string& name) {
+  if (!_options.remoteOnly) return TapObject(name) ? Act::Pressed : Act::None;
+  engine::GameObject* target = engine::World::Current().Find(name);
+  auto* control = target ? target->GetComponent<engine::Selectable>() : nullptr;
+  if (!control || !target->activeInHierarchy() || !control->IsInteractable()) return Act::None;
+  engine::EventSystem* events = Velmo::NavigationHelper::CurrentEventSystem();
+  if (events && events->currentSelectedGameObject() == target) {
+    PressKey(static_cast<int>(engine::Key::Return));
+    return Act::Pressed;
+  }
+  const int key = StepToward(name);
+  if (key == static_cast<int>(engine::Key::Unknown)) {
+    // A remote cannot reach it: that is the game's fault, and worth a line.
+    if (!_stuckLogged)
+      engine::Log::Warning("autoplay: the remote cannot reach {} from {}", name,
+                           events && events->currentSelectedGameObject()
+                               ? events->currentSelectedGameObject()->name()
+                               : std::string("no selection"));
+    _stuckLogged = true;
+    return Act::None;
+  }
+  _stuckLogged = false;
+  PressKey(key);
+  return Act::Moved;
+}
+
+bool ScriptedPlayer::Use(const std::string& name, int frames) {
+  switch (Activate(name)) {
+    case Act::Pressed:
+      _waitUntil = _frame + frames;
+      return true;
+    case Act::Moved:
+      _waitUntil = _frame + AFTER_MOVE_FRAMES;
+      return true;
+    case Act::None:
+      break;
+  }
+  return false;
+}
+
 void ScriptedPlayer::PressKey(int key) {
   engine::NullInput::TapKey(static_cast<engine::Key>(key));
 }
 
 void ScriptedPlayer::Count(const GameState& s) {
   if (s.GameOver && !_lastGameOver) ++_gameOvers;
-  if (s.Anger > _lastAnger) ++_mistakes;
+  // The tutorial asks for one press between the rows; that one is no slip.
+  if (s.Anger > _lastAnger && s.DollKey != "TutorialDoll") ++_mistakes;
+  constexpr std::string_view BRIDGING = "PopupBridgingStory:";
+  if (s.StoryPage.rfind(BRIDGING, 0) == 0)
+    _bridging.insert(std::atoi(s.StoryPage.c_str() + BRIDGING.size()));
   if (s.MeritPoints > _lastMerit) _dollsCompleted += s.MeritPoints - _lastMerit;
   // A part counts when it has gone back attached on the same doll.
   if (s.DollId == _lastDoll && s.PartsAttached > _lastAttached && !s.GameOver)
     _partsSewn += s.PartsAttached - _lastAttached;
+  if (_lastReviveCounter >= 0 && s.ReviveCounter > _lastReviveCounter)
+    _revives += s.ReviveCounter - _lastReviveCounter;
+  if (s.GameSceneLoaded) _lastReviveCounter = s.ReviveCounter;
+  std::set<int> distinct(s.ObtainedDolls.begin(), s.ObtainedDolls.end());
+  _collected = static_cast<int>(distinct.size());
+  _toCollect = s.DollsToCollect;
+  _endingSeen = s.EndingShown;
+  _finished = s.GameSceneLoaded && s.EndingShown && _toCollect > 0 && _collected >= _toCollect &&
+              s.Screen == "MainMenu" && s.StoryPage.empty() && s.Popups.empty();
   _lastGameOver = s.GameOver;
   _lastAnger = s.Anger;
   _lastMerit = s.MeritPoints;
@@ -119,9 +216,9 @@ void ScriptedPlayer::Nudge() {
   for (const char* word : ONWARD)
     for (engine::Button* button : buttons)
       if (button->IsInteractable() && NameHas(button->gameObject()->name(), word) &&
-          TapObject(button->gameObject()->name()))
+          Activate(button->gameObject()->name()) != Act::None)
         return;
-  if (++_nudges % 2 == 1) {
+  if (++_nudges % 2 == 1 && !_options.remoteOnly) {
     const engine::Vec2 centre(static_cast<float>(engine::Screen::width()) / 2,
                               static_cast<float>(engine::Screen::height()) / 2);
     engine::NullInput::MovePointer(centre.x, centre.y);
@@ -144,18 +241,37 @@ bool ScriptedPlayer::HandlePopup(const GameState& s) {
   engine::GameObject* popup = engine::World::Current().Find(s.Popups.back());
   std::vector<engine::Button*> buttons;
   if (popup) buttons = popup->GetComponentsInChildren<engine::Button>();
+  const auto use = [&](engine::Button* button) {
+    const std::string& name = button->gameObject()->name();
+    const Act act = Activate(name);
+    if (act == Act::None) return false;
+    if (act == Act::Moved) {
+      _waitUntil = _frame + AFTER_MOVE_FRAMES;
+      return true;
+    }
+    if (NameHas(name, "Retry")) ++_retries;
+    if (NameHas(s.Popups.back(), "PopupPause") && NameHas(name, "Confirm")) ++_runsLeft;
+    _waitUntil = _frame + AFTER_TAP_FRAMES;
+    _popupSince = -1;
+    return true;
+  };
+  // The pause popup: main menu when the run has given what it can, else
+  // back to the table.
+  if (NameHas(s.Popups.back(), "PopupPause")) {
+    const char* answer = WantsToLeave(s) ? "ConfirmButton" : "RejectButton";
+    for (engine::Button* button : buttons)
+      if (button->IsInteractable() && button->gameObject()->name() == answer && use(button))
+        return true;
+  }
   // "No" last: it is the answer that shares nothing in the consent question
-  // and the one that stays in the game in the exit question.
-  static const std::array<const char*, 8> PREFERRED{"Retry",    "Close", "Next",   "Skip",
+  // and the one that stays in the game in the exit question. The revive
+  // first: it is offered once a run and keeps the doll on the table.
+  static const std::array<const char*, 9> PREFERRED{"Revive",   "Retry", "Close",  "Next", "Skip",
                                                     "Continue", "Ok",    "Reject", "No"};
   for (const char* word : PREFERRED)
     for (engine::Button* button : buttons)
-      if (button->IsInteractable() && NameHas(button->gameObject()->name(), word) &&
-          TapObject(button->gameObject()->name())) {
-        _waitUntil = _frame + AFTER_TAP_FRAMES;
-        _popupSince = -1;
+      if (button->IsInteractable() && NameHas(button->gameObject()->name(), word) && use(button))
         return true;
-      }
   PressKey(static_cast<int>(engine::Key::Escape));
   _waitUntil = _frame + AFTER_TAP_FRAMES;
   _popupSince = -1;
@@ -174,10 +290,15 @@ void ScriptedPlayer::PickPart(const GameState& s) {
              s.OfferedParts.end()) {
     return;
   }
-  if (TapObject("PartButton" + pick)) _waitUntil = _frame + AFTER_TAP_FRAMES;
+  Use("PartButton" + pick, AFTER_TAP_FRAMES);
 }
 
 void ScriptedPlayer::Sew(const GameState& s) {
+  // A remote has the sew button selected before the needle comes round.
+  if (_options.remoteOnly && s.Selected != "SewButton") {
+    Use("SewButton", AFTER_MOVE_FRAMES);
+    return;
+  }
   const bool onAccepted = s.PointUnderNeedle >= 0 && Contains(s.AcceptedPoints, s.PointUnderNeedle);
   if (!onAccepted) _decidedThisPass = false;
   if (_mistiming) {
@@ -196,49 +317,55 @@ void ScriptedPlayer::Sew(const GameState& s) {
       }
     }
   }
-  if (TapObject("SewButton")) _waitUntil = _frame + AFTER_SEW_FRAMES;
+  Use("SewButton", AFTER_SEW_FRAMES);
 }
 
 void ScriptedPlayer::PlayTutorial(const GameState& s) {
   if (!s.Popups.empty() && NameHas(s.Popups.back(), "Tutorial")) {
     if (_popupSince < 0) _popupSince = _frame;
     if (_frame - _popupSince < POPUP_READ_FRAMES) return;
-    if (TapObject("Box")) {
+    if (Activate("Box") == Act::Pressed) {
       _popupSince = -1;
       _waitUntil = _frame + AFTER_TAP_FRAMES;
     }
     return;
   }
   if (HandlePopup(s)) return;
+  // A text waiting to be read on comes before anything under it.
+  if (Use("Box", POPUP_READ_FRAMES)) return;
   if (!s.PartBeingSewn.empty()) {
     if (!s.SewReady || !_options.sews) return;
-    if (s.TutorialStep == TUTORIAL_MISS) {
-      if (s.PointUnderNeedle < 0 && TapObject("SewButton")) _waitUntil = _frame + AFTER_TAP_FRAMES;
+    if (_options.remoteOnly && s.Selected != "SewButton") {
+      Use("SewButton", AFTER_MOVE_FRAMES);
       return;
     }
-    if (s.PointUnderNeedle >= 0 && s.PointUnderNeedle == s.DuePointIndex && TapObject("SewButton"))
-      _waitUntil = _frame + AFTER_SEW_FRAMES;
+    if (s.TutorialStep == TUTORIAL_MISS) {
+      if (s.PointUnderNeedle < 0) Use("SewButton", AFTER_TAP_FRAMES);
+      return;
+    }
+    if (s.PointUnderNeedle >= 0 && s.PointUnderNeedle == s.DuePointIndex)
+      Use("SewButton", AFTER_SEW_FRAMES);
     return;
   }
   if (s.DollOnTable && _options.picks && !s.WantedPart.empty() &&
       std::find(s.OfferedParts.begin(), s.OfferedParts.end(), s.WantedPart) !=
           s.OfferedParts.end() &&
-      TapObject("PartButton" + s.WantedPart)) {
-    _waitUntil = _frame + AFTER_TAP_FRAMES;
+      Use("PartButton" + s.WantedPart, AFTER_TAP_FRAMES))
     return;
-  }
-  // A text waiting to be read on.
-  if (TapObject("Box")) _waitUntil = _frame + POPUP_READ_FRAMES;
+}
+
+bool ScriptedPlayer::WantsToLeave(const GameState& s) const {
+  // Only the whole game needs it: a run brings at most one new doll, and
+  // the ending shows when the player comes back to the main menu.
+  if (_options.goalDolls > 0) return false;
+  return s.NewDollThisRun || (s.EndingUnlocked && !s.EndingShown);
 }
 
 void ScriptedPlayer::Decide(const GameState& s) {
   // A story over everything: read on (the first press shows a typing page
   // whole, the next turns it).
   for (const char* onward : {"NextButton", "ContinueButton"})
-    if (TapObject(onward)) {
-      _waitUntil = _frame + STORY_PAGE_FRAMES;
-      return;
-    }
+    if (Use(onward, STORY_PAGE_FRAMES)) return;
   // The kit's counter keeps its last step once the tutorial hands over, so
   // only the tutorial's own doll (or none yet) means it still runs.
   const bool tutorialDoll = s.DollKey.empty() || s.DollKey == "TutorialDoll";
@@ -248,7 +375,7 @@ void ScriptedPlayer::Decide(const GameState& s) {
   }
   if (HandlePopup(s)) return;
   if (s.Screen == "MainMenu") {
-    if (TapObject("PlayButton")) _waitUntil = _frame + AFTER_TAP_FRAMES;
+    if (!reachedGoal()) Use("PlayButton", AFTER_TAP_FRAMES);
     return;
   }
   if (s.Screen != "MainGame" || s.GameOver || !s.InputOn) return;
@@ -256,13 +383,24 @@ void ScriptedPlayer::Decide(const GameState& s) {
     if (s.SewReady && _options.sews) Sew(s);
     return;
   }
-  if (s.DollOnTable && s.PopupsShown == 0 && _options.picks) PickPart(s);
+  if (!s.DollOnTable || s.PopupsShown != 0) return;
+  // Between parts, with nothing open: the back key pauses, and the pause
+  // popup leads to the main menu.
+  if (WantsToLeave(s) && s.StoryPage.empty()) {
+    PressKey(static_cast<int>(engine::Key::Escape));
+    _waitUntil = _frame + AFTER_TAP_FRAMES;
+    return;
+  }
+  if (_options.picks) PickPart(s);
 }
 
 std::string ScriptedPlayer::Summary() const {
-  return fmt::format("autoplay: dolls {}, parts {}, mistakes {}, game overs {}, frames {}, goal {}",
-                     _dollsCompleted, _partsSewn, _mistakes, _gameOvers, _frame,
-                     reachedGoal() ? "reached" : "not reached");
+  return fmt::format(
+      "autoplay: dolls {}, parts {}, mistakes {}, game overs {}, revives {}, retries {}, "
+      "runs left {}, collection {}/{}, bridging stories {}, ending {}, frames {}, goal {}",
+      _dollsCompleted, _partsSewn, _mistakes, _gameOvers, _revives, _retries, _runsLeft, _collected,
+      _toCollect, _bridging.size(), _endingSeen ? "seen" : "not seen", _frame,
+      reachedGoal() ? "reached" : "not reached");
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/Manager.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/difficulty/GameDifficultyManager.h"
@@ -24,9 +25,11 @@
 #include "game/gameplay/sewing/SewPointPooler.h"
 #include "game/gameplay/sewing/SewStringLinePooler.h"
 #include "game/gameplay/sewing/SewingNeedle.h"
+#include "game/narrative/PopupBridgingStory.h"
 #include "game/narrative/PopupStory.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/motion/LerpTransform.h"
+#include "game/ui/navigation/NavigationHelper.h"
 #include "game/ui/popup/PopupBase.h"
 
 #include <fmt/format.h>
@@ -79,11 +82,29 @@ GameState ReadGameState() {
   if (GameDataManager* data = game->GetGameDataManager()) {
     s.SfxVolume = data->GetSfxVolume();
     s.BgmVolume = data->GetBgmVolume();
+    s.ObtainedDolls.assign(data->ObtainedDollsId.begin(), data->ObtainedDollsId.end());
+    s.ReviveCounter = data->ReviveCounter;
+    s.GameOverCounter = data->GameOverCounter;
+    s.EndingUnlocked = data->EndingHasBeenUnlocked;
+    s.EndingShown = data->EndingHasBeenShown;
   }
+  if (GameDollsManager* dolls = game->GetGameDollsManager()) {
+    s.NewDollThisRun = dolls->HasObtainedNewDoll;
+    for (const auto& doll : dolls->GetDolls())
+      if (doll && !doll->IsTutorialDoll) ++s.DollsToCollect;
+  }
+  s.Revived = status->GetHasRevived();
+  if (engine::EventSystem* events = NavigationHelper::CurrentEventSystem())
+    if (engine::GameObject* selected = events->currentSelectedGameObject())
+      s.Selected = selected->name();
   // The story on screen and its page, counted from 1 ("PopupOpeningStory:2").
   for (const PopupStory* story : engine::FindObjectsOfType<PopupStory>())
     if (story->Content && story->Content->activeInHierarchy())
       s.StoryPage = story->gameObject()->name() + ":" + std::to_string(story->CurrentIndex + 1);
+  // A bridging story is one page, told for the size of the collection.
+  for (const PopupBridgingStory* story : engine::FindObjectsOfType<PopupBridgingStory>())
+    if (story->Content && story->Content->activeInHierarchy())
+      s.StoryPage = story->gameObject()->name() + ":" + std::to_string(s.ObtainedDolls.size());
   if (Manager* hub = engine::FindObjectOfType<Manager>(true); hub && hub->Tutorial)
     s.TutorialStep = hub->Tutorial->CurrentStep;
 
@@ -134,12 +155,13 @@ GameState ReadGameState() {
 
 const std::vector<std::string>& StateValueNames() {
   static const std::vector<std::string> names{
-      "screen", "popups",    "popupcount", "shown",    "paused",   "gameover",
-      "input",  "timescale", "gametime",   "doll",     "dollkey",  "ontable",
-      "wanted", "sewing",    "needle",     "needle.x", "needle.y", "due",
-      "due.x",  "due.y",     "under",      "accepted", "sewready", "sewn",
-      "lines",  "offered",   "attached",   "anger",    "angermax", "merit",
-      "level",  "story",     "tutorial",   "sfx",      "bgm",      "scene"};
+      "screen",    "popups",      "popupcount", "shown",   "paused",   "gameover", "input",
+      "timescale", "gametime",    "doll",       "dollkey", "ontable",  "wanted",   "sewing",
+      "needle",    "needle.x",    "needle.y",   "due",     "due.x",    "due.y",    "under",
+      "accepted",  "sewready",    "sewn",       "lines",   "offered",  "attached", "anger",
+      "angermax",  "merit",       "level",      "story",   "tutorial", "sfx",      "bgm",
+      "scene",     "obtained",    "collect",    "newdoll", "revived",  "revives",  "gameovers",
+      "ending",    "endingshown", "selected"};
   return names;
 }
 
@@ -192,6 +214,19 @@ std::optional<std::string> StateValue(const GameState& s, const std::string& nam
   if (name == "tutorial") return std::to_string(s.TutorialStep);
   if (name == "sfx") return Number(s.SfxVolume);
   if (name == "bgm") return Number(s.BgmVolume);
+  if (name == "obtained") {
+    std::string joined;
+    for (int id : s.ObtainedDolls) joined += (joined.empty() ? "" : ",") + std::to_string(id);
+    return joined;
+  }
+  if (name == "collect") return std::to_string(s.DollsToCollect);
+  if (name == "newdoll") return Bool(s.NewDollThisRun);
+  if (name == "revived") return Bool(s.Revived);
+  if (name == "revives") return std::to_string(s.ReviveCounter);
+  if (name == "gameovers") return std::to_string(s.GameOverCounter);
+  if (name == "ending") return Bool(s.EndingUnlocked);
+  if (name == "endingshown") return Bool(s.EndingShown);
+  if (name == "selected") return s.Selected;
   return std::nullopt;
 }
 

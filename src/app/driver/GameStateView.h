@@ -59,9 +59,25 @@ struct GameState {
   int AngerMax = 0;
   int MeritPoints = 0;
   int DifficultyLevel = 0;
-  /// The story on screen and its page from 1 ("PopupOpeningStory:2"); "" for none.
+  /// The story on screen and its page from 1 ("PopupOpeningStory:2"), or a
+  /// bridging story with the collection's size ("PopupBridgingStory:3"); ""
+  /// for none.
   std::string StoryPage;
   int TutorialStep = 0;
+  /// The collection: stored doll ids in the order obtained, and how many
+  /// dolls there are to collect (the tutorial's own doll not counted).
+  std::vector<int> ObtainedDolls;
+  int DollsToCollect = 0;
+  /// A new doll came in this run; until the run ends only owned ones follow.
+  bool NewDollThisRun = false;
+  /// The run's one revive has been asked for.
+  bool Revived = false;
+  int ReviveCounter = 0;
+  int GameOverCounter = 0;
+  bool EndingUnlocked = false;
+  bool EndingShown = false;
+  /// The remote's selection: the selected object's name, "" for none.
+  std::string Selected;
   float SfxVolume = 0;
   float BgmVolume = 0;
 };

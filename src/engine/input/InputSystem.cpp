@@ -291,7 +291,9 @@ float InputSystem::ApplyDeadZone(float v) {
 }
 
 float InputSystem::Axis(bool horizontal) const {
-  auto key = [&](Key k) { return GetKey(k) ? 1.0f : 0.0f; };
+  // A press that went down and up within one frame (a quick tap on a
+  // remote when frames are slow) still moves once.
+  auto key = [&](Key k) { return GetKey(k) || GetKeyDown(k) ? 1.0f : 0.0f; };
   float best =
       horizontal ? (std::max(key(Key::Right), key(Key::D)) - std::max(key(Key::Left), key(Key::A)))
                  : (std::max(key(Key::Up), key(Key::W)) - std::max(key(Key::Down), key(Key::S)));

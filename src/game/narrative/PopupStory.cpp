@@ -41,7 +41,13 @@ void PopupStory::Show() {
     hub->Audio->PlayClip(Enum::Sound::OpeningClosingStorySFX);
   SoundCaption::Say("Caption/Story");
   SetShown(PrevButton, false);
-  if (NextButton) Helper::SetSelectSelectable(NextButton.get());
+  if (NextButton) {
+    Helper::SetSelectSelectable(NextButton.get());
+    // A screen shown in the same frame (the main menu at the first start)
+    // selects its own default button at that frame's end, under the story.
+    if (Helper::IsAndroidTv() && gameObject()->activeInHierarchy())
+      StartTask(SelectNextAtEndOfFrame());
+  }
   if (StoryImageSlide && !StoryData.empty())
     StoryImageSlide->ResetStoryImageSlide(StoryData[0].Position);
   if (StoryText) {
@@ -52,6 +58,11 @@ void PopupStory::Show() {
     StoryContent->ShowStoryContent();
   else
     StoryContentHasAppeared();
+}
+
+engine::Task PopupStory::SelectNextAtEndOfFrame() {
+  co_await engine::WaitForEndOfFrame{};
+  if (NextButton && IsShown()) Helper::SetSelectSelectable(NextButton.get());
 }
 
 void PopupStory::NextButtonClicked() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Task.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/gameplay/flow/FlowSeams.h"
@@ -60,6 +62,9 @@ class PopupStory : public engine::Behaviour, public IOpeningStory {
 
  private:
   void StartTransition();
+  /// The remote's selection to the next button once the frame's other
+  /// selections are made.
+  engine::Task SelectNextAtEndOfFrame();
 };
 
 }  // namespace Velmo

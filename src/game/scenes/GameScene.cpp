@@ -39,6 +39,7 @@
 #include "game/gameplay/flow/GameplayBackground.h"
 #include "game/gameplay/flow/GameplayUI.h"
 #include "game/gameplay/flow/PauseButton.h"
+#include "game/gameplay/flow/SelectionScene.h"
 #include "game/gameplay/flow/SewEffect.h"
 #include "game/gameplay/progress/GameDataManager.h"
 #include "game/gameplay/roster/ClueButton.h"
@@ -602,6 +603,7 @@ bool BuildGameScene(std::string* error) {
   GameObject* managers = GameObject::Create("GameManager", s.root->transform());
   s.game = managers->AddComponent<GameManager>();
   s.status = managers->AddComponent<GameStatusManager>();
+  managers->AddComponent<SelectionScene>()->Status = s.status;
   s.data = managers->AddComponent<GameDataManager>();
   s.dolls = managers->AddComponent<GameDollsManager>();
   s.difficulty = managers->AddComponent<GameDifficultyManager>();

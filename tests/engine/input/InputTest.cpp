@@ -234,6 +234,14 @@ TEST_F(InputTest, HorizontalAxisReadsArrowsLettersDpadAndStick) {
   EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
 
+TEST_F(InputTest, ADirectionTappedWithinOneFrameMovesForThatFrameOnly) {
+  NullInput::TapKey(Key::Left);
+  Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+  Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+}
+
 TEST_F(InputTest, UnknownAxisReadsZeroAndWarnsOnce) {
   testing_support::LogCapture log;
   EXPECT_EQ(Input::GetAxis("Sideways"), 0.0f);

@@ -177,7 +177,9 @@ void PopupGameOver::ReviveExpire() {
   SetShown(ReviveButton, false);
   SetShown(RetryButton, true);
   SetShown(MainMenuButton, true);
-  if (!RetryButton || !RetryButton->gameObject()->activeInHierarchy()) {
+  // A popup still opening shows its buttons a moment later; only one that
+  // is hidden (a countdown that ran on after it closed) selects nothing.
+  if (!RetryButton || (!RetryButton->gameObject()->activeInHierarchy() && !_isActive)) {
     engine::Log::Warning("Timer should have stopped");
     return;
   }

@@ -1,5 +1,7 @@
 #include "game/gameplay/sewing/BodyPartsManager.h"
 
+#include "game/core/Extension.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -149,6 +151,31 @@ void BodyPartsManager::ActivateDollPartButtons() {
     const size_t entry = static_cast<size_t>(attached > 0 ? attached - 1 : 0);
     if (entry < table.size()) button->UpdateDirection(table[entry]);
   }
+  LeadClueIntoPartRow();
+}
+
+void BodyPartsManager::LeadClueIntoPartRow() {
+  // The clue button sits above the row: Down from it reaches the leftmost
+  // part still offered, so a remote can get from the pause and clue buttons
+  // to the parts.
+  GameStatusManager* status = DollManager ? DollManager->GetGameStatusManager() : nullptr;
+  ClueButton* clue = status ? status->GetClueButton() : nullptr;
+  auto* from = clue ? clue->gameObject()->GetComponent<engine::Selectable>() : nullptr;
+  if (!from) return;
+  engine::Selectable* leftmost = nullptr;
+  float leftmostX = 0;
+  const size_t n = std::min(DollParts.size(), DollPartButtonsRef.size());
+  for (size_t i = 0; i < n; ++i) {
+    DollPart* part = DollParts[i].get();
+    DollPartButton* button = DollPartButtonsRef[i].get();
+    if (!part || part->IsAttached || part->IsPartner || !button || !button->Button) continue;
+    if (!button->gameObject()->activeInHierarchy()) continue;
+    if (!leftmost || part->DeattachedPosition.x < leftmostX) {
+      leftmost = button->Button.get();
+      leftmostX = part->DeattachedPosition.x;
+    }
+  }
+  Extension::ChangeNavigation(from, Enum::SelectDirection::Down, leftmost);
 }
 
 void BodyPartsManager::SewButtonClicked() {

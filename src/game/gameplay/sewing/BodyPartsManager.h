@@ -74,6 +74,9 @@ class BodyPartsManager : public engine::Behaviour {
   // The doll.
   void SetDollPartButtons();
   void ActivateDollPartButtons();
+  /// Down from the clue button to the leftmost part offered (none when
+  /// every part is on).
+  void LeadClueIntoPartRow();
   void SewButtonClicked();
   void ResetToInitial();
   void ResetToInitial(Velmo::DollManager* newDoll, int code);

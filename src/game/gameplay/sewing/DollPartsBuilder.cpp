@@ -1,5 +1,7 @@
 #include "game/gameplay/sewing/DollPartsBuilder.h"
 
+#include "game/gameplay/roster/ClueButton.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -69,6 +71,7 @@ SewingPieces BuildSewingPieces(engine::Transform* worldRoot, engine::Transform* 
   pieces.PartButtons = buttons;
   pieces.Needle = needleObject ? needleObject->GetComponent<SewingNeedle>() : nullptr;
   pieces.SewButton = sewButton;
+  if (status && status->ClueButton) pieces.ClueButton = status->ClueButton->gameObject();
   if (sewButton && !sewButton->GetComponent<SewButton>()) {
     auto* button = sewButton->AddComponent<SewButton>();
     button->GameStatus = status;
@@ -218,20 +221,44 @@ std::string BuildDollParts(DollManager& doll, const engine::json::Value& parts,
       built[i]->AttachingPartner =
           built[static_cast<size_t>(data.IndexOf(data.Parts[i].PartnerName))];
 
-  // The remote moves between the offered parts in their order on the
-  // table, left to right, whatever number is attached.
+  // The remote moves between the parts still offered in their order on the
+  // table, left to right, and up to the clue. Entry k - 1 holds the
+  // neighbours while k parts are attached: the partners, then the part
+  // order's first ones (only the wanted part can be attached, and a
+  // siamese pair counts as two).
   std::vector<size_t> offered;
-  for (size_t i = 0; i < built.size(); ++i)
-    if (!built[i]->IsPartner) offered.push_back(i);
+  size_t partners = 0;
+  for (size_t i = 0; i < built.size(); ++i) {
+    if (built[i]->IsPartner)
+      ++partners;
+    else
+      offered.push_back(i);
+  }
   std::sort(offered.begin(), offered.end(), [&](size_t a, size_t b) {
     return built[a]->DeattachedPosition.x < built[b]->DeattachedPosition.x;
   });
-  for (size_t k = 0; k < offered.size(); ++k) {
-    DirectionsStruct directions;
-    if (k > 0) directions.Left = built[offered[k - 1]]->gameObject();
-    if (k + 1 < offered.size()) directions.Right = built[offered[k + 1]]->gameObject();
-    if (pieces.SewButton) directions.Down = pieces.SewButton;
-    table->DollPartButtonsData[offered[k]].Directions.assign(data.Parts.size(), directions);
+  for (size_t attachedCount = 1; attachedCount <= built.size(); ++attachedCount) {
+    std::vector<bool> attached(built.size(), false);
+    for (size_t i = 0; i < built.size(); ++i) attached[i] = built[i]->IsPartner;
+    const size_t sewnSoFar = attachedCount > partners ? attachedCount - partners : 0;
+    for (size_t k = 0; k < std::min(sewnSoFar, partOrder.size()); ++k) {
+      const int index = data.IndexOf(partOrder[k]);
+      if (index >= 0) attached[static_cast<size_t>(index)] = true;
+    }
+    std::vector<size_t> remaining;
+    for (size_t index : offered)
+      if (!attached[index]) remaining.push_back(index);
+    for (size_t index : offered) {
+      DirectionsStruct directions;
+      const auto at = std::find(remaining.begin(), remaining.end(), index);
+      if (at != remaining.end()) {
+        if (at != remaining.begin()) directions.Left = built[*(at - 1)]->gameObject();
+        if (at + 1 != remaining.end()) directions.Right = built[*(at + 1)]->gameObject();
+      }
+      if (pieces.ClueButton) directions.Up = pieces.ClueButton;
+      if (pieces.SewButton) directions.Down = pieces.SewButton;
+      table->DollPartButtonsData[index].Directions.push_back(directions);
+    }
   }
 
   doll.DollPartOrder.clear();

@@ -27,6 +27,8 @@ struct SewingPieces {
   DollPartButtonPooler* PartButtons = nullptr;
   SewingNeedle* Needle = nullptr;
   engine::GameObject* SewButton = nullptr;
+  /// Above the part buttons: where Up from the row leads.
+  engine::GameObject* ClueButton = nullptr;
 };
 
 /// Builds the shared pieces: the pools and the needle under `worldRoot`

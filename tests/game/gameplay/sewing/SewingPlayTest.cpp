@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/services/ServiceSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Const.h"
 #include "game/core/Enum.h"
@@ -31,6 +32,8 @@ class SewingPlayTest : public ::testing::Test {
     auto run = std::make_unique<GameRun>(FreshDataDir(name), seed);
     // Offline at once, rather than waiting on a real address.
     engine::Settings::Get().Set(Const::KEY_CONNECTIVITY_CHECK_URL, "http://127.0.0.1:9");
+    // Nobody presses a headless video's close button: it ends by itself.
+    engine::Settings::Get().Set(engine::services::ServiceSettings::ADS_AUTO_CLOSE, "true");
     // As on a television: the sew button takes the selection when it shows,
     // so OK presses it in the very next frame.
     if (tv) engine::Settings::Get().Set(Const::KEY_TV, "true");
@@ -160,7 +163,7 @@ TEST_F(SewingPlayTest, TheScriptedPlayerCompletesDollsAndThePoolsStopGrowing) {
   EXPECT_EQ(made(), afterFirst) << "a pool grew after the first doll";
 }
 
-TEST_F(SewingPlayTest, AClumsyScriptedPlayerFillsTheAngerBarAndRetries) {
+TEST_F(SewingPlayTest, AClumsyScriptedPlayerFillsTheAngerBarRevivesAndGoesOn) {
   auto run = Launch("autoplay-clumsy", 3);
   app::ScriptedPlayerOptions options;
   options.goalDolls = 1;
@@ -172,6 +175,8 @@ TEST_F(SewingPlayTest, AClumsyScriptedPlayerFillsTheAngerBarAndRetries) {
   for (int frame = 0; frame < 30000 && !player.reachedGoal(); ++frame) run->Step();
   EXPECT_TRUE(player.reachedGoal()) << player.Summary() << "; " << app::Describe(run->State());
   EXPECT_GT(player.mistakes(), 3);
+  // The first game over of a run offers the revive, and a player takes it.
+  EXPECT_GE(player.revives(), 1) << player.Summary();
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "game/gameplay/flow/SelectionScene.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
+#include "game/gameplay/flow/GameStatusManager.h"
+#include "game/tutorial/GameTutorialManager.h"
+
+namespace Velmo {
+
+namespace {
+
+engine::Selectable* ControlOf(const engine::Ref<engine::GameObject>& object) {
+  return object ? object->GetComponent<engine::Selectable>() : nullptr;
+}
+
+}  // namespace
+
+void SelectionScene::OnEnable() {
+  EventSystemPreserver::SetGameScene(this);
+}
+
+void SelectionScene::OnDisable() {
+  if (EventSystemPreserver::GameScene() == this) EventSystemPreserver::SetGameScene(nullptr);
+}
+
+int SelectionScene::CurrentScreen() const {
+  const GameStatusManager* status = Status.get();
+  return status ? static_cast<int>(status->GetCurrentScreen()) : -1;
+}
+
+engine::Selectable* SelectionScene::CluePopupCloseButton() const {
+  return Status ? ControlOf(Status->CluePopupCloseButton) : nullptr;
+}
+
+engine::GameObject* SelectionScene::PopupNewDollContent() const {
+  return Status ? Status->PopupNewDollContent.get() : nullptr;
+}
+
+engine::Selectable* SelectionScene::NewDollPopupCloseButton() const {
+  return Status ? ControlOf(Status->NewDollPopupCloseButton) : nullptr;
+}
+
+engine::Selectable* SelectionScene::PreClosingStoryCloseButton() const {
+  return Status ? ControlOf(Status->PreClosingStoryCloseButton) : nullptr;
+}
+
+engine::Selectable* SelectionScene::PlayButton() const {
+  return Status ? ControlOf(Status->PlayButton) : nullptr;
+}
+
+void SelectionScene::SelectPauseButton() {
+  if (GameStatusManager* status = Status.get()) status->SelectPauseButton();
+}
+
+bool SelectionScene::HasTutorial() const {
+  return Status && dynamic_cast<GameTutorialManager*>(Status->GameTutorialManager.get());
+}
+
+bool SelectionScene::TutorialIsActive() const {
+  auto* tutorial =
+      Status ? dynamic_cast<GameTutorialManager*>(Status->GameTutorialManager.get()) : nullptr;
+  return tutorial && tutorial->TutorialIsActive();
+}
+
+int SelectionScene::CurrentTutorialStep() const {
+  auto* tutorial =
+      Status ? dynamic_cast<GameTutorialManager*>(Status->GameTutorialManager.get()) : nullptr;
+  return tutorial ? tutorial->GetCurrentTutorialStep() : 0;
+}
+
+engine::Selectable* SelectionScene::CluePopupButton() const {
+  auto* tutorial =
+      Status ? dynamic_cast<GameTutorialManager*>(Status->GameTutorialManager.get()) : nullptr;
+  return tutorial ? tutorial->CluePopupButton.get() : nullptr;
+}
+
+}  // namespace Velmo
