@@ -208,8 +208,13 @@ int main() {
         "%.2f) over %zu frames each\n",
         label, oursMs, *std::min_element(ours.begin(), ours.end()), rawMs,
         *std::min_element(direct.begin(), direct.end()), ours.size());
-    std::printf("renderer vs raw SDL (%s): ratio %.2f (target at most %.1f)%s\n", label, ratio,
-                TARGET_RATIO, ratio <= TARGET_RATIO ? "" : "  [over target]");
+    // The best frames show each side's cost with the least of a busy machine in it.
+    const double bestRatio = *std::min_element(ours.begin(), ours.end()) /
+                             *std::min_element(direct.begin(), direct.end());
+    std::printf(
+        "renderer vs raw SDL (%s): ratio %.2f of medians, %.2f of best frames (target at most "
+        "%.1f)%s\n",
+        label, ratio, bestRatio, TARGET_RATIO, ratio <= TARGET_RATIO ? "" : "  [over target]");
   };
   compare("rotated sprites");
   // The same frame with every sprite upright: both sides then draw plain texture copies, which
