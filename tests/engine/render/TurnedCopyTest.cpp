@@ -98,26 +98,49 @@ bool DrawDirect(SDL_Renderer* r, const std::vector<Placement>& layout) {
   return ok;
 }
 
-class TurnedCopyTest : public testing_support::EngineFixture {};
+class TurnedCopyTest : public testing_support::EngineFixture {
+ protected:
+  bool Install() {
+    WindowOptions options;
+    options.width = WIDTH;
+    options.height = HEIGHT;
+    options.hidden = true;
+    options.offscreen = true;
+    options.vsync = false;
+    options.highDpi = false;
+    if (!render::InstallSdl(Engine(), options)) return false;
+    auto* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform()->SetPosition({0, 0, -10});
+    camGo->AddComponent<Camera>()->SetBackgroundColor({0, 0, 0, 1});
+    return true;
+  }
+
+  // The frame as drawn now, in ABGR8888; none when it cannot be read.
+  SDL_Surface* Frame() {
+    Step(1);
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("grimsew-turned-" + std::to_string(::getpid()) + ".png");
+    if (!RenderSystem::Current()->SaveScreenshot(file.string())) return nullptr;
+    SDL_Surface* saved = IMG_Load(file.string().c_str());
+    std::filesystem::remove(file);
+    if (!saved) return nullptr;
+    SDL_Surface* frame = SDL_ConvertSurfaceFormat(saved, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(saved);
+    return frame;
+  }
+};
+
+Uint32 Pixel(const SDL_Surface* s, int x, int y) {
+  return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+}
 
 // Turned pictures on the software renderer are drawn as SDL itself turns a
 // texture: the frame matches a plain loop of SDL calls nearly pixel for pixel.
 TEST_F(TurnedCopyTest, TurnedPicturesLookAsDirectSdlCopiesDrawThem) {
-  WindowOptions options;
-  options.width = WIDTH;
-  options.height = HEIGHT;
-  options.hidden = true;
-  options.offscreen = true;
-  options.vsync = false;
-  options.highDpi = false;
-  if (!render::InstallSdl(Engine(), options)) GTEST_SKIP() << "no SDL renderer on this machine";
+  if (!Install()) GTEST_SKIP() << "no SDL renderer on this machine";
   auto* sdl = dynamic_cast<SdlRenderer*>(&RenderSystem::Current()->backend());
   ASSERT_NE(sdl, nullptr);
-
-  auto* camGo = GameObject::Create("Main Camera");
-  camGo->SetTag("MainCamera");
-  camGo->transform()->SetPosition({0, 0, -10});
-  camGo->AddComponent<Camera>()->SetBackgroundColor({0, 0, 0, 1});
   std::vector<std::shared_ptr<Sprite>> art;
   for (const char* file : ART) art.push_back(LoadSprite(Asset(file)));
   const std::vector<Placement> layout = Layout();
@@ -130,15 +153,7 @@ TEST_F(TurnedCopyTest, TurnedPicturesLookAsDirectSdlCopiesDrawThem) {
     sr->SetSprite(art[static_cast<size_t>(p.art)]);
     sr->SetAlpha(ALPHA);
   }
-  Step(1);
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("grimsew-turned-" + std::to_string(::getpid()) + ".png");
-  ASSERT_TRUE(RenderSystem::Current()->SaveScreenshot(file.string()));
-  SDL_Surface* saved = IMG_Load(file.string().c_str());
-  std::filesystem::remove(file);
-  ASSERT_NE(saved, nullptr);
-  SDL_Surface* ours = SDL_ConvertSurfaceFormat(saved, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(saved);
+  SDL_Surface* ours = Frame();
   ASSERT_NE(ours, nullptr);
 
   ASSERT_TRUE(DrawDirect(sdl->handle(), layout));
@@ -152,7 +167,7 @@ TEST_F(TurnedCopyTest, TurnedPicturesLookAsDirectSdlCopiesDrawThem) {
   long drawn = 0, differing = 0;
   for (int y = 0; y < HEIGHT; ++y)
     for (int x = 0; x < WIDTH; ++x) {
-      const Uint32 a = static_cast<const Uint32*>(ours->pixels)[y * (ours->pitch / 4) + x];
+      const Uint32 a = Pixel(ours, x, y);
       const Uint32 b = direct[static_cast<size_t>(y) * WIDTH + static_cast<size_t>(x)];
       if ((a & 0xFFFFFF) != 0 || (b & 0xFFFFFF) != 0) ++drawn;
       int worst = 0;
@@ -165,6 +180,50 @@ TEST_F(TurnedCopyTest, TurnedPicturesLookAsDirectSdlCopiesDrawThem) {
   ASSERT_GT(drawn, WIDTH * HEIGHT / 10) << "the pictures were not drawn";
   EXPECT_LT(static_cast<double>(differing) / static_cast<double>(drawn), 0.01)
       << differing << " of " << drawn << " drawn pixels differ";
+}
+
+// Turned copies sample the nearest texel and upright ones scale smoothly,
+// though both read the same texture in one frame: an upright picture drawn
+// before or after a turned one looks as it does alone.
+TEST_F(TurnedCopyTest, UprightCopiesStaySmoothBesideTurnedOnesOfTheSameTexture) {
+  if (!Install()) GTEST_SKIP() << "no SDL renderer on this machine";
+  const auto doll = LoadSprite(Asset("test/Doll.svg"));
+  // Drawn a little under the raster's size, so the upright copies scale; the
+  // turned one at that size, so all three share the texture.
+  auto make = [&](float x, float scale, float degrees, int order) {
+    auto* go = GameObject::Create("Picture");
+    go->transform()->SetPosition({x, 0, 0});
+    go->transform()->SetLocalRotation(degrees);
+    go->transform()->SetLocalScale({scale, scale, 1});
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->SetSprite(doll);
+    sr->SetSortingOrder(order);
+    return go;
+  };
+  make(-6, 0.45f, 0, 0);
+  GameObject* turned = make(-2, 0.5f, 30, 1);
+  make(2, 0.45f, 0, 2);
+  GameObject* turnedLast = make(6, 0.5f, -50, 3);
+  SDL_Surface* together = Frame();
+  ASSERT_NE(together, nullptr);
+  turned->SetActive(false);
+  turnedLast->SetActive(false);
+  SDL_Surface* alone = Frame();
+  ASSERT_NE(alone, nullptr);
+
+  long drawn = 0, differing = 0;
+  for (int y = 0; y < HEIGHT; ++y)
+    for (int x = 0; x < WIDTH; ++x) {
+      // Where the turned ones are.
+      if ((x > 600 && x < 1000) || x > 1400) continue;
+      const Uint32 a = Pixel(together, x, y), b = Pixel(alone, x, y);
+      if ((a & 0xFFFFFF) != 0) ++drawn;
+      if (a != b) ++differing;
+    }
+  SDL_FreeSurface(together);
+  SDL_FreeSurface(alone);
+  ASSERT_GT(drawn, 1000) << "the upright pictures were not drawn";
+  EXPECT_EQ(differing, 0) << "of " << drawn << " drawn pixels";
 }
 
 }  // namespace

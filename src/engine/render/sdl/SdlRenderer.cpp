@@ -330,8 +330,9 @@ struct SdlRenderer::Impl {
 
   // Turned copies sample the nearest texel, as the triangle filler does, so
   // a picture looks the same on either path (and a smooth turn costs SDL
-  // several times more); upright copies scale smoothly. SDL reads a
-  // texture's mode when it runs its queue, so what is queued is drawn first.
+  // several times more); upright copies scale smoothly. An SDL that batches
+  // reads a texture's mode only when it runs its queue, so what is queued is
+  // drawn first.
   void UseScaleMode(SDL_Texture* t, SDL_ScaleMode mode) {
     if (t == placeholder) return;  // nearest always, its squares stay sharp
     const auto it = std::find(nearestTextures.begin(), nearestTextures.end(), t);
