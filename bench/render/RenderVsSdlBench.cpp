@@ -2,8 +2,8 @@
 // through our renderer (a whole engine frame: transforms, draw list, batching,
 // present) and once by a minimal loop of direct SDL calls a hand-written game
 // would make (one textured, rotated copy per sprite, pre-sorted, textures made
-// up front). Prints both and their ratio beside the target of 1.2, then the
-// same for the frame with every sprite upright.
+// up front). Prints both and their ratio beside the target of 1.2, for the
+// frame with its sprites turned and again with every sprite upright.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -194,7 +194,7 @@ int main() {
       SPRITES, ART_COUNT, WIDTH, HEIGHT, info.name ? info.name : "?", SDL_GetCurrentVideoDriver());
 
   // Alternate the two so neither gets a warmer machine.
-  auto compare = [&](const char* label, bool target) {
+  auto compare = [&](const char* label) {
     std::vector<double> ours, direct;
     for (int round = 0; round < 3; ++round) {
       const auto a = TimeFrames([&] { engine.StepFrame(1.0 / 60); });
@@ -208,17 +208,19 @@ int main() {
         "%.2f) over %zu frames each\n",
         label, oursMs, *std::min_element(ours.begin(), ours.end()), rawMs,
         *std::min_element(direct.begin(), direct.end()), ours.size());
-    if (target)
-      std::printf("renderer vs raw SDL (%s): ratio %.2f (target at most %.1f)%s\n", label, ratio,
-                  TARGET_RATIO, ratio <= TARGET_RATIO ? "" : "  [over target]");
-    else
-      std::printf("renderer vs raw SDL (%s): ratio %.2f\n", label, ratio);
+    // The best frames show each side's cost with the least of a busy machine in it.
+    const double bestRatio = *std::min_element(ours.begin(), ours.end()) /
+                             *std::min_element(direct.begin(), direct.end());
+    std::printf(
+        "renderer vs raw SDL (%s): ratio %.2f of medians, %.2f of best frames (target at most "
+        "%.1f)%s\n",
+        label, ratio, bestRatio, TARGET_RATIO, ratio <= TARGET_RATIO ? "" : "  [over target]");
   };
-  compare("rotated sprites", true);
+  compare("rotated sprites");
   // The same frame with every sprite upright: both sides then draw plain texture copies, which
   // shows what our own work costs apart from how SDL fills rotated pictures.
   for (Transform* t : transforms) t->SetLocalRotation(0);
   for (Placement& p : raw.sprites) p.degrees = 0;
-  compare("upright sprites", false);
+  compare("upright sprites");
   return 0;
 }

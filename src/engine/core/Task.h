@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -84,6 +85,10 @@ class [[nodiscard]] Task {
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void return_void() const noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
+    // Frames come from a per-thread pool of recycled blocks, so a task
+    // started every hop of a steady frame does not reach the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
 
   Task() = default;
@@ -117,6 +122,9 @@ class [[nodiscard]] Task {
 };
 
 namespace detail {
+/// Task frames this thread keeps for reuse (for tests and benchmarks).
+size_t PooledTaskFrames();
+
 /// Base of the engine's awaitables: records the wait on the running task.
 struct WaitBase {
   bool await_ready() const noexcept { return false; }

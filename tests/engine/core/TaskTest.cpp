@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <stdexcept>
+#include <thread>
 
 using engine::GameObject;
 using engine::Task;
@@ -149,6 +150,47 @@ TEST_F(TaskTest, StopTaskDestroysTheFrameAndStaleHandlesAreHarmless) {
   EXPECT_TRUE(next.IsRunning());
   host->StopTask(next);
   EXPECT_EQ(destroyed, 2);
+}
+
+// A task started on every hop of a moving object must not reach the heap
+// each time: a finished task's frame waits in the pool for the next one.
+TEST_F(TaskTest, AFinishedTasksFrameIsReusedByTheNextAndAThreadsPoolEmptiesAtItsEnd) {
+  int hops = 0;
+  auto hop = [](int* n) -> Task {
+    co_await engine::NextFrame{};
+    ++*n;
+  };
+  host->StartTask(hop(&hops));
+  Step(1, 0.01);
+  const size_t pooled = engine::detail::PooledTaskFrames();
+  EXPECT_GE(pooled, 1u);
+  TaskHandle next = host->StartTask(hop(&hops));
+  EXPECT_EQ(engine::detail::PooledTaskFrames(), pooled - 1);
+  Step(1, 0.01);
+  EXPECT_FALSE(next.IsRunning());
+  EXPECT_EQ(hops, 2);
+  EXPECT_EQ(engine::detail::PooledTaskFrames(), pooled);
+
+  // A frame bigger than the pool's largest block goes to the heap and back.
+  auto big = [](int* n) -> Task {
+    volatile char scratch[4096] = {};
+    co_await engine::NextFrame{};
+    *n += scratch[0] + 1;
+  };
+  host->StartTask(big(&hops));
+  Step(1, 0.01);
+  EXPECT_EQ(hops, 3);
+  EXPECT_EQ(engine::detail::PooledTaskFrames(), pooled);
+
+  // Each thread has its own pool, emptied when it ends (the leak checker
+  // would see a block left behind).
+  size_t inThread = 0;
+  std::thread([&] {
+    { Task unstarted = hop(&hops); }
+    inThread = engine::detail::PooledTaskFrames();
+  }).join();
+  EXPECT_EQ(inThread, 1u);
+  EXPECT_EQ(hops, 3);
 }
 
 Task Child(std::vector<std::string>* log) {

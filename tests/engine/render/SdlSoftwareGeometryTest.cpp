@@ -296,4 +296,80 @@ TEST(SdlSoftwareGeometryTest, AnUntexturedQuadIsAFilledRectangleOnTheTarget) {
   EXPECT_FALSE(gone.visible);
 }
 
+// A quad of the whole texture turned by `degrees` on screen (clockwise, y
+// down) about (cx, cy), w by h, its corners as the draw list gives them.
+struct TurnedQuad {
+  SDL_Vertex corners[4];
+};
+TurnedQuad Turned(float cx, float cy, float w, float h, double degrees, bool mirrored = false,
+                  SDL_Color colour = WHITE) {
+  const double a = degrees * 3.14159265358979323846 / 180.0;
+  const double c = std::cos(a), s = std::sin(a);
+  auto at = [&](double x, double y, float u, float v) {
+    return V(static_cast<float>(cx + x * c - y * s), static_cast<float>(cy + x * s + y * c),
+             mirrored ? 1 - u : u, v, colour);
+  };
+  const double hw = w / 2.0, hh = h / 2.0;
+  return {{at(-hw, hh, 0, 1), at(-hw, -hh, 0, 0), at(hw, -hh, 1, 0), at(hw, hh, 1, 1)}};
+}
+
+TEST(SdlSoftwareGeometryTest, ReadsAWholeTurnedPictureAsOneTurnedCopy) {
+  struct Row {
+    const char* what;
+    double degrees;
+    bool mirrored;
+    SDL_RendererFlip flip;
+  };
+  const Row rows[] = {
+      {"a sixth of a turn", 60, false, SDL_FLIP_NONE},
+      {"the other way", -130, false, SDL_FLIP_NONE},
+      {"a half turn", 180, false, SDL_FLIP_NONE},
+      {"mirrored and turned", 30, true, SDL_FLIP_HORIZONTAL},
+      {"upright", 0, false, SDL_FLIP_NONE},
+  };
+  for (const Row& r : rows) {
+    const TurnedQuad q = Turned(400, 300, 100, 60, r.degrees, r.mirrored, {200, 100, 50, 128});
+    SdlSoftwareGeometry::RotatedCopy copy;
+    ASSERT_TRUE(SdlSoftwareGeometry::AsRotatedCopy(q.corners, SCREEN, copy)) << r.what;
+    EXPECT_TRUE(copy.visible) << r.what;
+    EXPECT_EQ(copy.flip, r.flip) << r.what;
+    // The same turn, whichever way round it is named.
+    EXPECT_NEAR(std::remainder(copy.angle - r.degrees, 360.0), 0.0, 1e-3)
+        << r.what << ": " << copy.angle;
+    EXPECT_FLOAT_EQ(copy.dst.w, 100) << r.what;
+    EXPECT_FLOAT_EQ(copy.dst.h, 60) << r.what;
+    EXPECT_NEAR(copy.dst.x + copy.dst.w / 2, 400, 1e-3) << r.what;
+    EXPECT_NEAR(copy.dst.y + copy.dst.h / 2, 300, 1e-3) << r.what;
+    EXPECT_EQ(copy.color.r, 200) << r.what;
+    EXPECT_EQ(copy.color.a, 128) << r.what;
+  }
+}
+
+TEST(SdlSoftwareGeometryTest, LeavesToTheTrianglesWhatIsNotAWholeTurnedPictureOnScreen) {
+  struct Row {
+    const char* what;
+    TurnedQuad quad;
+  };
+  std::vector<Row> rows = {
+      {"reaching past the screen", Turned(10, 300, 200, 200, 45)},
+      {"zoomed far past the screen", Turned(960, 540, 8000, 8000, 20)},
+      {"shaded", Turned(400, 300, 100, 60, 30)},
+      {"part of its texture", Turned(400, 300, 100, 60, 30)},
+      {"sheared", Turned(400, 300, 100, 60, 30)},
+      {"thinner than a pixel", Turned(400, 300, 100, 0.5f, 30)},
+  };
+  rows[2].quad.corners[1].color = {0, 0, 0, 255};
+  rows[3].quad.corners[2].tex_coord.x = 0.5f;
+  rows[4].quad.corners[2].position.x += 12;
+  for (const Row& r : rows) {
+    SdlSoftwareGeometry::RotatedCopy copy;
+    EXPECT_FALSE(SdlSoftwareGeometry::AsRotatedCopy(r.quad.corners, SCREEN, copy)) << r.what;
+  }
+  // Wholly off screen: nothing to draw, and nothing left over either.
+  SdlSoftwareGeometry::RotatedCopy copy;
+  ASSERT_TRUE(
+      SdlSoftwareGeometry::AsRotatedCopy(Turned(-500, 300, 100, 60, 30).corners, SCREEN, copy));
+  EXPECT_FALSE(copy.visible);
+}
+
 }  // namespace

@@ -60,6 +60,8 @@ struct SdlRenderer::Impl {
   SDL_Texture* placeholder = nullptr;
   std::unordered_map<uint64_t, GlyphSet> glyphSets;  // key: font id, pixel size, style
   std::vector<SDL_Texture*> pages;
+  /// Sprite textures switched to nearest sampling for turned copies.
+  std::vector<SDL_Texture*> nearestTextures;
   int penX = 0, penY = 0, rowHeight = 0;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
@@ -159,7 +161,10 @@ struct SdlRenderer::Impl {
   void Evict() {
     for (auto it = textures.begin(); it != textures.end();) {
       if (frame - it->second.lastUsed > TEXTURE_TTL_FRAMES) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) {
+          Forget(it->second.texture);
+          SDL_DestroyTexture(it->second.texture);
+        }
         it = textures.erase(it);
       } else {
         ++it;
@@ -291,6 +296,7 @@ struct SdlRenderer::Impl {
       SDL_RenderFillRectF(renderer, &copy.dst);
       return true;
     }
+    UseScaleMode(t, SDL_ScaleModeLinear);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     if (copy.flip == SDL_FLIP_NONE)
@@ -301,6 +307,48 @@ struct SdlRenderer::Impl {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     return true;
+  }
+
+  // The software renderer turns a whole texture in one colour itself
+  // (SDL_RenderCopyEx) much faster than its triangle filler draws the two
+  // halves. False when `quad` is not one such picture.
+  bool CopyRotated(const SDL_Vertex quad[4], SDL_Texture* t) {
+    if (!t) return false;
+    SdlSoftwareGeometry::RotatedCopy copy;
+    if (!SdlSoftwareGeometry::AsRotatedCopy(quad, ClipBox(), copy)) return false;
+    if (!copy.visible || copy.color.a == 0) return true;
+    Flush();
+    UseScaleMode(t, SDL_ScaleModeNearest);
+    const SDL_Color& c = copy.color;
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_RenderCopyExF(renderer, t, nullptr, &copy.dst, copy.angle, nullptr, copy.flip);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    return true;
+  }
+
+  // Turned copies sample the nearest texel, as the triangle filler does, so
+  // a picture looks the same on either path (and a smooth turn costs SDL
+  // several times more); upright copies scale smoothly. An SDL that batches
+  // reads a texture's mode only when it runs its queue, so what is queued is
+  // drawn first.
+  void UseScaleMode(SDL_Texture* t, SDL_ScaleMode mode) {
+    if (t == placeholder) return;  // nearest always, its squares stay sharp
+    const auto it = std::find(nearestTextures.begin(), nearestTextures.end(), t);
+    const bool nearest = it != nearestTextures.end();
+    if (nearest == (mode == SDL_ScaleModeNearest)) return;
+    SDL_RenderFlush(renderer);
+    SDL_SetTextureScaleMode(t, mode);
+    if (nearest)
+      nearestTextures.erase(it);
+    else
+      nearestTextures.push_back(t);
+  }
+
+  void Forget(SDL_Texture* t) {
+    nearestTextures.erase(std::remove(nearestTextures.begin(), nearestTextures.end(), t),
+                          nearestTextures.end());
   }
 
   // Whether a command is made of whole quads: 4 vertices and the two
@@ -422,7 +470,7 @@ struct SdlRenderer::Impl {
           const uint32_t first = c.firstVertex + q * 4;
           const SDL_Vertex quad[4] = {toSdl(verts[first]), toSdl(verts[first + 1]),
                                       toSdl(verts[first + 2]), toSdl(verts[first + 3])};
-          if (CopyRectangle(quad, t)) continue;
+          if (CopyRectangle(quad, t) || CopyRotated(quad, t)) continue;
           UseTexture(t);
           const int base = static_cast<int>(vertices.size());
           vertices.insert(vertices.end(), quad, quad + 4);

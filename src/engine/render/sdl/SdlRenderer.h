@@ -21,8 +21,9 @@ class Font;
 /// the size it is drawn at, rounded up to a size step so animations reuse
 /// rasters, and cached until the screen size changes; text is drawn from
 /// per-size glyph atlases. On the software renderer, upright rectangles are
-/// drawn as texture copies and other triangles are clipped and cut to what
-/// its filler handles (see SdlSoftwareGeometry).
+/// drawn as texture copies, whole pictures turned on screen as turned copies,
+/// and other triangles are clipped and cut to what its filler handles (see
+/// SdlSoftwareGeometry).
 class SdlRenderer final : public RenderBackend {
  public:
   /// Creates the renderer for `window`; none (logged) when SDL cannot.

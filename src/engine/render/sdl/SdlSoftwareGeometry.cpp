@@ -312,4 +312,76 @@ bool SdlSoftwareGeometry::AsRectCopy(const SDL_Vertex quad[4], int textureWidth,
   return true;
 }
 
+bool SdlSoftwareGeometry::AsRotatedCopy(const SDL_Vertex quad[4], const Box& target,
+                                        RotatedCopy& out) {
+  constexpr float UV_EPS = 1e-4f;
+  // How far from square or from a parallelogram the corners may be, as a
+  // share of the sides: rounding in the transforms, nothing a player sees.
+  constexpr double SHAPE_EPS = 1e-3;
+  // Corner by texture corner: [u][v].
+  const SDL_Vertex* at[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+  for (int i = 0; i < 4; ++i) {
+    const SDL_Vertex& q = quad[i];
+    if (!Finite(q)) return false;
+    const SDL_Color& c0 = quad[0].color;
+    if (q.color.r != c0.r || q.color.g != c0.g || q.color.b != c0.b || q.color.a != c0.a)
+      return false;
+    auto end = [](float t, int& side) {
+      if (std::fabs(t) <= UV_EPS)
+        side = 0;
+      else if (std::fabs(t - 1.0f) <= UV_EPS)
+        side = 1;
+      else
+        return false;
+      return true;
+    };
+    int u = 0, v = 0;
+    if (!end(q.tex_coord.x, u) || !end(q.tex_coord.y, v) || at[u][v]) return false;
+    at[u][v] = &q;
+  }
+  // The texture's axes on the target, from its top-left corner.
+  const double ox = at[0][0]->position.x, oy = at[0][0]->position.y;
+  const double ux = at[1][0]->position.x - ox, uy = at[1][0]->position.y - oy;
+  const double vx = at[0][1]->position.x - ox, vy = at[0][1]->position.y - oy;
+  double w = std::hypot(ux, uy), h = std::hypot(vx, vy);
+  if (!(w >= 1.0 && h >= 1.0)) return false;
+  const double size = std::max(w, h);
+  if (std::fabs(ux * vx + uy * vy) > SHAPE_EPS * w * h) return false;
+  if (std::fabs(ox + ux + vx - at[1][1]->position.x) > SHAPE_EPS * size ||
+      std::fabs(oy + uy + vy - at[1][1]->position.y) > SHAPE_EPS * size)
+    return false;
+  double minX = ox, maxX = ox, minY = oy, maxY = oy;
+  for (int i = 0; i < 4; ++i) {
+    minX = std::min<double>(minX, quad[i].position.x);
+    maxX = std::max<double>(maxX, quad[i].position.x);
+    minY = std::min<double>(minY, quad[i].position.y);
+    maxY = std::max<double>(maxY, quad[i].position.y);
+  }
+  out = RotatedCopy{};
+  out.color = quad[0].color;
+  out.visible = maxX > target.x0 && minX < target.x1 && maxY > target.y0 && minY < target.y1;
+  if (!out.visible) return true;
+  if (minX < target.x0 - MAX_COPY_OVERSHOOT || maxX > target.x1 + MAX_COPY_OVERSHOOT ||
+      minY < target.y0 - MAX_COPY_OVERSHOOT || maxY > target.y1 + MAX_COPY_OVERSHOOT)
+    return false;
+  // SDL turns the rectangle clockwise on a y-down target: its u axis runs
+  // along (cos, sin) and its v axis along (-sin, cos). A mirrored picture
+  // (u and v the other way round) is the turned one flipped left to right.
+  const bool mirrored = ux * vy - uy * vx < 0;
+  if (mirrored) out.flip = SDL_FLIP_HORIZONTAL;
+  const double radians = mirrored ? std::atan2(-uy, -ux) : std::atan2(uy, ux);
+  out.angle = radians * 180.0 / 3.14159265358979323846;
+  // SDL cuts the size to whole pixels and scales the picture through a
+  // scratch surface unless it matches the texture; whole pixels to the
+  // nearest keep a picture drawn at its raster's size on the direct path.
+  w = std::round(w);
+  h = std::round(h);
+  const double cx = ox + (ux + vx) * 0.5, cy = oy + (uy + vy) * 0.5;
+  // SDL cuts the corner to whole pixels too; the transforms' rounding
+  // error must not push a corner that lies on a pixel to the one before.
+  auto snap = [](double x) { return static_cast<float>(std::round(x * 64.0) / 64.0); };
+  out.dst = {snap(cx - w * 0.5), snap(cy - h * 0.5), static_cast<float>(w), static_cast<float>(h)};
+  return true;
+}
+
 }  // namespace engine

@@ -34,6 +34,18 @@ class SdlSoftwareGeometry {
     bool visible = false;
   };
 
+  /// One whole texture drawn turned about its centre (SDL_RenderCopyEx).
+  struct RotatedCopy {
+    /// The rectangle before turning, centred where the quad's centre is.
+    SDL_FRect dst{};
+    /// Degrees clockwise on the target (y down), as SDL turns.
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{};
+    /// False when nothing of the quad is on the target.
+    bool visible = false;
+  };
+
   /// The most a clipped copy may reach past the target on a side, in
   /// pixels, so that its source stays on whole texels; SDL scales such a
   /// copy through a scratch surface of its full size.
@@ -62,6 +74,13 @@ class SdlSoftwareGeometry {
   /// `textureWidth` and `textureHeight` are 0 for an untextured quad.
   static bool AsRectCopy(const SDL_Vertex quad[4], int textureWidth, int textureHeight,
                          const Box& target, RectCopy& out);
+
+  /// Reads a quad (corners in any order) as a turned rectangle in one
+  /// colour showing its whole texture once, possibly mirrored; false when it
+  /// is not one (sheared, shaded, part of a texture, degenerate), or when it
+  /// reaches past `target` (SDL turns the whole picture before clipping, so
+  /// a zoomed-in one is left to the triangle path, which clips first).
+  static bool AsRotatedCopy(const SDL_Vertex quad[4], const Box& target, RotatedCopy& out);
 };
 
 }  // namespace engine
