@@ -23,7 +23,7 @@ endfunction()
 # One test executable registered with CTest, run from the source tree so
 # tests can find assets and fixtures by relative path.
 function(grimsew_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS;CASES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   grimsew_defaults(${name})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
@@ -35,8 +35,20 @@ function(grimsew_test name)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
     target_compile_options(${name} PRIVATE -Wno-restrict)
   endif()
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
-  set_tests_properties(${name} PROPERTIES
+  # Long cases (whole playthroughs) get a CTest entry each, so they run side
+  # by side; otherwise the program is one entry.
+  set(tests "")
+  if(T_CASES)
+    foreach(case IN LISTS T_CASES)
+      add_test(NAME ${name}.${case} COMMAND ${name} --gtest_filter=*.${case}
+               WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
+      list(APPEND tests ${name}.${case})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
+    set(tests ${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GRIMSEW_ASSETS=${CMAKE_SOURCE_DIR}/assets"
     TIMEOUT 600)
 endfunction()
