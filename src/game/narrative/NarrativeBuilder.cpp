@@ -127,15 +127,16 @@ engine::Text* Body(GameObject* go, std::string text, int size, Color color) {
 // --- Jumpscares -------------------------------------------------------------
 
 /// The close-up rushes in with the sting, shudders, and holds on its last
-/// frame; reduced, it stays smaller, dimmer and still.
+/// frame; reduced, it stays smaller, dimmer and still. The backdrop ends
+/// opaque either way: the close-up's own dark frame melts into it, where a
+/// see-through backdrop would show the shrunken picture's edges as a box.
 std::shared_ptr<engine::AnimationClip> JumpscareClip(const std::string& name,
                                                      const JumpscareRecord& record, bool reduced) {
   auto clip = std::make_shared<engine::AnimationClip>(name, record.Length);
   const float l = record.Length;
   const float s = record.StingAt;
-  clip->AddCurve(
-      "Backdrop", AnimatedProperty::Alpha, 1,
-      {AnimationKey::Scalar(0, 0), AnimationKey::Scalar(std::max(0.05f, s), reduced ? 0.8f : 1)});
+  clip->AddCurve("Backdrop", AnimatedProperty::Alpha, 1,
+                 {AnimationKey::Scalar(0, 0), AnimationKey::Scalar(std::max(0.05f, s), 1)});
   if (reduced) {
     clip->AddCurve("Closeup", AnimatedProperty::Scale, 3,
                    {AnimationKey::Vector(0, {0.5f, 0.5f, 1}),
@@ -161,7 +162,7 @@ std::shared_ptr<engine::AnimationClip> JumpscareClip(const std::string& name,
     clip->AddCurve("Flash", AnimatedProperty::Active, 1,
                    {AnimationKey::Scalar(0, 0), AnimationKey::Scalar(s, 1)});
     clip->AddCurve("Flash", AnimatedProperty::Alpha, 1,
-                   {AnimationKey::Scalar(s, 0.85f), AnimationKey::Scalar(s + 0.25f, 0)});
+                   {AnimationKey::Scalar(s, 0.35f), AnimationKey::Scalar(s + 0.15f, 0)});
   }
   clip->AddEvent(s, "PlaySfx", record.DollId);
   clip->AddEvent(l, "JumpscareAnimFinished");
@@ -217,8 +218,16 @@ JumpscareManager* BuildJumpscares(const NarrativeScene& s, const NarrativeData& 
       sprite = engine::Resources::Load<engine::Sprite>(doll->DollSprite);
     }
     picture->SetSprite(sprite);
+    // Scales with the close-up, so the picture never shows its edges.
+    if (auto vignette = Art("game/JumpscareVignette")) {
+      auto* edge = Stretched("Vignette", closeup->transform())->AddComponent<engine::Image>();
+      edge->SetSprite(vignette);
+      edge->SetRaycastTarget(false);
+    }
+    // One pale flicker of lamplight with the sting: a single flash, and never
+    // a red screen.
     GameObject* flash = Stretched("Flash", go->transform());
-    engine::Image* flashImage = Solid(flash, Color::FromRGBA8(0xB0, 0x10, 0x10));
+    engine::Image* flashImage = Solid(flash, BONE);
     flash->SetActive(false);
     stage->JumpscareImages.emplace_back(flashImage);
 
@@ -270,9 +279,18 @@ JumpscareManager* BuildJumpscares(const NarrativeScene& s, const NarrativeData& 
 engine::Button* ArtButton(const std::string& name, Transform* parent, Vec2 position,
                           const std::string& art, std::string_view phrase,
                           std::function<void()> onClick) {
-  // The art keeps its icon in the left 120 pixels; the caption sits beside it.
-  return ClothButton(name, parent, {0.5f, 0}, position, {380, 120}, art, phrase, 110, false,
-                     std::move(onClick));
+  // The art keeps its icon in the left 120 pixels; the caption sits beside
+  // it and clear of the stitched rim on the right, where a long caption
+  // ("MAIN MENU") would otherwise run over the thread.
+  constexpr float ICON = 110, RIM = 30;
+  engine::Button* button = ClothButton(name, parent, {0.5f, 0}, position, {400, 120}, art, phrase,
+                                       ICON, false, std::move(onClick));
+  if (Transform* caption = button->transform()->Find("Caption"); caption && Art(art)) {
+    auto* rect = static_cast<engine::RectTransform*>(caption);
+    rect->SetSizeDelta({-(ICON + RIM), 0});
+    rect->SetAnchoredPosition({(ICON - RIM) / 2, 0});
+  }
+  return button;
 }
 
 PopupGameOver* BuildGameOver(const NarrativeScene& s, const NarrativeData& data) {
@@ -300,11 +318,11 @@ PopupGameOver* BuildGameOver(const NarrativeScene& s, const NarrativeData& data)
                 On(status, [](GameStatusManager& g) { g.ReviveButtonClicked(); }));
   popup->ReviveButton->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
   popup->RetryButton =
-      ArtButton("RetryButton", panel, {-200, 60}, "game/RetryButton", "GameOver/Retry",
+      ArtButton("RetryButton", panel, {-210, 60}, "game/RetryButton", "GameOver/Retry",
                 On(status, [](GameStatusManager& g) { g.RetryButtonClicked(); }));
   popup->RetryButton->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
   popup->MainMenuButton =
-      ArtButton("MainMenuButton", panel, {200, 60}, "game/MainMenuButton", "GameOver/MainMenu",
+      ArtButton("MainMenuButton", panel, {210, 60}, "game/MainMenuButton", "GameOver/MainMenu",
                 On(status, [](GameStatusManager& g) { g.MainMenuButtonClicked(); }));
   popup->MainMenuButton->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
   popup->RetryButton->SetNavigation(engine::Navigation::ExplicitNavigation(
@@ -354,7 +372,7 @@ PopupStory* BuildPagedStory(const NarrativeScene& s, Transform* canvas, const st
   GameObject* band =
       Rect("TextBand", content->transform(), {0.5f, 0}, {0, 0}, {DESIGN_WIDTH, 250}, {0.5f, 0});
   Solid(band, NIGHT.WithAlpha(0.78f));
-  GameObject* textGo = Rect("StoryText", band->transform(), {0.5f, 0.5f}, {0, 0}, {1280, 220});
+  GameObject* textGo = Rect("StoryText", band->transform(), {0.5f, 0.5f}, {0, 0}, {1180, 220});
   auto* textGroup = textGo->AddComponent<engine::CanvasGroup>();
   engine::Text* text = Body(textGo, "", BODY_SIZE + 2, BONE);
   auto* typing = textGo->AddComponent<TypingText>();
@@ -375,11 +393,13 @@ PopupStory* BuildPagedStory(const NarrativeScene& s, Transform* canvas, const st
   story->StoryImageSlide = slide;
   story->StoryContent = appear;
 
+  // The paging buttons keep clear of the outer twentieth of the screen,
+  // which a television may crop.
   story->PrevButton =
-      ClothButton("PrevButton", band->transform(), {0, 0.5f}, {150, 0}, {220, 100}, "",
+      ClothButton("PrevButton", band->transform(), {0, 0.5f}, {235, 0}, {220, 100}, "",
                   "Story/Prev", 0, false, On(story, [](PopupStory& p) { p.PrevButtonClicked(); }));
   story->NextButton =
-      ClothButton("NextButton", band->transform(), {1, 0.5f}, {-150, 0}, {220, 100}, "",
+      ClothButton("NextButton", band->transform(), {1, 0.5f}, {-235, 0}, {220, 100}, "",
                   "Story/Next", 0, true, On(story, [](PopupStory& p) { p.NextButtonClicked(); }));
   story->PrevButton->SetNavigation(
       engine::Navigation::ExplicitNavigation(nullptr, nullptr, nullptr, story->NextButton.get()));
