@@ -10,6 +10,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
+#include "engine/render/RectMask2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
@@ -353,9 +354,14 @@ PopupStory* BuildPagedStory(const NarrativeScene& s, Transform* canvas, const st
   content->SetActive(false);
   story->Content = content;
 
-  // The pictures side by side; a page moves the strip to its own.
+  // The pictures side by side; a page moves the strip to its own. They
+  // slide behind a window of one picture in the middle of the screen, so a
+  // screen wider than the pictures shows dark sides, not the next page.
+  GameObject* window =
+      Rect("Window", content->transform(), {0.5f, 0.5f}, {0, 0}, {DESIGN_WIDTH, DESIGN_HEIGHT});
+  window->AddComponent<engine::RectMask2D>();
   GameObject* strip =
-      Rect("Strip", content->transform(), {0, 0.5f}, {0, 0},
+      Rect("Strip", window->transform(), {0, 0.5f}, {0, 0},
            {DESIGN_WIDTH * static_cast<float>(pages.size()), DESIGN_HEIGHT}, {0, 0.5f});
   for (size_t i = 0; i < pages.size(); ++i) {
     GameObject* picture =
