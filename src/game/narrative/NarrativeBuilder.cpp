@@ -521,6 +521,33 @@ PopupGalleryDoll* BuildGalleryPopup(const NarrativeScene& s) {
   return popup;
 }
 
+/// The remote walks the shelves as they stand, four over three, from the
+/// back button down to the two buttons at the foot. An empty shelf is passed
+/// over: the walk goes on in the same direction from it.
+void LinkGalleryRemote(Transform* gallery, const std::vector<engine::Button*>& dolls,
+                       engine::Button* achievements, engine::Button* leaderboard) {
+  if (dolls.size() != 7) return;
+  using engine::Navigation;
+  Transform* backTransform = gallery->Find("BackButton");
+  engine::Button* back = backTransform ? backTransform->GetComponent<engine::Button>() : nullptr;
+  const auto at = [&](int i) -> engine::Selectable* {
+    return i >= 0 && i < 7 ? dolls[static_cast<size_t>(i)] : nullptr;
+  };
+  // The shelf below (or above) each one, by where it stands.
+  const int below[4] = {4, 4, 5, 6};
+  const int above[3] = {1, 2, 3};
+  for (int i = 0; i < 4; ++i)
+    dolls[static_cast<size_t>(i)]->SetNavigation(Navigation::ExplicitNavigation(
+        back, at(below[i]), i == 0 ? back : at(i - 1), i == 3 ? nullptr : at(i + 1)));
+  for (int j = 4; j < 7; ++j)
+    dolls[static_cast<size_t>(j)]->SetNavigation(
+        Navigation::ExplicitNavigation(at(above[j - 4]), j == 6 ? leaderboard : achievements,
+                                       j == 4 ? nullptr : at(j - 1), j == 6 ? nullptr : at(j + 1)));
+  if (back) back->SetNavigation(Navigation::ExplicitNavigation(nullptr, at(0), nullptr, at(0)));
+  achievements->SetNavigation(Navigation::ExplicitNavigation(at(4), nullptr, nullptr, leaderboard));
+  leaderboard->SetNavigation(Navigation::ExplicitNavigation(at(6), nullptr, achievements, nullptr));
+}
+
 void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
                   GameAchievementManager* achievements) {
   Transform* gallery = s.GalleryUI->transform();
@@ -575,14 +602,17 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
   }
   // The achievements and the leaderboard, beside the back button.
   Ref<GameAchievementManager> ach(achievements);
-  ClothButton("AchievementButton", gallery, {0, 0}, {250, 90}, {380, 100}, "",
-              "Gallery/Achievements", 0, false, [ach] {
-                if (ach) ach->ShowAchievement();
-              });
-  ClothButton("LeaderboardButton", gallery, {1, 0}, {-250, 90}, {380, 100}, "",
-              "Gallery/Leaderboard", 0, false, [ach] {
-                if (ach) ach->ShowLeaderboard();
-              });
+  engine::Button* achievementButton =
+      ClothButton("AchievementButton", gallery, {0, 0}, {250, 90}, {380, 100}, "",
+                  "Gallery/Achievements", 0, false, [ach] {
+                    if (ach) ach->ShowAchievement();
+                  });
+  engine::Button* leaderboardButton =
+      ClothButton("LeaderboardButton", gallery, {1, 0}, {-250, 90}, {380, 100}, "",
+                  "Gallery/Leaderboard", 0, false, [ach] {
+                    if (ach) ach->ShowLeaderboard();
+                  });
+  LinkGalleryRemote(gallery, buttons, achievementButton, leaderboardButton);
 }
 
 // --- Achievements, options, captions ------------------------------------------

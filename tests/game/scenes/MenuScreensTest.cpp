@@ -2,6 +2,10 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Const.h"
+#include "game/gameplay/flow/GameManager.h"
+#include "game/gameplay/flow/GameStatusManager.h"
+#include "game/gameplay/progress/GameDataManager.h"
+#include "game/gameplay/roster/GameDollsManager.h"
 
 namespace app::test {
 namespace {
@@ -71,5 +75,45 @@ INSTANTIATE_TEST_SUITE_P(PhoneAndTelevision, OptionsScreenTest, ::testing::Bool(
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? std::string("Television") : std::string("Phone");
                          });
+
+}  // namespace app::test
+
+namespace app::test {
+
+class GalleryRemoteTest : public ::testing::Test {
+ protected:
+  std::filesystem::path dir = FreshDataDir("gallery-remote");
+  void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(GalleryRemoteTest, TheRemoteWalksTheCollectedDollsPastTheEmptyShelvesAndOpensOne) {
+  GameRun run(dir);
+  engine::Settings::Get().Set(Velmo::Const::KEY_TV, "true");
+  // Three dolls collected: the first two shelves of the top row and the
+  // first of the bottom one.
+  Velmo::GameManager* game = engine::FindObjectOfType<Velmo::GameManager>(true);
+  ASSERT_NE(game, nullptr);
+  game->GetGameDataManager()->ObtainedDollsId = {0, 1, 4};
+  game->GetGameStatusManager()->GameDollsManager->SetupObtainedAndUnobtainedDolls();
+  run.Play("tap @GalleryButton\nwait until screen == Gallery within 300\nwait 30\n");
+  ASSERT_EQ(SelectedName(), "BackButton");
+  const auto shelfOfSelected = [] {
+    engine::EventSystem* events = engine::EventSystem::Current();
+    engine::GameObject* go = events ? events->currentSelectedGameObject() : nullptr;
+    engine::Transform* parent = go ? go->transform()->parent() : nullptr;
+    return go && go->name() == "GalleryDoll" && parent ? parent->gameObject()->name()
+                                                       : SelectedName();
+  };
+  const auto move = [&](const std::string& key) {
+    run.Play("hold " + key + "\nwait 2\nrelease " + key + "\nwait 5\n");
+    return shelfOfSelected();
+  };
+  EXPECT_EQ(move("Down"), "Shelf0");
+  EXPECT_EQ(move("Right"), "Shelf1");
+  EXPECT_EQ(move("Right"), "Shelf1") << "the shelves to its right are empty";
+  EXPECT_EQ(move("Down"), "Shelf4");
+  run.Play("press Return\nwait until popups == PopupGalleryDoll within 60\n");
+  run.Play("wait 30\npress Escape\nwait until shown == 0 within 120\nexpect screen == Gallery\n");
+}
 
 }  // namespace app::test
