@@ -570,7 +570,7 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
     const float y = row == 0 ? 200 : -185;
     GameObject* place = Rect("Shelf" + std::to_string(id), shelves->transform(), {0.5f, 0.5f},
                              {x, y}, {PLACE_W, PLACE_H});
-    Picture(place, "screens/GalleryShelf", CLOTH);
+    engine::Image* niche = Picture(place, "screens/GalleryShelf", CLOTH);
     auto* shelf = place->AddComponent<GalleryShelf>();
     shelf->ShelfId = id;
     shelf->GalleryShelfsManager = manager;
@@ -583,6 +583,15 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
     image->SetSprite(sprite);
     auto* button = figure->AddComponent<engine::Button>();
     button->SetTargetGraphic(image);
+    // The remote's place shows on the niche round the doll, lit warm; the
+    // doll itself keeps its own colours.
+    if (auto lit = Art("screens/GalleryShelfSelected")) {
+      button->SetTargetGraphic(niche);
+      button->SetTransition(engine::Transition::SpriteSwap);
+      engine::SpriteState states;
+      states.selectedSprite = lit;
+      button->SetSpriteState(states);
+    }
     auto* galleryDoll = figure->AddComponent<GalleryDoll>();
     galleryDoll->DollIconSprite = sprite;
     galleryDoll->DollIconSizeMultiplier = record ? record->SizeMultiplier : 1.0f;

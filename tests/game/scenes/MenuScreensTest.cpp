@@ -1,5 +1,8 @@
 #include "app/driver/GameRun.h"
 #include "engine/core/Settings.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Const.h"
 #include "game/gameplay/flow/GameManager.h"
@@ -16,10 +19,15 @@ std::string SelectedName() {
   return selected ? selected->name() : "";
 }
 
+/// The object of that name, one on screen first.
 engine::GameObject* Find(const std::string& name) {
-  for (engine::Transform* t : engine::FindObjectsOfType<engine::Transform>(true))
-    if (t->gameObject()->name() == name) return t->gameObject();
-  return nullptr;
+  engine::GameObject* hidden = nullptr;
+  for (engine::Transform* t : engine::FindObjectsOfType<engine::Transform>(true)) {
+    if (t->gameObject()->name() != name) continue;
+    if (t->gameObject()->activeInHierarchy()) return t->gameObject();
+    if (!hidden) hidden = t->gameObject();
+  }
+  return hidden;
 }
 
 bool Showing(const std::string& name) {
@@ -112,6 +120,11 @@ TEST_F(GalleryRemoteTest, TheRemoteWalksTheCollectedDollsPastTheEmptyShelvesAndO
   EXPECT_EQ(move("Right"), "Shelf1");
   EXPECT_EQ(move("Right"), "Shelf1") << "the shelves to its right are empty";
   EXPECT_EQ(move("Down"), "Shelf4");
+  // The niche round the doll shows where the remote is.
+  auto lit = engine::Resources::Load<engine::Sprite>("Sprite/screens/GalleryShelfSelected");
+  ASSERT_TRUE(lit);
+  EXPECT_EQ(Find("Shelf4")->GetComponent<engine::Image>()->activeSprite(), lit);
+  EXPECT_NE(Find("Shelf0")->GetComponent<engine::Image>()->activeSprite(), lit);
   run.Play("press Return\nwait until popups == PopupGalleryDoll within 60\n");
   run.Play("wait 30\npress Escape\nwait until shown == 0 within 120\nexpect screen == Gallery\n");
 }
