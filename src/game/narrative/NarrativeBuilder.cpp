@@ -314,17 +314,20 @@ PopupGameOver* BuildGameOver(const NarrativeScene& s, const NarrativeData& data)
   popup->GameStatus = s.Status;
 
   GameStatusManager* status = s.Status;
+  // Retry and main menu come without the countdown: they stand in the middle
+  // of the room it leaves, not at the foot of an empty panel.
+  constexpr float CHOICE_Y = 150;
   popup->ReviveButton =
       ArtButton("ReviveButton", panel, {0, 60}, "game/ReviveButton", "GameOver/Revive",
                 On(status, [](GameStatusManager& g) { g.ReviveButtonClicked(); }));
   popup->ReviveButton->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
   popup->RetryButton =
-      ArtButton("RetryButton", panel, {-210, 60}, "game/RetryButton", "GameOver/Retry",
+      ArtButton("RetryButton", panel, {-210, CHOICE_Y}, "game/RetryButton", "GameOver/Retry",
                 On(status, [](GameStatusManager& g) { g.RetryButtonClicked(); }));
   popup->RetryButton->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
-  popup->MainMenuButton =
-      ArtButton("MainMenuButton", panel, {210, 60}, "game/MainMenuButton", "GameOver/MainMenu",
-                On(status, [](GameStatusManager& g) { g.MainMenuButtonClicked(); }));
+  popup->MainMenuButton = ArtButton(
+      "MainMenuButton", panel, {210, CHOICE_Y}, "game/MainMenuButton", "GameOver/MainMenu",
+      On(status, [](GameStatusManager& g) { g.MainMenuButtonClicked(); }));
   popup->MainMenuButton->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
   popup->RetryButton->SetNavigation(engine::Navigation::ExplicitNavigation(
       nullptr, nullptr, nullptr, popup->MainMenuButton.get()));
