@@ -44,7 +44,12 @@ def needle(selected):
     tail = "M138 20 C150 40 132 60 118 86 C106 108 118 130 132 148"
     g.path(tail, stroke=RED, stroke_width=5, stroke_linecap="round")
     g.path(tail, stroke="#b8322a", stroke_width=2, stroke_dasharray="6 5", stroke_linecap="round")
-    # drawn on a 160 grid, shown at the scale of the dolls it sews
+    # drawn on a 160 grid, shown at the scale of the dolls it sews; the glow
+    # gets a margin of its own (same scale, same centre) so its edge is never
+    # cut off square round the eye
+    if selected:
+        return document(g.svg(), DEFS, (-20, -20, 200, 200)).replace('width="200" height="200"',
+                                                                     'width="140" height="140"', 1)
     return document(g.svg(), DEFS, (0, 0, 160, 160)).replace('width="160" height="160"', 'width="112" height="112"',
                                                              1)
 
@@ -108,7 +113,8 @@ def main():
         print(name)
     rows = [("Needle.svg", "112x112", "the sewing needle; its point is at the centre of the canvas, so the sprite "
                                       "centred on a sew point puts the point on it"),
-            ("NeedleSelected.svg", "112x112", "the same needle in the warm selection glow (television focus)"),
+            ("NeedleSelected.svg", "140x140", "the same needle, at the same scale and centre, in the warm selection "
+             "glow (television focus); the canvas is larger so the glow is not cut off"),
             ("SewPoint.svg", "20x20", "a sew point still to be sewn: a hole ringed with bone thread"),
             ("SewPointDone.svg", "20x20", "a sew point already sewn: the hole crossed with red thread"),
             ("Thread.svg", "64x8", "a straight run of red thread, left to right; its twist repeats every 8 px, "

@@ -352,6 +352,25 @@ def anger_bar_inner_frame(level):
     return s
 
 
+def jumpscare_vignette():
+    """Laid over a jumpscare close-up and scaled with it: its edges fall off
+    into the stage's dark, so a close-up drawn smaller than the screen (the
+    gentle jumpscare) has no visible border and its cut-off neck fades out."""
+    w, h = 1920, 1080
+    s = Svg(w, h, seed=71)
+    dark = "#050203"
+    edges = (  # (x, y, width, height, gradient from the screen edge inwards)
+        (0, 0, w, 140, ("0%", "0%", "0%", "100%")),
+        (0, h - 340, w, 340, ("0%", "100%", "0%", "0%")),
+        (0, 0, 320, h, ("0%", "0%", "100%", "0%")),
+        (w - 320, 0, 320, h, ("100%", "0%", "0%", "0%")),
+    )
+    for x, y, ew, eh, (x1, y1, x2, y2) in edges:
+        g = s.linear([(0, dark, 1), (0.35, dark, 0.8), (1, dark, 0)], x1, y1, x2, y2)
+        s.add(f'<rect x="{x}" y="{y}" width="{ew}" height="{eh}" fill="{g}"/>')
+    return s
+
+
 def write_all(out):
     files = {
         "GameplayBackground": gameplay_background(),
@@ -368,6 +387,7 @@ def write_all(out):
         "ClueIcon": icon_svg(icons.clue),
         "SewIcon": icon_svg(lambda s, x, y, k, c: icons.needle(s, x, y, k, "#d8d2c6")),
         "GameOverPanel": game_over_panel(),
+        "JumpscareVignette": jumpscare_vignette(),
     }
     for name in FILL_TONES:
         files[name] = anger_bar_fill(name)
@@ -415,6 +435,7 @@ DESCR = {
     "ReviveButton": "game-over popup: revive (red patch, mended heart at the left; the label is drawn by the game)",
     "RetryButton": "game-over popup: retry (grey patch, round arrow at the left)",
     "MainMenuButton": "game-over popup: main menu (grey patch, house at the left)",
+    "JumpscareVignette": "over a jumpscare close-up, scaled with it: its edges fade into the dark stage",
     "GameOverPanel": "game-over popup panel, reddish cloth; 9-slice, borders in GameOverPanel.svg.border (64 each side)",
 }
 FOLDERS = ("game",)

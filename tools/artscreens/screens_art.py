@@ -181,6 +181,20 @@ def gallery_shelf():
     return s
 
 
+def gallery_shelf_selected():
+    """The niche of the doll the remote is on: the same wood, lit warm from
+    inside, with a brass rim round it."""
+    s = Svg(SHELF_W, SHELF_H, seed=101)
+    niche(s, random.Random(101))
+    w, h = SHELF_W, SHELF_H
+    s.glow(w / 2, h * 0.55, w * 0.42, h * 0.42, "#f2d9a0", 0.22)
+    s.add(f'<rect x="5" y="5" width="{w-10}" height="{h-10}" rx="6" fill="none" stroke="{BRASS}" '
+          f'stroke-width="10"/>')
+    s.add(f'<rect x="12" y="12" width="{w-24}" height="{h-24}" rx="4" fill="none" stroke="#f2d9a0" '
+          f'stroke-width="2.5" stroke-opacity="0.7"/>')
+    return s
+
+
 def gallery_locked():
     """The place of a doll not yet found: its niche sewn shut behind a cloth, a padlock on the seam."""
     s = Svg(SHELF_W, SHELF_H, seed=102)
@@ -234,6 +248,7 @@ def write_all(out):
         "OptionsToggleOffSelected": toggle(False, "Selected"),
         "GalleryBackground": gallery_background(),
         "GalleryShelf": gallery_shelf(),
+        "GalleryShelfSelected": gallery_shelf_selected(),
         "GalleryLocked": gallery_locked(),
         "GalleryFrame": gallery_frame(),
     }
@@ -291,6 +306,7 @@ DESCR = {
     "OptionsToggleOff": "toggle off: grey track, grey button at the left",
     "OptionsToggleOffSelected": "toggle off, selected: warm glow",
     "GalleryBackground": "gallery backdrop: panelled dark wood under lamplight",
+    "GalleryShelfSelected": "the same place while the remote is on its doll: lit warm inside, a brass rim round it",
     "GalleryShelf": "one doll's place: a wooden niche with a shelf board and a blank brass plate (doll stands on the board, its feet at y 410)",
     "GalleryLocked": "a place whose doll is not yet found: the niche sewn shut behind a cloth, a padlock on the seam",
     "GalleryFrame": "frame of the gallery doll popup: dark wood round a stitched cloth mat; 9-slice, borders in GalleryFrame.svg.border (80 each side)",

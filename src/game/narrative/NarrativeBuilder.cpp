@@ -10,6 +10,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
+#include "engine/render/RectMask2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
@@ -127,15 +128,16 @@ engine::Text* Body(GameObject* go, std::string text, int size, Color color) {
 // --- Jumpscares -------------------------------------------------------------
 
 /// The close-up rushes in with the sting, shudders, and holds on its last
-/// frame; reduced, it stays smaller, dimmer and still.
+/// frame; reduced, it stays smaller, dimmer and still. The backdrop ends
+/// opaque either way: the close-up's own dark frame melts into it, where a
+/// see-through backdrop would show the shrunken picture's edges as a box.
 std::shared_ptr<engine::AnimationClip> JumpscareClip(const std::string& name,
                                                      const JumpscareRecord& record, bool reduced) {
   auto clip = std::make_shared<engine::AnimationClip>(name, record.Length);
   const float l = record.Length;
   const float s = record.StingAt;
-  clip->AddCurve(
-      "Backdrop", AnimatedProperty::Alpha, 1,
-      {AnimationKey::Scalar(0, 0), AnimationKey::Scalar(std::max(0.05f, s), reduced ? 0.8f : 1)});
+  clip->AddCurve("Backdrop", AnimatedProperty::Alpha, 1,
+                 {AnimationKey::Scalar(0, 0), AnimationKey::Scalar(std::max(0.05f, s), 1)});
   if (reduced) {
     clip->AddCurve("Closeup", AnimatedProperty::Scale, 3,
                    {AnimationKey::Vector(0, {0.5f, 0.5f, 1}),
@@ -161,7 +163,7 @@ std::shared_ptr<engine::AnimationClip> JumpscareClip(const std::string& name,
     clip->AddCurve("Flash", AnimatedProperty::Active, 1,
                    {AnimationKey::Scalar(0, 0), AnimationKey::Scalar(s, 1)});
     clip->AddCurve("Flash", AnimatedProperty::Alpha, 1,
-                   {AnimationKey::Scalar(s, 0.85f), AnimationKey::Scalar(s + 0.25f, 0)});
+                   {AnimationKey::Scalar(s, 0.35f), AnimationKey::Scalar(s + 0.15f, 0)});
   }
   clip->AddEvent(s, "PlaySfx", record.DollId);
   clip->AddEvent(l, "JumpscareAnimFinished");
@@ -217,8 +219,16 @@ JumpscareManager* BuildJumpscares(const NarrativeScene& s, const NarrativeData& 
       sprite = engine::Resources::Load<engine::Sprite>(doll->DollSprite);
     }
     picture->SetSprite(sprite);
+    // Scales with the close-up, so the picture never shows its edges.
+    if (auto vignette = Art("game/JumpscareVignette")) {
+      auto* edge = Stretched("Vignette", closeup->transform())->AddComponent<engine::Image>();
+      edge->SetSprite(vignette);
+      edge->SetRaycastTarget(false);
+    }
+    // One pale flicker of lamplight with the sting: a single flash, and never
+    // a red screen.
     GameObject* flash = Stretched("Flash", go->transform());
-    engine::Image* flashImage = Solid(flash, Color::FromRGBA8(0xB0, 0x10, 0x10));
+    engine::Image* flashImage = Solid(flash, BONE);
     flash->SetActive(false);
     stage->JumpscareImages.emplace_back(flashImage);
 
@@ -270,9 +280,18 @@ JumpscareManager* BuildJumpscares(const NarrativeScene& s, const NarrativeData& 
 engine::Button* ArtButton(const std::string& name, Transform* parent, Vec2 position,
                           const std::string& art, std::string_view phrase,
                           std::function<void()> onClick) {
-  // The art keeps its icon in the left 120 pixels; the caption sits beside it.
-  return ClothButton(name, parent, {0.5f, 0}, position, {380, 120}, art, phrase, 110, false,
-                     std::move(onClick));
+  // The art keeps its icon in the left 120 pixels; the caption sits beside
+  // it and clear of the stitched rim on the right, where a long caption
+  // ("MAIN MENU") would otherwise run over the thread.
+  constexpr float ICON = 110, RIM = 30;
+  engine::Button* button = ClothButton(name, parent, {0.5f, 0}, position, {400, 120}, art, phrase,
+                                       ICON, false, std::move(onClick));
+  if (Transform* caption = button->transform()->Find("Caption"); caption && Art(art)) {
+    auto* rect = static_cast<engine::RectTransform*>(caption);
+    rect->SetSizeDelta({-(ICON + RIM), 0});
+    rect->SetAnchoredPosition({(ICON - RIM) / 2, 0});
+  }
+  return button;
 }
 
 PopupGameOver* BuildGameOver(const NarrativeScene& s, const NarrativeData& data) {
@@ -295,17 +314,20 @@ PopupGameOver* BuildGameOver(const NarrativeScene& s, const NarrativeData& data)
   popup->GameStatus = s.Status;
 
   GameStatusManager* status = s.Status;
+  // Retry and main menu come without the countdown: they stand in the middle
+  // of the room it leaves, not at the foot of an empty panel.
+  constexpr float CHOICE_Y = 150;
   popup->ReviveButton =
       ArtButton("ReviveButton", panel, {0, 60}, "game/ReviveButton", "GameOver/Revive",
                 On(status, [](GameStatusManager& g) { g.ReviveButtonClicked(); }));
   popup->ReviveButton->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
   popup->RetryButton =
-      ArtButton("RetryButton", panel, {-200, 60}, "game/RetryButton", "GameOver/Retry",
+      ArtButton("RetryButton", panel, {-210, CHOICE_Y}, "game/RetryButton", "GameOver/Retry",
                 On(status, [](GameStatusManager& g) { g.RetryButtonClicked(); }));
   popup->RetryButton->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
-  popup->MainMenuButton =
-      ArtButton("MainMenuButton", panel, {200, 60}, "game/MainMenuButton", "GameOver/MainMenu",
-                On(status, [](GameStatusManager& g) { g.MainMenuButtonClicked(); }));
+  popup->MainMenuButton = ArtButton(
+      "MainMenuButton", panel, {210, CHOICE_Y}, "game/MainMenuButton", "GameOver/MainMenu",
+      On(status, [](GameStatusManager& g) { g.MainMenuButtonClicked(); }));
   popup->MainMenuButton->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
   popup->RetryButton->SetNavigation(engine::Navigation::ExplicitNavigation(
       nullptr, nullptr, nullptr, popup->MainMenuButton.get()));
@@ -335,9 +357,14 @@ PopupStory* BuildPagedStory(const NarrativeScene& s, Transform* canvas, const st
   content->SetActive(false);
   story->Content = content;
 
-  // The pictures side by side; a page moves the strip to its own.
+  // The pictures side by side; a page moves the strip to its own. They
+  // slide behind a window of one picture in the middle of the screen, so a
+  // screen wider than the pictures shows dark sides, not the next page.
+  GameObject* window =
+      Rect("Window", content->transform(), {0.5f, 0.5f}, {0, 0}, {DESIGN_WIDTH, DESIGN_HEIGHT});
+  window->AddComponent<engine::RectMask2D>();
   GameObject* strip =
-      Rect("Strip", content->transform(), {0, 0.5f}, {0, 0},
+      Rect("Strip", window->transform(), {0, 0.5f}, {0, 0},
            {DESIGN_WIDTH * static_cast<float>(pages.size()), DESIGN_HEIGHT}, {0, 0.5f});
   for (size_t i = 0; i < pages.size(); ++i) {
     GameObject* picture =
@@ -354,7 +381,7 @@ PopupStory* BuildPagedStory(const NarrativeScene& s, Transform* canvas, const st
   GameObject* band =
       Rect("TextBand", content->transform(), {0.5f, 0}, {0, 0}, {DESIGN_WIDTH, 250}, {0.5f, 0});
   Solid(band, NIGHT.WithAlpha(0.78f));
-  GameObject* textGo = Rect("StoryText", band->transform(), {0.5f, 0.5f}, {0, 0}, {1280, 220});
+  GameObject* textGo = Rect("StoryText", band->transform(), {0.5f, 0.5f}, {0, 0}, {1180, 220});
   auto* textGroup = textGo->AddComponent<engine::CanvasGroup>();
   engine::Text* text = Body(textGo, "", BODY_SIZE + 2, BONE);
   auto* typing = textGo->AddComponent<TypingText>();
@@ -375,11 +402,13 @@ PopupStory* BuildPagedStory(const NarrativeScene& s, Transform* canvas, const st
   story->StoryImageSlide = slide;
   story->StoryContent = appear;
 
+  // The paging buttons keep clear of the outer twentieth of the screen,
+  // which a television may crop.
   story->PrevButton =
-      ClothButton("PrevButton", band->transform(), {0, 0.5f}, {150, 0}, {220, 100}, "",
+      ClothButton("PrevButton", band->transform(), {0, 0.5f}, {235, 0}, {220, 100}, "",
                   "Story/Prev", 0, false, On(story, [](PopupStory& p) { p.PrevButtonClicked(); }));
   story->NextButton =
-      ClothButton("NextButton", band->transform(), {1, 0.5f}, {-150, 0}, {220, 100}, "",
+      ClothButton("NextButton", band->transform(), {1, 0.5f}, {-235, 0}, {220, 100}, "",
                   "Story/Next", 0, true, On(story, [](PopupStory& p) { p.NextButtonClicked(); }));
   story->PrevButton->SetNavigation(
       engine::Navigation::ExplicitNavigation(nullptr, nullptr, nullptr, story->NextButton.get()));
@@ -495,6 +524,33 @@ PopupGalleryDoll* BuildGalleryPopup(const NarrativeScene& s) {
   return popup;
 }
 
+/// The remote walks the shelves as they stand, four over three, from the
+/// back button down to the two buttons at the foot. An empty shelf is passed
+/// over: the walk goes on in the same direction from it.
+void LinkGalleryRemote(Transform* gallery, const std::vector<engine::Button*>& dolls,
+                       engine::Button* achievements, engine::Button* leaderboard) {
+  if (dolls.size() != 7) return;
+  using engine::Navigation;
+  Transform* backTransform = gallery->Find("BackButton");
+  engine::Button* back = backTransform ? backTransform->GetComponent<engine::Button>() : nullptr;
+  const auto at = [&](int i) -> engine::Selectable* {
+    return i >= 0 && i < 7 ? dolls[static_cast<size_t>(i)] : nullptr;
+  };
+  // The shelf below (or above) each one, by where it stands.
+  const int below[4] = {4, 4, 5, 6};
+  const int above[3] = {1, 2, 3};
+  for (int i = 0; i < 4; ++i)
+    dolls[static_cast<size_t>(i)]->SetNavigation(Navigation::ExplicitNavigation(
+        back, at(below[i]), i == 0 ? back : at(i - 1), i == 3 ? nullptr : at(i + 1)));
+  for (int j = 4; j < 7; ++j)
+    dolls[static_cast<size_t>(j)]->SetNavigation(
+        Navigation::ExplicitNavigation(at(above[j - 4]), j == 6 ? leaderboard : achievements,
+                                       j == 4 ? nullptr : at(j - 1), j == 6 ? nullptr : at(j + 1)));
+  if (back) back->SetNavigation(Navigation::ExplicitNavigation(nullptr, at(0), nullptr, at(0)));
+  achievements->SetNavigation(Navigation::ExplicitNavigation(at(4), nullptr, nullptr, leaderboard));
+  leaderboard->SetNavigation(Navigation::ExplicitNavigation(at(6), nullptr, achievements, nullptr));
+}
+
 void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
                   GameAchievementManager* achievements) {
   Transform* gallery = s.GalleryUI->transform();
@@ -517,7 +573,7 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
     const float y = row == 0 ? 200 : -185;
     GameObject* place = Rect("Shelf" + std::to_string(id), shelves->transform(), {0.5f, 0.5f},
                              {x, y}, {PLACE_W, PLACE_H});
-    Picture(place, "screens/GalleryShelf", CLOTH);
+    engine::Image* niche = Picture(place, "screens/GalleryShelf", CLOTH);
     auto* shelf = place->AddComponent<GalleryShelf>();
     shelf->ShelfId = id;
     shelf->GalleryShelfsManager = manager;
@@ -530,6 +586,15 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
     image->SetSprite(sprite);
     auto* button = figure->AddComponent<engine::Button>();
     button->SetTargetGraphic(image);
+    // The remote's place shows on the niche round the doll, lit warm; the
+    // doll itself keeps its own colours.
+    if (auto lit = Art("screens/GalleryShelfSelected")) {
+      button->SetTargetGraphic(niche);
+      button->SetTransition(engine::Transition::SpriteSwap);
+      engine::SpriteState states;
+      states.selectedSprite = lit;
+      button->SetSpriteState(states);
+    }
     auto* galleryDoll = figure->AddComponent<GalleryDoll>();
     galleryDoll->DollIconSprite = sprite;
     galleryDoll->DollIconSizeMultiplier = record ? record->SizeMultiplier : 1.0f;
@@ -549,14 +614,17 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
   }
   // The achievements and the leaderboard, beside the back button.
   Ref<GameAchievementManager> ach(achievements);
-  ClothButton("AchievementButton", gallery, {0, 0}, {250, 90}, {380, 100}, "",
-              "Gallery/Achievements", 0, false, [ach] {
-                if (ach) ach->ShowAchievement();
-              });
-  ClothButton("LeaderboardButton", gallery, {1, 0}, {-250, 90}, {380, 100}, "",
-              "Gallery/Leaderboard", 0, false, [ach] {
-                if (ach) ach->ShowLeaderboard();
-              });
+  engine::Button* achievementButton =
+      ClothButton("AchievementButton", gallery, {0, 0}, {250, 90}, {380, 100}, "",
+                  "Gallery/Achievements", 0, false, [ach] {
+                    if (ach) ach->ShowAchievement();
+                  });
+  engine::Button* leaderboardButton =
+      ClothButton("LeaderboardButton", gallery, {1, 0}, {-250, 90}, {380, 100}, "",
+                  "Gallery/Leaderboard", 0, false, [ach] {
+                    if (ach) ach->ShowLeaderboard();
+                  });
+  LinkGalleryRemote(gallery, buttons, achievementButton, leaderboardButton);
 }
 
 // --- Achievements, options, captions ------------------------------------------

@@ -50,7 +50,9 @@
 #include "game/gameplay/sewing/DollPartsBuilder.h"
 #include "game/gameplay/sewing/SewButton.h"
 #include "game/narrative/NarrativeBuilder.h"
+#include "game/net/ConsentSetting.h"
 #include "game/net/PrivacyPrefabs.h"
+#include "game/scenes/PrivacyPage.h"
 #include "game/scenes/SceneKit.h"
 #include "game/tutorial/TutorialBuilder.h"
 #include "game/ui/motion/LerpFloat.h"
@@ -302,12 +304,17 @@ VolSlider* VolumeRow(Scene& s, Transform* panel, VolSlider::VolTypes type, std::
 
 /// The privacy controls (data-collection answer, policy, personal data) are
 /// a page of their own over the options: too large to share the panel, and
-/// reached from it with one button. The page closes with its own button.
-void AddPrivacyPage(Transform* screen, GameObject* panel, engine::Selectable* above) {
+/// reached from it with one button. The page closes with its own button or
+/// Back, and the selection goes back to the button that opened it.
+GameObject* AddPrivacyPage(Transform* screen, GameObject* panel, engine::Selectable* above) {
   GameObject* page = Stretched("PrivacyPage", screen);
   Picture(Stretched("Shade", page->transform()), "",
           engine::Color::FromRGBA8(0x0A, 0x05, 0x06, 0xE0));
   GameObject* controls = AddPrivacyControls(page->transform());
+  // The page answers Back as a whole; the panel closing itself would leave
+  // an empty page that opens empty the next time.
+  if (controls)
+    if (auto* setting = controls->GetComponent<ConsentSetting>()) setting->CloseOnBack = false;
   engine::Button* close =
       ClothButton("PrivacyCloseButton", page->transform(), {0.5f, 0.5f}, At(960, 930), {400, 84},
                   "ui/PopupButtonGrey", "Popup/Ok", 0, false, [] {});
@@ -340,10 +347,12 @@ void AddPrivacyPage(Transform* screen, GameObject* panel, engine::Selectable* ab
     }
   }
   open->SetNavigation(engine::Navigation::ExplicitNavigation(above, nullptr, nullptr, nullptr));
+  page->AddComponent<PrivacyPage>()->CloseButton = close;
   page->SetActive(false);
+  return page;
 }
 
-GameObject* BuildOptions(Scene& s) {
+GameObject* BuildOptions(Scene& s, GameScreen* screen) {
   GameObject* canvas = Overlay("OptionUI", s, MENU_ORDER);
   Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
@@ -361,7 +370,8 @@ GameObject* BuildOptions(Scene& s) {
   sfx->Slider->SetNavigation(engine::Navigation::ExplicitNavigation(back, b, nullptr, nullptr));
   bgm->Slider->SetNavigation(engine::Navigation::ExplicitNavigation(a, nullptr, nullptr, nullptr));
   back->SetNavigation(engine::Navigation::ExplicitNavigation(nullptr, a, nullptr, a));
-  AddPrivacyPage(t, panel, bgm->Slider.get());
+  // While the page is open the screen leaves Back to it.
+  screen->ConsentSetting = AddPrivacyPage(t, panel, bgm->Slider.get());
   return canvas;
 }
 
@@ -621,7 +631,7 @@ bool BuildGameScene(std::string* error) {
 
   GameObject* mainMenu = BuildMainMenu(s, screen);
   GameObject* gallery = BuildGallery(s);
-  GameObject* options = BuildOptions(s);
+  GameObject* options = BuildOptions(s, screen);
   GameObject* mainGame = BuildGameplay(s);
   engine::CanvasScaler* partButtons = BuildPartButtonCanvas(mainGame);
   BuildEffects(s);

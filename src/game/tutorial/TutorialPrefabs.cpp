@@ -108,9 +108,19 @@ GameObject* BuildBox(Transform* parent) {
   panel->SetSprite(Art("TutorialBox"));
   panel->SetType(engine::Image::Type::Sliced);
   engine::Ref<TutorialBox> self(box);
-  MakeTapTarget(boxRect->gameObject(), panel)->onClick.AddPersistentListener([self] {
+  engine::Button* tap = MakeTapTarget(boxRect->gameObject(), panel);
+  tap->onClick.AddPersistentListener([self] {
     if (self) self->OnClickBox();
   });
+  // On a television the box holds the selection while it waits for OK, and
+  // shows it as every selected control does: warmer cloth, a brass rim.
+  // Only the selected look: a finger on a phone never lights it.
+  if (auto selected = Art("TutorialBoxSelected")) {
+    tap->SetTransition(engine::Transition::SpriteSwap);
+    engine::SpriteState states;
+    states.selectedSprite = selected;
+    tap->SetSpriteState(states);
+  }
   box->BoxRect = boxRect;
 
   RectTransform* label =

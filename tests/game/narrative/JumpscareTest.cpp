@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Image.h"
 #include "game/core/Enum.h"
 #include "game/narrative/GameOptions.h"
 #include "game/narrative/JumpscareDolls.h"
@@ -10,6 +11,8 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Velmo {
 namespace {
@@ -58,6 +61,10 @@ TEST_F(JumpscareTest, EachDollsJumpscareRunsInOrderAndItsFinishDelayCountsRealTi
     EXPECT_TRUE(log.Contains("Pre jumpscare animation is finished"));
     EXPECT_EQ(Jumpscares()->GetJumpscareObject()->CurrentJumpscareDollId, id);
     EXPECT_TRUE(Stage(id)->Animator->enabled());
+    // The sting's flash is lamplight, never a red screen.
+    const engine::Color flash =
+        Stage(id)->transform()->Find("Flash")->GetComponent<engine::Image>()->color();
+    EXPECT_LT(flash.r - std::min(flash.g, flash.b), 0.2f);
     // The gameplay screen goes a tenth of a second in.
     EXPECT_TRUE(UI->IsShown());
     StepSeconds(0.15);
@@ -96,6 +103,12 @@ TEST_F(JumpscareTest, ReducedJumpscaresPlayTheGentleCloseupAndTheUnlockedEndingR
   engine::Transform* closeup = Stage(4)->transform()->Find("Closeup");
   ASSERT_NE(closeup, nullptr);
   EXPECT_LE(closeup->localScale().x, 0.63f);
+  // Smaller and dimmer, on a stage dark all over: the shrunken picture's
+  // edges never show the table through as a box.
+  EXPECT_LE(closeup->GetComponent<engine::Image>()->color().r, 0.5f);
+  EXPECT_FLOAT_EQ(Stage(4)->transform()->Find("Backdrop")->GetComponent<engine::Image>()->color().a,
+                  1.0f);
+  EXPECT_NE(closeup->Find("Vignette"), nullptr);
   // The ending story comes instead of the popup, and it is marked started.
   EXPECT_FALSE(PopupAsked());
   EXPECT_TRUE(StoryManager()->GetEndingWasInterrupted());

@@ -1,6 +1,9 @@
 #include "app/driver/GameRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Const.h"
 #include "game/core/Manager.h"
@@ -12,6 +15,7 @@
 #include "game/narrative/PopupStory.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/tutorial/PopupTutorial.h"
+#include "game/tutorial/TutorialBox.h"
 #include "game/tutorial/TutorialDotManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/popup/Phrase.h"
@@ -30,6 +34,15 @@ Velmo::GameTutorialManager* Tutorial() {
 }
 Velmo::TutorialManager* Kit() {
   return Velmo::Manager::GetInstance()->Tutorial.get();
+}
+
+/// Whether the text box draws its selected look (a television's highlight).
+bool BoxLooksSelected() {
+  Velmo::TutorialBox* box = Tutorial() ? Tutorial()->PopupTutorialText.get() : nullptr;
+  auto* image =
+      box && box->BoxRect ? box->BoxRect->gameObject()->GetComponent<engine::Image>() : nullptr;
+  auto selected = engine::Resources::Load<engine::Sprite>("Sprite/tutorial/TutorialBoxSelected");
+  return image && selected && image->activeSprite() == selected;
 }
 
 /// Stands in for the opening story: closed at once, it begins the tutorial
@@ -88,6 +101,8 @@ TEST_F(GameTutorialTest,
   GameRun run(dir, 1, true);
   BeginTutorial();
   run.Play(TO_STEP_FIVE);
+  // A finger on a phone never lights the box the way a remote's selection does.
+  EXPECT_FALSE(BoxLooksSelected());
   // A tap on the box's place while the head is being sewn moves nothing.
   run.Play(R"(
     wait 5
@@ -198,6 +213,8 @@ TEST_F(GameTutorialTest, OnATelevisionEachStepSelectsTheControlItPointsAtAndOkWo
     SCOPED_TRACE(c.step);
     run.Play("wait until tutorial == " + std::to_string(c.step) + " within 900\nwait 40\n");
     EXPECT_EQ(SelectedName(), c.selected);
+    // The box waiting for OK shows that it holds the selection.
+    EXPECT_EQ(BoxLooksSelected(), c.selected == "Box");
     run.Play(c.next + "\n");
   }
   run.Play("wait until tutorial == 1013\nwait 200\nwait until ontable == true within 400\n");

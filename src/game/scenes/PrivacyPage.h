@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/Button.h"
+
+namespace Velmo {
+
+/// The privacy page over the options: while it is open the back key closes
+/// it, as its own button does, instead of leaving the options behind it.
+/// A popup opened from the page (the policy) answers Back first.
+class PrivacyPage : public engine::Behaviour {
+ public:
+  /// The page's own close button; Back clicks it.
+  engine::Ref<engine::Button> CloseButton;
+
+ protected:
+  void Update() override;
+};
+
+}  // namespace Velmo
