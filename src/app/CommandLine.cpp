@@ -46,6 +46,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                  "Dolls the scripted player has to complete (default 0: the whole game, every "
                  "doll collected and the ending seen)")
       ->check(CLI::Range(0, 1000));
+  cli.add_flag("--soak", out.soak,
+               "With --autoplay: play on until --frames runs out, printing memory, objects, tasks "
+               "and pooled items every game minute");
   cli.add_option("--set", out.overrides, "Override a setting: key=value (repeatable)")
       ->check([](const std::string& v) {
         auto eq = v.find('=');

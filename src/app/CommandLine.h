@@ -23,6 +23,7 @@ struct Options {
   double autoplayMistakes = 0;
   /// 0: the whole game, to the ending.
   int autoplayGoal = 0;
+  bool soak = false;
   std::vector<std::string> overrides;  // key=value
 };
 

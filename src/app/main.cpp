@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/StartupTimings.h"
 #include "app/autoplay/ScriptedPlayer.h"
+#include "app/autoplay/SoakReport.h"
 #include "app/demos/Demos.h"
 #include "app/driver/GameStateView.h"
 #include "app/driver/InputScript.h"
@@ -131,7 +132,9 @@ int main(int argc, char** argv) {
     play.seed = seed;
     // A television has no touch screen: the remote's keys only.
     play.remoteOnly = options.tv;
+    play.endless = options.soak;
     player = &app::ScriptedPlayer::Install(engine, play);
+    if (options.soak) app::SoakReport::Install(engine);
   }
 
   app::StartupTimings* timings = nullptr;
@@ -150,7 +153,7 @@ int main(int argc, char** argv) {
     // One line for whoever runs it, whatever the log level.
     std::printf("%s\n", player->Summary().c_str());
     std::fflush(stdout);
-    if (!player->reachedGoal()) {
+    if (!options.soak && !player->reachedGoal()) {
       engine::Log::Warning("Scripted player stopped short of its goal; game state: {}",
                            app::Describe(app::ReadGameState()));
       status = 1;

@@ -167,7 +167,8 @@ void ScriptedPlayer::Count(const GameState& s) {
   // A part counts when it has gone back attached on the same doll.
   if (s.DollId == _lastDoll && s.PartsAttached > _lastAttached && !s.GameOver)
     _partsSewn += s.PartsAttached - _lastAttached;
-  if (_lastReviveCounter >= 0 && s.ReviveCounter > _lastReviveCounter)
+  // Counted as it happens: out of a game over.
+  if (_lastReviveCounter >= 0 && _lastGameOver && s.ReviveCounter > _lastReviveCounter)
     _revives += s.ReviveCounter - _lastReviveCounter;
   if (s.GameSceneLoaded) _lastReviveCounter = s.ReviveCounter;
   std::set<int> distinct(s.ObtainedDolls.begin(), s.ObtainedDolls.end());
@@ -176,6 +177,9 @@ void ScriptedPlayer::Count(const GameState& s) {
   _endingSeen = s.EndingShown;
   _finished = s.GameSceneLoaded && s.EndingShown && _toCollect > 0 && _collected >= _toCollect &&
               s.Screen == "MainMenu" && s.StoryPage.empty() && s.Popups.empty();
+  // A run starts whichever way the game got there (a nudge can press Play).
+  if (s.Screen == "MainGame" && _lastScreen != "MainGame") _dollsAtRunStart = _dollsCompleted;
+  _lastScreen = s.Screen;
   _lastGameOver = s.GameOver;
   _lastAnger = s.Anger;
   _lastMerit = s.MeritPoints;
@@ -249,7 +253,10 @@ bool ScriptedPlayer::HandlePopup(const GameState& s) {
       _waitUntil = _frame + AFTER_MOVE_FRAMES;
       return true;
     }
-    if (NameHas(name, "Retry")) ++_retries;
+    if (NameHas(name, "Retry")) {
+      ++_retries;
+      _dollsAtRunStart = _dollsCompleted;
+    }
     if (NameHas(s.Popups.back(), "PopupPause") && NameHas(name, "Confirm")) ++_runsLeft;
     _waitUntil = _frame + AFTER_TAP_FRAMES;
     _popupSince = -1;
@@ -355,9 +362,13 @@ void ScriptedPlayer::PlayTutorial(const GameState& s) {
 }
 
 bool ScriptedPlayer::WantsToLeave(const GameState& s) const {
+  // A soak past the ending keeps the menus coming round.
+  constexpr int SOAK_DOLLS_PER_RUN = 3;
+  if (_options.endless && s.EndingShown && _dollsCompleted - _dollsAtRunStart >= SOAK_DOLLS_PER_RUN)
+    return true;
   // Only the whole game needs it: a run brings at most one new doll, and
   // the ending shows when the player comes back to the main menu.
-  if (_options.goalDolls > 0) return false;
+  if (_options.goalDolls > 0 && !_options.endless) return false;
   return s.NewDollThisRun || (s.EndingUnlocked && !s.EndingShown);
 }
 

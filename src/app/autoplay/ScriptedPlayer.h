@@ -28,6 +28,10 @@ struct ScriptedPlayerOptions {
   /// Only the direction keys, OK and Back, as with a television remote:
   /// the selection is walked to a control and OK pressed on it.
   bool remoteOnly = false;
+  /// A soak: no goal, play until the frames run out; once the game is
+  /// finished it goes on with new runs, leaving each for the main menu after
+  /// a few dolls so every screen keeps coming round.
+  bool endless = false;
 };
 
 /// Plays the game like a person through the null input backend: taps and
@@ -46,6 +50,7 @@ class ScriptedPlayer : public engine::System {
   void OnRender() override;
 
   bool reachedGoal() const {
+    if (_options.endless) return false;
     return _options.goalDolls > 0 ? _dollsCompleted >= _options.goalDolls : _finished;
   }
   int dollsCompleted() const { return _dollsCompleted; }
@@ -124,6 +129,8 @@ class ScriptedPlayer : public engine::System {
   bool _endingSeen = false;
   bool _finished = false;
   bool _stuckLogged = false;
+  int _dollsAtRunStart = 0;
+  std::string _lastScreen;
   std::set<int> _bridging;
 };
 
