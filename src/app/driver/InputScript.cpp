@@ -91,8 +91,10 @@ bool ParseCondition(std::vector<std::string>& words, size_t at, ScriptStep& step
   }
   size_t end = words.size();
   if (end >= at + 5 && Lower(words[end - 2]) == "within") {
-    if (!ParseInt(words[end - 1], step.within) || step.within <= 0) {
-      why = "'within' needs a positive number of frames, found '" + words[end - 1] + "'";
+    if (!ParseInt(words[end - 1], step.within) || step.within <= 0 ||
+        step.within > MAX_SCRIPT_FRAMES) {
+      why = "'within' needs a positive number of frames up to " +
+            std::to_string(MAX_SCRIPT_FRAMES) + ", found '" + words[end - 1] + "'";
       return false;
     }
     end -= 2;
@@ -144,7 +146,8 @@ bool ParseAction(std::vector<std::string>& words, size_t at, ScriptStep& step, s
       why = "'tap' takes X,Y in design pixels or @ObjectName, found '" + rest + "'";
       return false;
     }
-    if (step.x < 0 || step.x > 1920 || step.y < 0 || step.y > 1080) {
+    // Written so that "nan" (which the number reader takes) is outside too.
+    if (!(step.x >= 0 && step.x <= 1920 && step.y >= 0 && step.y <= 1080)) {
       why = "tap position outside the 1920x1080 frame: '" + rest + "'";
       return false;
     }
@@ -156,8 +159,10 @@ bool ParseAction(std::vector<std::string>& words, size_t at, ScriptStep& step, s
       step.kind = ScriptStep::Kind::WaitUntil;
       return ParseCondition(words, at + 2, step, why);
     }
-    if (argc != 1 || !ParseInt(words[at + 1], step.frames) || step.frames < 0) {
-      why = "'wait' takes a number of frames or 'until <condition>'";
+    if (argc != 1 || !ParseInt(words[at + 1], step.frames) || step.frames < 0 ||
+        step.frames > MAX_SCRIPT_FRAMES) {
+      why = "'wait' takes a number of frames up to " + std::to_string(MAX_SCRIPT_FRAMES) +
+            " or 'until <condition>'";
       return false;
     }
     step.kind = ScriptStep::Kind::Wait;
@@ -198,8 +203,10 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
     std::string why;
     if (Lower(w[0]) == "at") {
       int frame = 0;
-      if (w.size() < 4 || Lower(w[1]) != "frame" || !ParseInt(w[2], frame) || frame < 1) {
-        why = "expected 'at frame N <action>' with N from 1";
+      if (w.size() < 4 || Lower(w[1]) != "frame" || !ParseInt(w[2], frame) || frame < 1 ||
+          frame > MAX_SCRIPT_FRAMES) {
+        why =
+            "expected 'at frame N <action>' with N from 1 to " + std::to_string(MAX_SCRIPT_FRAMES);
       } else if (frame < lastFrame) {
         why = "frame " + std::to_string(frame) + " comes before an earlier step's frame " +
               std::to_string(lastFrame);

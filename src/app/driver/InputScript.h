@@ -8,6 +8,12 @@
 
 namespace app {
 
+/// The most frames an `at frame`, `wait` or `within` may name: over two days
+/// of play at 60 frames a second, so only a slip of the keyboard reaches it,
+/// and far enough below the int range that the runner's frame sums cannot
+/// overflow in any run.
+constexpr int MAX_SCRIPT_FRAMES = 10'000'000;
+
 /// One step of an input script. Lines read:
 ///   at frame N <action>     the action is seen by frame N (frames count from 1)
 ///   <action>                the frame after the previous step

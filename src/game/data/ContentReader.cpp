@@ -212,7 +212,9 @@ bool Coordinates(const ContentObject& object, std::string_view member, std::size
   }
   for (std::size_t i = 0; i < v->size(); ++i) {
     const Value& n = (*v)[i];
-    if (!n.is_number() || !std::isfinite(n.get<double>())) {
+    // A number beyond the float range (1e300) would become an infinite
+    // coordinate.
+    if (!n.is_number() || !(std::abs(n.get<double>()) <= std::numeric_limits<float>::max())) {
       object.File().Fail(object.PathOf(member) + "[" + std::to_string(i) + "]", "expected a number",
                          n);
       return false;

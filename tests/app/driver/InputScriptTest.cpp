@@ -51,6 +51,13 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsLineAndReason) {
       {"at frame 4 wait 3", "s.txt:1: 'at frame' schedules actions, not waits"},
       {"dance", "s.txt:1: unknown step 'dance'"},
       {"wait until anger > 3 within -1", "s.txt:1: 'within' needs a positive number"},
+      // "nan" reads as a number; it is no place on the screen.
+      {"tap nan,10", "s.txt:1: tap position outside the 1920x1080 frame"},
+      {"tap 10,NAN", "s.txt:1: tap position outside the 1920x1080 frame"},
+      // The runner adds waits to frame numbers; past the limit they would overflow.
+      {"wait 2147483647", "s.txt:1: 'wait' takes a number of frames up to 10000000"},
+      {"wait until anger > 3 within 10000001", "s.txt:1: 'within' needs a positive number"},
+      {"at frame 10000001 press A", "s.txt:1: expected 'at frame N <action>' with N from 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -58,6 +65,18 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsLineAndReason) {
     EXPECT_FALSE(ParseInputScript(c.text, "s.txt", error));
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
   }
+}
+
+TEST(InputScriptTest, TheLongestWaitsAreRead) {
+  std::string error;
+  auto script = ParseInputScript(
+      "at frame 10000000 press A\nwait 10000000\nwait until anger > 3 within 10000000\n", "s.txt",
+      error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->steps.size(), 3u);
+  EXPECT_EQ(*script->steps[0].atFrame, MAX_SCRIPT_FRAMES);
+  EXPECT_EQ(script->steps[1].frames, MAX_SCRIPT_FRAMES);
+  EXPECT_EQ(script->steps[2].within, MAX_SCRIPT_FRAMES);
 }
 
 TEST(InputScriptTest, AMissingFileIsNamed) {

@@ -1,5 +1,6 @@
 #include "game/gameplay/sewing/DollPartsData.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace Velmo {
@@ -104,11 +105,20 @@ void ReadSewing(const ContentObject& o, SewingRecord& out) {
   }
   for (size_t i = 0; i < 4; ++i) {
     const engine::json::Value& xy = (*rows)[i];
+    const std::string at = "NeedleRows[" + std::to_string(i) + "]";
     if (!xy.is_array() || xy.size() != 2 || !xy[0].is_number() || !xy[1].is_number()) {
-      o.Fail("NeedleRows[" + std::to_string(i) + "]", "expected [x, y]", xy);
+      o.Fail(at, "expected [x, y]", xy);
       return;
     }
-    out.NeedleRows[i] = {xy[0].get<float>(), xy[1].get<float>()};
+    // The needle walks between these: a place as far out as 1e300 (which
+    // becomes an infinite float) would send it off the screen for good.
+    const double x = xy[0].get<double>();
+    const double y = xy[1].get<double>();
+    if (!(std::abs(x) <= PIXEL_LIMIT && std::abs(y) <= PIXEL_LIMIT)) {
+      o.Fail(at, "expected design pixels within 3000 of the doll's centre", xy);
+      return;
+    }
+    out.NeedleRows[i] = {static_cast<float>(x), static_cast<float>(y)};
   }
 }
 

@@ -239,6 +239,14 @@ TEST_F(DollDataTest, BadPartsSectionsAreRefusedNamingTheField) {
        "Parts[1].PartnerName: names no other part of this doll"},
       {"too few points", [](Value& p) { p[1]["Sewing"]["Points"].erase(3); },
        "Parts[1].Sewing.Points: expected at least 4 entries, found 3"},
+      // Numbers past the float range would read as infinite places.
+      {"a needle row far off", [](Value& p) { p[1]["Sewing"]["NeedleRows"][2][0] = 1e300; },
+       "Parts[1].Sewing.NeedleRows[2]: expected design pixels within 3000"},
+      {"a needle row off the screen", [](Value& p) { p[1]["Sewing"]["NeedleRows"][0][1] = -3001; },
+       "Parts[1].Sewing.NeedleRows[0]: expected design pixels within 3000"},
+      {"a label place past the float range",
+       [](Value& p) { p[1]["Sewing"]["Points"][0]["NumberPos"][0] = -1e39; },
+       "Parts[1].Sewing.Points[0].NumberPos[0]: expected a number"},
   };
   for (const Case& c : cases) {
     Value parts = good;
