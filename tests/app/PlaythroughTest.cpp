@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -51,9 +52,10 @@ struct Child {
 };
 
 // The game as a child process; its output goes to a file beside the data.
-Child Start(const fs::path& dataDir, std::vector<std::string> extra, const std::string& tag) {
+Child Start(const fs::path& dataDir, std::vector<std::string> extra, const std::string& tag,
+            int frames = FRAMES) {
   std::vector<std::string> args{GRIMSEW_BINARY, "--headless", "--autoplay", "--frames",
-                                std::to_string(FRAMES), "--data-dir", dataDir.string(),
+                                std::to_string(frames), "--data-dir", dataDir.string(),
                                 // Offline at once rather than after the check's time-out.
                                 "--set", "net.connectivity_check_url=http://127.0.0.1:9"};
   args.insert(args.end(), extra.begin(), extra.end());
@@ -66,6 +68,12 @@ Child Start(const fs::path& dataDir, std::vector<std::string> extra, const std::
       dup2(fileno(out), STDOUT_FILENO);
       dup2(fileno(out), STDERR_FILENO);
     }
+    // Freed memory waits in the sanitizer's quarantine (256 MB of it by
+    // default), which would read as growth; a small one keeps the resident
+    // figure about the game.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan ? asan : "") + ":quarantine_size_mb=8";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -278,6 +286,60 @@ TEST(PlaythroughTest, KilledAtRandomMomentsAndRestartedUntilItFinishes) {
   for (const auto& entry : fs::directory_iterator(dir.parent_path()))
     if (entry.path().filename().string().rfind(dir.filename().string() + "-", 0) == 0)
       fs::remove(entry.path());
+}
+
+struct SoakLine {
+  int minute = 0;
+  long rss = 0, objects = 0, tasks = 0, pooled = 0;
+  bool finished = false;
+};
+
+std::vector<SoakLine> SoakLines(const std::string& text) {
+  static const std::regex LINE(
+      "soak: minute (\\d+), rss (\\d+) KiB, objects (\\d+), tasks (\\d+), pooled (\\d+), "
+      "finished (yes|no)");
+  std::vector<SoakLine> lines;
+  for (std::sregex_iterator it(text.begin(), text.end(), LINE), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    lines.push_back({std::stoi(m[1]), std::stol(m[2]), std::stol(m[3]), std::stol(m[4]),
+                     std::stol(m[5]), m[6] == "yes"});
+  }
+  return lines;
+}
+
+TEST(PlaythroughTest, ASoakHoldsItsMemoryObjectsTasksAndPools) {
+  // About ten game minutes finish the game; the rest is play on a warm game.
+  constexpr int MINUTES = 22;
+  constexpr size_t WARM_UP = 3;
+  const fs::path dir = FreshDir("soak");
+  const Child child =
+      Start(dir, {"--soak", "--seed", "1", "--autoplay-mistakes", "0.1"}, "soak", MINUTES * 3600);
+  ASSERT_EQ(Wait(child), 0) << "the run's output is in " << child.out;
+  std::vector<SoakLine> lines = SoakLines(ReadText(child.out));
+  ASSERT_EQ(lines.size(), static_cast<size_t>(MINUTES)) << ReadText(child.out);
+  std::erase_if(lines, [](const SoakLine& l) { return !l.finished; });
+  ASSERT_GT(lines.size(), WARM_UP + 4) << "the game took too long to finish";
+  SoakLine peak;
+  for (size_t i = 0; i < WARM_UP; ++i) {
+    peak.rss = std::max(peak.rss, lines[i].rss);
+    peak.objects = std::max(peak.objects, lines[i].objects);
+    peak.tasks = std::max(peak.tasks, lines[i].tasks);
+    peak.pooled = std::max(peak.pooled, lines[i].pooled);
+  }
+  for (size_t i = WARM_UP; i < lines.size(); ++i) {
+    const SoakLine& l = lines[i];
+    SCOPED_TRACE("game minute " + std::to_string(l.minute));
+    // Nothing is made per run and left behind: every object, task and
+    // pooled item of a warm game was there already.
+    EXPECT_LE(l.objects, peak.objects);
+    EXPECT_LE(l.pooled, peak.pooled);
+    // A move or a fade may be running at the moment of the sample.
+    EXPECT_LE(l.tasks, peak.tasks + 4);
+    // Allocator pages come and go a little; a leak grows every minute.
+    EXPECT_LE(l.rss, peak.rss + peak.rss / 50 + 4096) << "resident memory grew";
+  }
+  fs::remove_all(dir);
+  fs::remove(child.out);
 }
 
 }  // namespace
