@@ -193,14 +193,20 @@ int main() {
       "video driver\n",
       SPRITES, ART_COUNT, WIDTH, HEIGHT, info.name ? info.name : "?", SDL_GetCurrentVideoDriver());
 
-  // Alternate the two so neither gets a warmer machine.
+  // Frame by frame in turn, so a busy moment of a shared machine falls on
+  // both sides alike rather than on one block of frames.
   auto compare = [&](const char* label) {
     std::vector<double> ours, direct;
-    for (int round = 0; round < 3; ++round) {
-      const auto a = TimeFrames([&] { engine.StepFrame(1.0 / 60); });
-      const auto b = TimeFrames([&] { raw.Draw(); });
-      ours.insert(ours.end(), a.begin(), a.end());
-      direct.insert(direct.end(), b.begin(), b.end());
+    TimeFrames([&] { engine.StepFrame(1.0 / 60); });
+    TimeFrames([&] { raw.Draw(); });
+    for (int frame = 0; frame < 3 * FRAMES; ++frame) {
+      const auto t0 = std::chrono::steady_clock::now();
+      engine.StepFrame(1.0 / 60);
+      const auto t1 = std::chrono::steady_clock::now();
+      raw.Draw();
+      const auto t2 = std::chrono::steady_clock::now();
+      ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      direct.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
     const double oursMs = Median(ours), rawMs = Median(direct), ratio = oursMs / rawMs;
     std::printf(
