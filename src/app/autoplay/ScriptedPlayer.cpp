@@ -338,6 +338,8 @@ void ScriptedPlayer::PlayTutorial(const GameState& s) {
     return;
   }
   if (HandlePopup(s)) return;
+  // The last step only fades over to the first real doll.
+  if (s.TutorialStep == TUTORIAL_LAST) return;
   // A text waiting to be read on comes before anything under it.
   if (Use("Box", POPUP_READ_FRAMES)) return;
   if (!s.PartBeingSewn.empty()) {
