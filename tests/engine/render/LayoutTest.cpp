@@ -99,11 +99,16 @@ TEST_F(LayoutTest, ScalerFitsTheDesignToOtherScreens) {
     int width, height;
     float match;
     float expectedScale;
+    bool expand = false;
   };
   const ScreenCase screens[] = {{1280, 720, 0, 1280.0f / 1920},
                                 {3840, 2160, 0, 2.0f},
                                 {1440, 1080, 0, 0.75f},
-                                {1440, 1080, 1, 1.0f}};
+                                {1440, 1080, 1, 1.0f},
+                                // Expand: the smaller of the two scales.
+                                {1440, 1080, 1, 0.75f, true},
+                                {2340, 1080, 0, 1.0f, true},
+                                {3840, 2160, 0, 2.0f, true}};
   auto* canvas = MakeCanvas();
   auto* full = MakeUI("Full", canvas->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   full->AddComponent<Image>();
@@ -113,6 +118,9 @@ TEST_F(LayoutTest, ScalerFitsTheDesignToOtherScreens) {
   for (const auto& s : screens) {
     Screen::SetSize(s.width, s.height);
     canvas->GetComponent<CanvasScaler>()->SetMatchWidthOrHeight(s.match);
+    canvas->GetComponent<CanvasScaler>()->SetScreenMatchMode(
+        s.expand ? CanvasScaler::ScreenMatchMode::Expand
+                 : CanvasScaler::ScreenMatchMode::MatchWidthOrHeight);
     const DrawList& list = Frame();
     EXPECT_NEAR(canvas->scaleFactor(), s.expectedScale, 1e-4f);
     ExpectRect(list.FindByName("Full")[0]->screenRect,

@@ -14,9 +14,11 @@ engine::GameObject* PrefabKit::MakeOverlayCanvas(const std::string& name, engine
   auto* scaler = go->AddComponent<engine::CanvasScaler>();
   scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
   scaler->SetReferenceResolution({1920, 1080});
-  // Landscape screens differ in width; matching the height keeps text at
-  // its design size on every one of them.
-  scaler->SetMatchWidthOrHeight(1);
+  // Landscape screens differ in width. On the wide ones (16:9 and beyond)
+  // this matches the height, so text keeps its design size; on a tablet's
+  // narrower 4:3 or 16:10 it matches the width instead, so nothing placed
+  // near the sides falls off the screen.
+  scaler->SetScreenMatchMode(engine::CanvasScaler::ScreenMatchMode::Expand);
   return go;
 }
 
