@@ -164,6 +164,18 @@ Vec2 At(float x, float y) {
   return {x - 960.0f, 540.0f - y};
 }
 
+// The game's controls keep to the screen's edges: on a screen taller than
+// the design frame (a tablet) they stay at the top and bottom rather than
+// in a band around the middle. Anchor them with TOP or BOTTOM.
+constexpr Vec2 TOP{0.5f, 1.0f};
+constexpr Vec2 BOTTOM{0.5f, 0.0f};
+Vec2 AtTop(float x, float y) {
+  return {x - 960.0f, -y};
+}
+Vec2 AtBottom(float x, float y) {
+  return {x - 960.0f, 1080.0f - y};
+}
+
 GameObject* Heading(Transform* parent, std::string_view phrase, Vec2 position) {
   GameObject* go = Rect("Title", parent, {0.5f, 0.5f}, position, {1000, 100});
   Label(go, phrase, TITLE_SIZE, BONE);
@@ -399,7 +411,7 @@ SewEffect* BuildEffect(Scene& s, Transform* parent, const std::string& name, con
 /// The anger bar: frame, fill and its rim over it, the doll's face at the
 /// left end; the three levels' pictures swap as the anger grows.
 AngryBar* BuildAngerBar(Scene& s, Transform* t) {
-  GameObject* bar = Rect("AngerBar", t, {0.5f, 0.5f}, At(1000, 110), {820, 110});
+  GameObject* bar = Rect("AngerBar", t, TOP, AtTop(1000, 110), {820, 110});
   Picture(bar, "game/AngerBarFrame", CLOTH);
   GameObject* fillGo = Rect("Fill", bar->transform(), {0.5f, 0.5f}, {0, 0}, {720, 46});
   engine::Image* fill = Picture(fillGo, "game/AngerBarFill", BLOOD);
@@ -439,7 +451,7 @@ GameObject* BuildGameplay(Scene& s) {
   s.anger = BuildAngerBar(s, t);
 
   // Merit points: the brass button with the run's count beside it.
-  GameObject* merit = Rect("MeritPoint", t, {0.5f, 0.5f}, At(1680, 110), {300, 110});
+  GameObject* merit = Rect("MeritPoint", t, TOP, AtTop(1680, 110), {300, 110});
   GameObject* icon = Rect("Icon", merit->transform(), {0, 0.5f}, {0, 0}, {110, 110}, {0, 0.5f});
   Picture(icon, "game/MeritIcon", BRASS)->SetPreserveAspect(true);
   GameObject* meritValue =
@@ -453,7 +465,7 @@ GameObject* BuildGameplay(Scene& s) {
   // their icons, the captions stand in while it is missing.
   const bool art = static_cast<bool>(Art("game/PauseButton"));
   engine::Button* pause =
-      ClothButton("PauseButton", t, {0.5f, 0.5f}, At(180, 120), {150, 150}, "game/PauseButton",
+      ClothButton("PauseButton", t, TOP, AtTop(180, 120), {150, 150}, "game/PauseButton",
                   art ? "" : "Game/PauseGlyph", 0, false, {});
   s.pause = pause->gameObject()->AddComponent<PauseButton>();
   s.pause->GameStatusManager = s.status;
@@ -461,7 +473,7 @@ GameObject* BuildGameplay(Scene& s) {
   pause->onClick.AddPersistentListener([pauseRef] {
     if (PauseButton* p = pauseRef.get()) p->PauseButtonClicked();
   });
-  engine::Button* clue = ClothButton("ClueButton", t, {0.5f, 0.5f}, At(230, 900), {200, 200},
+  engine::Button* clue = ClothButton("ClueButton", t, BOTTOM, AtBottom(230, 900), {200, 200},
                                      "game/ClueButton", art ? "" : "Game/Clue", 0, false, {});
   auto* clueButton = clue->gameObject()->AddComponent<ClueButton>();
   clueButton->GameStatus = s.status;
@@ -470,7 +482,7 @@ GameObject* BuildGameplay(Scene& s) {
   clue->onClick.AddPersistentListener([clueRef] {
     if (ClueButton* c = clueRef.get()) c->ShowCluePopup();
   });
-  engine::Button* sew = ClothButton("SewButton", t, {0.5f, 0.5f}, At(1660, 880), {300, 300},
+  engine::Button* sew = ClothButton("SewButton", t, BOTTOM, AtBottom(1660, 880), {300, 300},
                                     "game/SewButton", art ? "" : "Game/Sew", 0, true, {});
   // The sew button's own component (added with the sewing pieces) routes
   // the press, in the tutorial or out of it.
