@@ -171,12 +171,12 @@ void ScriptedPlayer::Count(const GameState& s) {
   if (_lastReviveCounter >= 0 && _lastGameOver && s.ReviveCounter > _lastReviveCounter)
     _revives += s.ReviveCounter - _lastReviveCounter;
   if (s.GameSceneLoaded) _lastReviveCounter = s.ReviveCounter;
-  std::set<int> distinct(s.ObtainedDolls.begin(), s.ObtainedDolls.end());
-  _collected = static_cast<int>(distinct.size());
+  // The stored list holds each doll once.
+  _collected = static_cast<int>(s.ObtainedDolls.size());
   _toCollect = s.DollsToCollect;
   _endingSeen = s.EndingShown;
-  _finished = s.GameSceneLoaded && s.EndingShown && _toCollect > 0 && _collected >= _toCollect &&
-              s.Screen == "MainMenu" && s.StoryPage.empty() && s.Popups.empty();
+  _finished = s.GameSceneLoaded && GameFinished(s) && s.Screen == "MainMenu" &&
+              s.StoryPage.empty() && s.Popups.empty();
   // A run starts whichever way the game got there (a nudge can press Play).
   if (s.Screen == "MainGame" && _lastScreen != "MainGame") _dollsAtRunStart = _dollsCompleted;
   _lastScreen = s.Screen;

@@ -43,9 +43,7 @@ SoakSample TakeSoakSample(engine::Engine& engine, int minute) {
   sample.Tasks = engine.scheduler().runningCount();
   sample.Pooled = Made<Velmo::SewPointPooler>() + Made<Velmo::SewStringLinePooler>() +
                   Made<Velmo::DollPartButtonPooler>();
-  const GameState state = ReadGameState();
-  sample.Finished = state.EndingShown && state.DollsToCollect > 0 &&
-                    static_cast<int>(state.ObtainedDolls.size()) >= state.DollsToCollect;
+  sample.Finished = GameFinished(ReadGameState());
   return sample;
 }
 

@@ -85,6 +85,12 @@ struct GameState {
 /// Reads the current state of the running game.
 GameState ReadGameState();
 
+/// Every doll collected and the ending seen to its end.
+inline bool GameFinished(const GameState& s) {
+  return s.EndingShown && s.DollsToCollect > 0 &&
+         static_cast<int>(s.ObtainedDolls.size()) >= s.DollsToCollect;
+}
+
 /// The value of one field by its script name ("screen", "popups",
 /// "paused", "gameover", "input", "doll", "dollkey", "ontable", "wanted",
 /// "sewing", "needle.x", "needle.y", "due", "due.x", "due.y", "under",

@@ -13,6 +13,10 @@ engine::Selectable* ControlOf(const engine::Ref<engine::GameObject>& object) {
   return object ? object->GetComponent<engine::Selectable>() : nullptr;
 }
 
+GameTutorialManager* TutorialOf(const engine::Ref<GameStatusManager>& status) {
+  return status ? dynamic_cast<GameTutorialManager*>(status->GameTutorialManager.get()) : nullptr;
+}
+
 }  // namespace
 
 void SelectionScene::OnEnable() {
@@ -53,24 +57,21 @@ void SelectionScene::SelectPauseButton() {
 }
 
 bool SelectionScene::HasTutorial() const {
-  return Status && dynamic_cast<GameTutorialManager*>(Status->GameTutorialManager.get());
+  return TutorialOf(Status) != nullptr;
 }
 
 bool SelectionScene::TutorialIsActive() const {
-  auto* tutorial =
-      Status ? dynamic_cast<GameTutorialManager*>(Status->GameTutorialManager.get()) : nullptr;
+  GameTutorialManager* tutorial = TutorialOf(Status);
   return tutorial && tutorial->TutorialIsActive();
 }
 
 int SelectionScene::CurrentTutorialStep() const {
-  auto* tutorial =
-      Status ? dynamic_cast<GameTutorialManager*>(Status->GameTutorialManager.get()) : nullptr;
+  GameTutorialManager* tutorial = TutorialOf(Status);
   return tutorial ? tutorial->GetCurrentTutorialStep() : 0;
 }
 
 engine::Selectable* SelectionScene::CluePopupButton() const {
-  auto* tutorial =
-      Status ? dynamic_cast<GameTutorialManager*>(Status->GameTutorialManager.get()) : nullptr;
+  GameTutorialManager* tutorial = TutorialOf(Status);
   return tutorial ? tutorial->CluePopupButton.get() : nullptr;
 }
 
