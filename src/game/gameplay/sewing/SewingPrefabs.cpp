@@ -42,7 +42,7 @@ const Color NUMBER_COLOR = Color::FromRGBA8(0xF2, 0xE6, 0xC8);
 // Old red thread, darker than the wounds' stitching so new work stands out.
 const Color THREAD_COLOR = Color::FromRGBA8(0xB3, 0x1B, 0x22);
 constexpr int NUMBER_FONT_SIZE = 34;
-constexpr float OUTLINE_SCALE = 1.12f;
+constexpr float OUTLINE_SCALE = 1.3f;
 constexpr Vec2 NUMBER_BOX{80, 48};
 // A world-space canvas unit is one design pixel.
 constexpr float PIXELS_TO_WORLD = 0.01f;
