@@ -90,7 +90,7 @@ Measured Measure(const engine::audio::AudioClip* clip) {
   if (!clip) return m;
   m.seconds = clip->length();
   int peak = 0;
-  for (int16_t s : clip->data()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  for (int16_t s : clip->DecodeAll()) peak = std::max(peak, std::abs(static_cast<int>(s)));
   if (peak > 0) m.peakDb = 20 * std::log10(peak / 32768.0);
   return m;
 }

@@ -43,6 +43,50 @@ long Tell(void* source) {
 
 }  // namespace
 
+ProbedAudio ProbeOggVorbis(const std::vector<uint8_t>& bytes) {
+  ProbedAudio out;
+  Reader reader{&bytes};
+  const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
+  OggVorbis_File file;
+  if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
+    out.error = "not a valid Ogg Vorbis stream";
+    return out;
+  }
+  const vorbis_info* info = ov_info(&file, -1);
+  if (!info || info->channels <= 0 || info->rate <= 0) {
+    ov_clear(&file);
+    out.error = "no channels or rate";
+    return out;
+  }
+  out.channels = info->channels;
+  out.frequency = static_cast<int>(info->rate);
+  // Each link of a chained file has its own headers; a player that streams
+  // one format cannot switch in the middle.
+  const long links = ov_streams(&file);
+  for (long i = 0; i < links; ++i) {
+    const vorbis_info* link = ov_info(&file, static_cast<int>(i));
+    if (!link || link->channels != info->channels || link->rate != info->rate) {
+      ov_clear(&file);
+      out.error = "chained streams with different formats";
+      return out;
+    }
+  }
+  const auto maxFrames =
+      static_cast<ogg_int64_t>(MAX_CLIP_SECONDS * static_cast<double>(info->rate));
+  const ogg_int64_t total = ov_pcm_total(&file, -1);
+  ov_clear(&file);
+  if (total < 0) {
+    out.error = "no length can be read";
+    return out;
+  }
+  if (total > maxFrames) {
+    out.error = "longer than the longest clip accepted";
+    return out;
+  }
+  out.frames = static_cast<int64_t>(total);
+  return out;
+}
+
 DecodedAudio DecodeOggVorbis(const std::vector<uint8_t>& bytes) {
   DecodedAudio out;
   Reader reader{&bytes};

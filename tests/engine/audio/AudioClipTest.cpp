@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace audio_test {
 namespace {
 
+using engine::audio::AudioClip;
 using engine::audio::LoadAudioClip;
 
 TEST(AudioClipTest, DecodesWavFormats) {
@@ -77,6 +79,50 @@ TEST(AudioClipTest, DecodesOggVorbis) {
   for (int16_t s : clip->data()) peak = std::max(peak, std::abs(static_cast<int>(s)));
   EXPECT_GT(peak, 8000);  // a 0.5 tone, not silence
   EXPECT_LT(peak, 24000);
+}
+
+// Long sounds stay encoded until they play; their length is known at once.
+TEST(AudioClipTest, LongOggVorbisIsStreamedAndShortIsDecoded) {
+  ScratchFolder dir;
+  constexpr int RATE = 8000;
+  const auto threshold = static_cast<int>(AudioClip::STREAM_MIN_SECONDS * RATE);
+  struct Case {
+    const char* file;
+    int frames;
+    bool streamed;
+  };
+  const Case cases[] = {
+      {"just-short.ogg", threshold - 1, false},
+      {"just-long.ogg", threshold, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto path = dir / c.file;
+    WriteOggTone(path, 1, RATE, c.frames);
+    auto clip = LoadAudioClip(path.string());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->streamed(), c.streamed);
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_EQ(clip->frequency(), RATE);
+    EXPECT_EQ(clip->samples(), c.frames);
+    EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(c.frames) / RATE);
+    const auto fileBytes = static_cast<size_t>(std::filesystem::file_size(path));
+    if (c.streamed) {
+      EXPECT_TRUE(clip->data().empty());
+      EXPECT_EQ(clip->encoded().size(), fileBytes);
+      EXPECT_EQ(clip->heldBytes(), fileBytes);
+    } else {
+      EXPECT_TRUE(clip->encoded().empty());
+      EXPECT_EQ(clip->heldBytes(), static_cast<size_t>(c.frames) * sizeof(int16_t));
+    }
+    // Both forms decode to the same tone.
+    const std::vector<int16_t> all = clip->DecodeAll();
+    ASSERT_EQ(all.size(), static_cast<size_t>(c.frames));
+    int peak = 0;
+    for (int16_t s : all) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 8000);
+    EXPECT_LT(peak, 24000);
+  }
 }
 
 TEST(AudioClipTest, MissingFileWarnsAndGivesNothing) {

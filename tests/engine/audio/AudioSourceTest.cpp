@@ -142,6 +142,37 @@ TEST_F(AudioSourceTest, ALoopingClipWrapsUntilLoopIsSwitchedOff) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+// Music is streamed from its file instead of held decoded; without a device
+// the engine's bookkeeping must not tell the two apart.
+TEST_F(AudioSourceTest, AStreamedClipKeepsTheStateOfADecodedOne) {
+  const std::shared_ptr<AudioClip> clips[] = {
+      Silence("decoded", 0.5f),
+      AudioClip::CreateStreamed("streamed", {'O', 'g', 'g', 'S'}, 1, 1000, 500),
+  };
+  for (const auto& clip : clips) {
+    SCOPED_TRACE(clip->name());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    source->SetClip(clip);
+    source->SetLoop(true);
+    source->Play();
+    Seconds(1.2);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.2f, 1e-3f);
+    source->Pause();
+    Seconds(0.5);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.2f, 1e-3f);
+    source->UnPause();
+    source->SetLoop(false);  // the current pass is the last
+    Seconds(0.25);
+    EXPECT_TRUE(source->isPlaying());
+    Seconds(0.1);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(audio.activeVoiceCount(), 0);
+  }
+}
+
 TEST_F(AudioSourceTest, AudioIgnoresTheGameTimeScale) {
   Time::SetTimeScale(0);
   source->Play();

@@ -76,19 +76,27 @@ constexpr double GATING_BLOCK_SECONDS = 0.4;
 constexpr int EDGE_LIMIT = 100;  // of 32768, about -50 dBFS
 constexpr uintmax_t SIZE_BUDGET_BYTES = 3 * 1024 * 1024;
 
-double PeakDbfs(const AudioClip& clip) {
+// Every sample of a clip, streamed or not, as a player would hear it.
+struct Heard {
+  explicit Heard(const AudioClip& c) : clip(c), samples(c.DecodeAll()) {}
+  const AudioClip& clip;
+  std::vector<int16_t> samples;
+};
+
+double PeakDbfs(const Heard& heard) {
   int peak = 0;
-  for (int16_t s : clip.data()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  for (int16_t s : heard.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
   return 20 * std::log10(std::max(peak, 1) / 32768.0);
 }
 
-double IntegratedLufs(const AudioClip& clip) {
+double IntegratedLufs(const Heard& heard) {
+  const AudioClip& clip = heard.clip;
   const auto channels = static_cast<unsigned>(clip.channels());
   ebur128_state* st =
       ebur128_init(channels, static_cast<unsigned long>(clip.frequency()), EBUR128_MODE_I);
   if (!st) return std::numeric_limits<double>::quiet_NaN();
   const auto frames = static_cast<size_t>(clip.samples());
-  ebur128_add_frames_short(st, clip.data().data(), frames);
+  ebur128_add_frames_short(st, heard.samples.data(), frames);
   const auto block = static_cast<size_t>(std::ceil(GATING_BLOCK_SECONDS * clip.frequency()));
   if (frames < block) {
     const std::vector<int16_t> silence((block - frames) * channels, 0);
@@ -101,8 +109,8 @@ double IntegratedLufs(const AudioClip& clip) {
   return lufs;
 }
 
-int Sample(const AudioClip& clip, int64_t frame, int channel) {
-  return clip.data()[static_cast<size_t>(frame * clip.channels() + channel)];
+int Sample(const Heard& heard, int64_t frame, int channel) {
+  return heard.samples[static_cast<size_t>(frame * heard.clip.channels() + channel)];
 }
 
 /// The shipped assets, loaded by the game's audio manager.
@@ -143,8 +151,10 @@ TEST_F(ShippedSoundsTest, EveryClipHasItsFormatLengthPeakAndLoudness) {
     EXPECT_TRUE(clip->frequency() == 44100 || clip->frequency() == 48000) << clip->frequency();
     EXPECT_GE(clip->length(), e.minSeconds);
     EXPECT_LE(clip->length(), e.maxSeconds);
-    EXPECT_LE(PeakDbfs(*clip), PEAK_CEILING_DBFS);
-    EXPECT_NEAR(IntegratedLufs(*clip), e.lufs, LOUDNESS_TOLERANCE_LU);
+    const Heard heard(*clip);
+    ASSERT_EQ(heard.samples.size(), static_cast<size_t>(clip->samples() * clip->channels()));
+    EXPECT_LE(PeakDbfs(heard), PEAK_CEILING_DBFS);
+    EXPECT_NEAR(IntegratedLufs(heard), e.lufs, LOUDNESS_TOLERANCE_LU);
   }
 }
 
@@ -155,9 +165,11 @@ TEST_F(ShippedSoundsTest, EffectsFadeInAndOutSoNothingClicks) {
     const std::shared_ptr<AudioClip> clip = _audio->GetClip(e.sound);
     ASSERT_NE(clip, nullptr);
     ASSERT_GT(clip->samples(), 0);
+    const Heard heard(*clip);
+    ASSERT_EQ(heard.samples.size(), static_cast<size_t>(clip->samples() * clip->channels()));
     for (int c = 0; c < clip->channels(); ++c) {
-      EXPECT_LE(std::abs(Sample(*clip, 0, c)), EDGE_LIMIT);
-      EXPECT_LE(std::abs(Sample(*clip, clip->samples() - 1, c)), EDGE_LIMIT);
+      EXPECT_LE(std::abs(Sample(heard, 0, c)), EDGE_LIMIT);
+      EXPECT_LE(std::abs(Sample(heard, clip->samples() - 1, c)), EDGE_LIMIT);
     }
   }
 }
@@ -167,6 +179,8 @@ TEST_F(ShippedSoundsTest, MusicLoopsWithoutAJump) {
   ASSERT_NE(music, nullptr);
   const int64_t frames = music->samples();
   ASSERT_GT(frames, 2);
+  const Heard heard(*music);
+  ASSERT_EQ(heard.samples.size(), static_cast<size_t>(frames * music->channels()));
   for (int c = 0; c < music->channels(); ++c) {
     SCOPED_TRACE(c);
     // The step from the last sample back to the first is no bigger than the
@@ -174,17 +188,32 @@ TEST_F(ShippedSoundsTest, MusicLoopsWithoutAJump) {
     std::vector<int> steps;
     steps.reserve(static_cast<size_t>(frames));
     for (int64_t i = 1; i < frames; ++i)
-      steps.push_back(std::abs(Sample(*music, i, c) - Sample(*music, i - 1, c)));
+      steps.push_back(std::abs(Sample(heard, i, c) - Sample(heard, i - 1, c)));
     std::nth_element(steps.begin(), steps.begin() + static_cast<ptrdiff_t>(steps.size() * 99 / 100),
                      steps.end());
     const int usual = steps[steps.size() * 99 / 100];
-    const int seam = std::abs(Sample(*music, 0, c) - Sample(*music, frames - 1, c));
+    const int seam = std::abs(Sample(heard, 0, c) - Sample(heard, frames - 1, c));
     EXPECT_LE(seam, usual);
     EXPECT_GT(usual, 0);
     // And the first time it starts, from silence, it starts near silence
     // (the codec's own noise is about this large).
-    EXPECT_LE(std::abs(Sample(*music, 0, c)), 2 * EDGE_LIMIT);
+    EXPECT_LE(std::abs(Sample(heard, 0, c)), 2 * EDGE_LIMIT);
   }
+}
+
+// A minute and more of stereo music decoded at start-up is tens of
+// megabytes and most of the start-up's time; it plays from its file instead.
+TEST_F(ShippedSoundsTest, TheMusicIsStreamedFromItsFileAndTheEffectsAreDecoded) {
+  for (const Expected& e : EXPECTED) {
+    SCOPED_TRACE(Enum::Name(e.sound));
+    const std::shared_ptr<AudioClip> clip = _audio->GetClip(e.sound);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->streamed(), e.sound == Sound::MainBGM);
+  }
+  const std::shared_ptr<AudioClip> music = _audio->GetClip(Sound::MainBGM);
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->heldBytes(),
+            fs::file_size(fs::path(GRIMSEW_SOURCE_DIR) / "assets/audio/MainBGM.ogg"));
 }
 
 TEST_F(ShippedSoundsTest, AllClipsTogetherStayWithinTheSizeBudget) {

@@ -35,6 +35,8 @@ class SdlAudioBackend final : public IAudioBackend {
   void Start(int voice, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override {
     if (!_open || voice >= _allocated) return;
     Mix_HaltChannel(voice);
+    if (_music.voice == voice) StopMusic();
+    if (clip->streamed() && StartMusic(voice, clip, volume, loop)) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     Mix_Volume(voice, ToMixVolume(volume));
@@ -43,20 +45,31 @@ class SdlAudioBackend final : public IAudioBackend {
   }
 
   void Stop(int voice) override {
+    if (_music.voice == voice) StopMusic();
     if (_open && voice < _allocated) Mix_HaltChannel(voice);
   }
   void Pause(int voice) override {
+    if (_music.voice == voice) Mix_PauseMusic();
     if (_open && voice < _allocated) Mix_Pause(voice);
   }
   void Resume(int voice) override {
+    if (_music.voice == voice) Mix_ResumeMusic();
     if (_open && voice < _allocated) Mix_Resume(voice);
   }
   void SetVolume(int voice, float volume) override {
+    if (_music.voice == voice) Mix_VolumeMusic(ToMixVolume(volume));
     if (_open && voice < _allocated) Mix_Volume(voice, ToMixVolume(volume));
   }
 
   void SetLoop(int voice, bool loop, const AudioClip& clip, double position) override {
     if (!_open || voice >= _allocated) return;
+    if (_music.voice == voice) {
+      // The stream was started looping or once and keeps to it; a loop
+      // switched off ends it at the clip's end as the engine counts it, a
+      // loop switched on is restarted by the engine when the pass ends.
+      _music.once = !loop;
+      return;
+    }
     if (loop) {
       // A channel started looping keeps looping once its expiry is lifted; one
       // started once is restarted by the engine when it ends.
@@ -67,12 +80,19 @@ class SdlAudioBackend final : public IAudioBackend {
     }
   }
 
-  bool HasEnded(int voice, const AudioClip&, double) override {
+  bool HasEnded(int voice, const AudioClip& clip, double position) override {
+    if (_open && _music.voice == voice) {
+      if (Mix_PlayingMusic() != 0 && !(_music.once && _music.loops && position >= clip.length()))
+        return false;
+      StopMusic();
+      return true;
+    }
     return !_open || voice >= _allocated || Mix_Playing(voice) == 0;
   }
 
   void Shutdown() override {
     if (!_open) return;
+    StopMusic();
     _open = false;
     Mix_HaltChannel(-1);
     for (auto& [id, entry] : _chunks) Mix_FreeChunk(entry.chunk);
@@ -88,13 +108,61 @@ class SdlAudioBackend final : public IAudioBackend {
     Mix_Chunk* chunk = nullptr;
   };
 
+  // SDL_mixer has one music stream, decoded on the mixer's thread as it is
+  // heard and looped inside the decoder, so the last sample runs straight
+  // into the first. The clip is held for as long as the stream reads it.
+  struct Music {
+    int voice = -1;
+    std::shared_ptr<AudioClip> clip;
+    Mix_Music* music = nullptr;
+    bool loops = false;
+    // A loop switched off while it played: it ends at the clip's end.
+    bool once = false;
+  };
+
+  bool StartMusic(int voice, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
+    // A second stream at once has no music stream left: it is decoded whole
+    // and played on its channel like any clip.
+    if (_music.voice >= 0) {
+      if (!_warnedSecondStream) {
+        _warnedSecondStream = true;
+        Log::Info("Audio: clip '{}' plays beside the streamed '{}', so it is decoded whole",
+                  clip->name(), _music.clip->name());
+      }
+      return false;
+    }
+    const std::vector<uint8_t>& file = clip->encoded();
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    Mix_Music* music = rw ? Mix_LoadMUSType_RW(rw, MUS_OGG, 1) : nullptr;
+    if (!music) {
+      Log::Warning("Audio: clip '{}' cannot be streamed ({}); it is decoded whole", clip->name(),
+                   Mix_GetError());
+      return false;
+    }
+    Mix_VolumeMusic(ToMixVolume(volume));
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+      Log::Warning("Audio: clip '{}' could not start: {}", clip->name(), Mix_GetError());
+      Mix_FreeMusic(music);
+      return true;  // as a chunk that cannot start: nothing plays
+    }
+    _music = Music{voice, clip, music, loop, false};
+    return true;
+  }
+
+  void StopMusic() {
+    if (!_music.music) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(_music.music);
+    _music = Music{};
+  }
+
   static int ToMixVolume(float volume) {
     return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
   }
 
   Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip) {
     if (auto it = _chunks.find(clip->id()); it != _chunks.end()) return it->second.chunk;
-    if (clip->data().empty()) return nullptr;
+    if (clip->samples() == 0) return nullptr;
     Purge();
     Entry entry;
     entry.clip = clip;
@@ -118,8 +186,11 @@ class SdlAudioBackend final : public IAudioBackend {
       Log::Warning("Audio: clip '{}' cannot be converted: {}", clip.name(), SDL_GetError());
       return false;
     }
-    const auto bytes = static_cast<int>(clip.data().size() * sizeof(int16_t));
-    bool ok = SDL_AudioStreamPut(stream, clip.data().data(), bytes) == 0 &&
+    std::vector<int16_t> decoded;
+    if (clip.streamed()) decoded = clip.DecodeAll();
+    const std::vector<int16_t>& samples = clip.streamed() ? decoded : clip.data();
+    const auto bytes = static_cast<int>(samples.size() * sizeof(int16_t));
+    bool ok = !samples.empty() && SDL_AudioStreamPut(stream, samples.data(), bytes) == 0 &&
               SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
       out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
@@ -150,6 +221,8 @@ class SdlAudioBackend final : public IAudioBackend {
   int _channels;
   int _allocated = 0;
   bool _open = true;
+  bool _warnedSecondStream = false;
+  Music _music;
   std::unordered_map<uint64_t, Entry> _chunks;
 };
 
