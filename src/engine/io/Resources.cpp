@@ -2,7 +2,24 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 namespace engine {
+namespace {
+thread_local Resources::Hold* t_hold = nullptr;
+}  // namespace
+
+Resources::Hold::Hold() : _outer(t_hold) {
+  t_hold = this;
+}
+
+Resources::Hold::~Hold() {
+  t_hold = _outer;
+}
+
+void Resources::Hold::Keep(const detail::ErasedAsset& asset) {
+  if (std::find(_assets.begin(), _assets.end(), asset) == _assets.end()) _assets.push_back(asset);
+}
 
 void Resources::RegisterPrefab(const std::string& path, Prefab::Builder builder) {
   ResourceRegistry::Get().AddPrefab(path, std::move(builder));
@@ -59,6 +76,8 @@ detail::ErasedAsset Resources::LoadErased(std::type_index type, const std::strin
   if (!asset)
     Log::Warning("Resources: cannot load {} \"{}\": {}", typeName, DescribeReference(reference),
                  error);
+  else if (t_hold)
+    t_hold->Keep(asset);
   return asset;
 }
 

@@ -41,6 +41,27 @@ class Transform;
 /// calls (main-thread-only loaders run inside them).
 class Resources {
  public:
+  /// While one lives, every asset that `Load` gives on its thread is held by
+  /// it too, so a builder that looks art up to see whether there is any and
+  /// then uses it, or lets a picture go and takes it again later in the
+  /// build, reads and parses each file once. Holds nest; each lets go of
+  /// what it holds when it ends, and what nothing else holds is freed then.
+  class Hold {
+   public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    /// Assets held (each once).
+    size_t count() const { return _assets.size(); }
+
+   private:
+    friend class Resources;
+    void Keep(const detail::ErasedAsset& asset);
+    std::vector<detail::ErasedAsset> _assets;
+    Hold* _outer = nullptr;
+  };
+
   /// Makes an asset of type T from the file at `filePath`; null on failure
   /// (the loader may log why). Called on a loader worker thread unless the
   /// registration says otherwise.

@@ -608,6 +608,9 @@ void BuildErrorScreen(const std::string& error) {
 }  // namespace
 
 bool BuildGameScene(std::string* error) {
+  // The builders look art up to see whether it is painted before they use
+  // it, and several screens show the same pictures: each file is parsed once.
+  const engine::Resources::Hold art;
   // Content first: a scene on half its data is worse than none.
   auto dollsData = LoadDollsData();
   auto difficultyData = LoadDifficultyData();

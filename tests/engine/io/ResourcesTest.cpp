@@ -97,6 +97,29 @@ TEST_F(ResourcesTest, LoadsShareOneInstanceWhileHeldAndFreeItAfterwards) {
   EXPECT_EQ(_calls, 2);
 }
 
+TEST_F(ResourcesTest, AHoldKeepsWhatWasLoadedUntilItEnds) {
+  io_test::RegisterProbeLoader(_calls);
+  {
+    const Resources::Hold outer;
+    {
+      const Resources::Hold inner;
+      EXPECT_TRUE(Resources::Load<ProbeAsset>("Probe/One"));  // looked at, then let go
+      EXPECT_TRUE(Resources::Load<ProbeAsset>("Probe/One"));
+      EXPECT_EQ(inner.count(), 1u);
+      EXPECT_EQ(outer.count(), 0u);
+    }
+    // The inner hold has ended and nothing else held the asset.
+    EXPECT_EQ(ProbeAsset::Live, 0);
+    EXPECT_TRUE(Resources::Load<ProbeAsset>("Probe/One"));
+    EXPECT_TRUE(Resources::Load<ProbeAsset>("Probe/One"));
+    EXPECT_EQ(_calls, 2);  // once for each hold
+    EXPECT_EQ(outer.count(), 1u);
+    EXPECT_EQ(ProbeAsset::Live, 1);
+  }
+  EXPECT_EQ(ProbeAsset::Live, 0);
+  EXPECT_EQ(Resources::LiveCount(), 0u);
+}
+
 TEST_F(ResourcesTest, TheCacheKeepsTypesApart) {
   auto json = Resources::Load<JsonAsset>("Data/Table");
   auto text = Resources::Load<TextAsset>("Data/Table");
