@@ -36,6 +36,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -235,24 +236,28 @@ std::string PostChunked(int port, std::size_t total) {
   if (ssl && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
       SSL_set_fd(ssl, fd) == 1 && SSL_set_tlsext_host_name(ssl, "localhost") == 1 &&
       SSL_connect(ssl) == 1) {
+    // Between chunks the client looks for an answer without waiting long:
+    // a read gives up after a moment, and the sending goes on.
+    const timeval moment{0, 20000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &moment, sizeof moment);
+    char buffer[512];
+    auto answer = [&] {
+      const int n = SSL_read(ssl, buffer, sizeof buffer - 1);
+      if (n <= 0) return false;
+      const std::string text(buffer, static_cast<std::size_t>(n));
+      status = text.substr(0, text.find("\r\n"));
+      return true;
+    };
     const std::string head =
         "POST /api/v2/request HTTP/1.1\r\nHost: localhost\r\nAuthorization: " +
         grimsew::standin::BasicAuthorization("GameManager", Const::AUTH_PASSWORD()) +
         "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
     const std::string chunk = "4000\r\n" + std::string(0x4000, ' ') + "\r\n";
     bool ok = SSL_write(ssl, head.data(), static_cast<int>(head.size())) > 0;
-    auto answered = [&] {
-      pollfd readable{fd, POLLIN, 0};
-      return SSL_pending(ssl) > 0 || poll(&readable, 1, 20) > 0;
-    };
-    for (std::size_t sent = 0; ok && sent < total && !answered(); sent += 0x4000)
+    for (std::size_t sent = 0; ok && sent < total && !answer(); sent += 0x4000)
       ok = SSL_write(ssl, chunk.data(), static_cast<int>(chunk.size())) > 0;
-    if (ok && !answered()) SSL_write(ssl, "0\r\n\r\n", 5);
-    char buffer[512];
-    const int n = SSL_read(ssl, buffer, sizeof buffer - 1);
-    if (n > 0) {
-      const std::string text(buffer, static_cast<std::size_t>(n));
-      status = text.substr(0, text.find("\r\n"));
+    if (status.empty() && ok) SSL_write(ssl, "0\r\n\r\n", 5);
+    for (int tries = 0; status.empty() && tries < 250 && !answer(); ++tries) {
     }
   }
   if (ssl) SSL_free(ssl);

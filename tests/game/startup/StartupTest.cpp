@@ -14,6 +14,7 @@
 #include "engine/io/StoreTestDirectory.h"
 #include "engine/net/TestCertificates.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/RectTransformUtility.h"
 #include "engine/render/Text.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/ServiceHub.h"
@@ -153,7 +154,11 @@ class GameRun {
 
   void Tap(engine::Button* button) {
     ASSERT_NE(button, nullptr);
-    const engine::Vec2 at = button->gameObject()->rectTransform()->worldRect().center();
+    // The button's centre on the screen, whatever its canvas scales by.
+    engine::Vec2 corners[4];
+    engine::RectTransformUtility::GetScreenCorners(button->gameObject()->rectTransform(), corners);
+    const engine::Vec2 at = (corners[0] + corners[2]) * 0.5f;
+    engine::NullInput::MovePointer(at.x, at.y);
     engine::NullInput::PointerDown(at.x, at.y);
     Step();
     engine::NullInput::PointerUp(at.x, at.y);
@@ -606,11 +611,17 @@ TEST_F(StartupTest, OnlineTheServiceNeverLowersLocalProgressAndHearsWhatItLacks)
 
 TEST_F(StartupTest, TheMainMenuSignInButtonSignsInAndThenSaysConnected) {
   ASSERT_NO_FATAL_FAILURE(StartServices());
-  // The player turns the platform's sign-in down at start-up.
+  // A returning player (past the opening story and the tutorial, so the
+  // main menu is what the game opens on) turns the platform's sign-in down
+  // at start-up.
+  UserData user(ACCOUNT);
+  user.FirstTimePlaying = false;
+  user.TutorialStatus = 1;
+  ASSERT_NO_FATAL_FAILURE(WriteSave(user));
   Set(services::ServiceSettings::SIGN_IN_CANCEL, "true");
   GameRun run(DataDir(), true);
   ASSERT_TRUE(run.PlayThrough(true));
-  ASSERT_EQ(run.opened().size(), 2u) << "the sign-in notice and the consent question";
+  ASSERT_EQ(run.opened().size(), 1u) << "the sign-in notice";
   EXPECT_EQ(_server->RequestCount("auth.login"), 0);
   const std::vector<LoginButton*> buttons = engine::FindObjectsOfType<LoginButton>();
   ASSERT_EQ(buttons.size(), 1u) << "the main menu's sign-in button";
@@ -623,10 +634,9 @@ TEST_F(StartupTest, TheMainMenuSignInButtonSignsInAndThenSaysConnected) {
   testing_support::LogCapture log;
   run.Tap(button->gameObject()->GetComponent<engine::Button>());
   Manager* hub = ExistingHub();
-  ASSERT_TRUE(run.RunUntil([&] { return hub->Login->IsLoginSequence(); }, 5)) << "no login ran";
-  ASSERT_TRUE(run.RunUntil([&] { return !hub->Login->IsLoginSequence(); }, 30));
+  ASSERT_TRUE(run.RunUntil([&] { return log.Count("Login Complete") > 0; }, 30)) << "no login ran";
   ASSERT_TRUE(run.RunUntil([&run] { return run.MainMenuTakesInput(); }, 10));
-  EXPECT_EQ(run.opened().size(), 2u) << "nothing more to close";
+  EXPECT_EQ(run.opened().size(), 1u) << "nothing more to close";
   EXPECT_EQ(log.Count("Login Complete"), 1);
   EXPECT_TRUE(hub->Login->IsConnectedToGooglePlayServices);
   EXPECT_EQ(button->LoginButtonText->text(), "CONNECTED");
