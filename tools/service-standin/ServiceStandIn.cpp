@@ -18,8 +18,11 @@ constexpr int WRONG_BODY_DATA = 1002;
 constexpr int REQUEST_TYPE_NOT_FOUND = 1003;
 constexpr int DATABASE_ERROR = 1004;
 constexpr int WRONG_HEADER_DATA = 1005;
+constexpr int USER_NOT_EXIST = 2001;
 constexpr int AUTH_ERROR = 3001;
 constexpr int TOKEN_EXPIRED = 3002;
+// 128 bits: far beyond guessing, however many tokens are live.
+constexpr std::size_t TOKEN_BYTES = 16;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -74,6 +77,41 @@ bool RunCipher(bool encrypt, const Bytes& key, const Bytes& iv, const Bytes& in,
   EVP_CIPHER_CTX_free(context);
   if (!ok) return false;
   out.resize(static_cast<std::size_t>(written + last));
+  return true;
+}
+
+// Reads a request's body, counting every byte that arrives however it is
+// framed: a length given up front, chunks, or none at all until the sender
+// closes. Past `limit` the reading stops, so a sender cannot make the
+// stand-in hold more than that. Decompressed bytes are what count. False
+// when the body is too large (status 413) or does not read (400).
+bool ReadBody(const httplib::Request& req, const httplib::Response& res,
+              const httplib::ContentReader& reader, std::size_t limit, std::string& body,
+              int& status) {
+  bool tooLarge = false;
+  auto receive = [&](const char* data, std::size_t length) {
+    if (length > limit - body.size()) {
+      tooLarge = true;
+      return false;
+    }
+    body.append(data, length);
+    return true;
+  };
+  // Neither service takes forms; a form's bytes are counted all the same
+  // (its parts are read and dropped) rather than left to the library.
+  const bool read = req.is_multipart_form_data()
+                        ? reader([](const httplib::MultipartFormData&) { return true; }, receive)
+                        : reader(receive);
+  // The library refuses a declared length above its own limit (413) before
+  // a byte of the body reaches the receiver.
+  if (tooLarge || (!read && res.status == 413)) {
+    status = 413;
+    return false;
+  }
+  if (!read) {
+    status = 400;
+    return false;
+  }
   return true;
 }
 
@@ -243,20 +281,36 @@ bool ServiceStandIn::Start() {
     return false;
   }
   _server->set_keep_alive_timeout(1);
+  // The library checks a declared length only; the readers below count the
+  // bytes themselves, so a chunked body meets the same limit.
   _server->set_payload_max_length(MAX_BODY_BYTES);
   // Each request is read and counted at once; only then does the answer
   // wait, so a slow answer is already counted.
-  _server->Post("/api/v2/request", [this](const httplib::Request& req, httplib::Response& res) {
+  _server->Post("/api/v2/request", [this](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& reader) {
+    std::string body;
+    int status = 0;
+    if (!ReadBody(req, res, reader, MAX_BODY_BYTES, body, status)) {
+      Refuse(res, status);
+      return;
+    }
     std::string reply;
-    int status = 200;
-    GameManagerRequest(req.get_header_value("Authorization"), req.body, reply, status);
+    status = 200;
+    GameManagerRequest(req.get_header_value("Authorization"), body, reply, status);
     Delay();
     Respond(res, status, std::move(reply));
   });
-  _server->Post("/api/v1/request", [this](const httplib::Request& req, httplib::Response& res) {
+  _server->Post("/api/v1/request", [this](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& reader) {
+    std::string body;
+    int status = 0;
+    if (!ReadBody(req, res, reader, MAX_BODY_BYTES, body, status)) {
+      Refuse(res, status);
+      return;
+    }
     std::string reply;
-    int status = 200;
-    ContentRequest(req.get_header_value("Authorization"), req.body, reply, status);
+    status = 200;
+    ContentRequest(req.get_header_value("Authorization"), body, reply, status);
     Delay();
     Respond(res, status, std::move(reply));
   });
@@ -396,6 +450,19 @@ void ServiceStandIn::Respond(httplib::Response& res, int status, std::string rep
   res.set_content(reply, "application/json");
 }
 
+void ServiceStandIn::Refuse(httplib::Response& res, int status) {
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    ++_total;
+    ++_refusedBodies;
+  }
+  res.status = status;
+  // What is left of the body is never read: the connection ends here.
+  res.set_header("Connection", "close");
+  res.set_content(status == 413 ? "request body too large" : "request body does not read",
+                  "text/plain");
+}
+
 bool ServiceStandIn::TakeRawReply(const std::string& type, std::string& reply) {
   auto it = _rawReplies.find(type);
   if (it == _rawReplies.end()) return false;
@@ -405,7 +472,15 @@ bool ServiceStandIn::TakeRawReply(const std::string& type, std::string& reply) {
 }
 
 std::string ServiceStandIn::IssueToken(const std::string& user) {
-  std::string token = "srv-" + std::to_string(++_issued);
+  // A token is the key to a player's profile: drawn at random, so one player
+  // cannot work out another's from their own.
+  std::string token;
+  for (int attempt = 0; attempt < 4 && (token.empty() || _tokens.contains(token)); ++attempt) {
+    Bytes random(TOKEN_BYTES);
+    if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) return {};
+    token = "srv-" + ToHex(random);
+  }
+  if (_tokens.contains(token)) return {};
   _tokens[token] = Token{user, false};
   _tokenOrder.push_back(token);
   // The oldest tokens are forgotten first; a refreshed one is gone already.
@@ -415,6 +490,34 @@ std::string ServiceStandIn::IssueToken(const std::string& user) {
   }
   _lastToken = token;
   return token;
+}
+
+nlohmann::ordered_json ServiceStandIn::IssuedOr(std::string token, int& error,
+                                                std::string& message) {
+  if (token.empty()) {
+    error = DATABASE_ERROR;
+    message = "no token could be drawn";
+    return nullptr;
+  }
+  return {{"token", std::move(token)}};
+}
+
+void ServiceStandIn::SetProfile(const std::string& user, UserProfile profile) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _profiles[user] = profile;
+}
+
+std::optional<ServiceStandIn::UserProfile> ServiceStandIn::FindProfile(
+    const std::string& user) const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  const auto it = _profiles.find(user);
+  if (it == _profiles.end()) return std::nullopt;
+  return it->second;
+}
+
+int ServiceStandIn::RefusedBodies() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _refusedBodies;
 }
 
 void ServiceStandIn::Record(const std::string& type, const nlohmann::json& request,
@@ -515,13 +618,9 @@ nlohmann::ordered_json ServiceStandIn::Answer(const nlohmann::json& request, int
       message = "no platform sign-in";
       return nullptr;
     }
-    if (!_profiles.contains(user) && _profiles.size() >= MAX_USERS) {
-      error = DATABASE_ERROR;
-      message = "the stand-in holds as many users as it keeps";
-      return nullptr;
-    }
-    _profiles.try_emplace(user);
-    return {{"token", IssueToken(user)}};
+    // Signing in makes no profile: the game's first read of a new player is
+    // answered "UserNotExist", and the game then gives it the local one.
+    return IssuedOr(IssueToken(user), error, message);
   }
   if (type == "auth.refresh_token") {
     if (_fault == Fault::TokenAlwaysExpired) {
@@ -537,7 +636,7 @@ nlohmann::ordered_json ServiceStandIn::Answer(const nlohmann::json& request, int
     }
     const std::string owner = it->second.User;
     _tokens.erase(it);
-    return {{"token", IssueToken(owner)}};
+    return IssuedOr(IssueToken(owner), error, message);
   }
   if (type != "user.get_user_profile" && type != "user.set_user_profile") {
     error = REQUEST_TYPE_NOT_FOUND;
@@ -556,7 +655,22 @@ nlohmann::ordered_json ServiceStandIn::Answer(const nlohmann::json& request, int
     message = "token expired";
     return nullptr;
   }
-  Profile& profile = _profiles[user];
+  auto found = _profiles.find(user);
+  if (type == "user.get_user_profile") {
+    if (found == _profiles.end()) {
+      error = USER_NOT_EXIST;
+      message = "no profile for this user yet";
+      return nullptr;
+    }
+  } else if (found == _profiles.end()) {
+    if (_profiles.size() >= MAX_USERS) {
+      error = DATABASE_ERROR;
+      message = "the stand-in holds as many users as it keeps";
+      return nullptr;
+    }
+    found = _profiles.emplace(user, UserProfile{}).first;
+  }
+  UserProfile& profile = found->second;
   if (type == "user.set_user_profile" && data.is_object()) {
     if (data.contains("TutorialStatus") && data["TutorialStatus"].is_number_integer())
       profile.TutorialStatus = data["TutorialStatus"].get<int>();

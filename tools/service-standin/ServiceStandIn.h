@@ -90,7 +90,8 @@ struct ServiceConfig {
 /// on its own thread; every public function is thread-safe.
 ///
 /// Whatever arrives, its memory stays bounded: bodies above
-/// `MAX_BODY_BYTES` are refused (413), JSON nested deeper than
+/// `MAX_BODY_BYTES` are refused (413) whether their length is declared or
+/// they come in chunks, and reading stops at the limit; JSON nested deeper than
 /// `MAX_NESTING` and requests whose members have the wrong types are
 /// answered "WrongBodyData" (1002), and only the latest requests, tokens and
 /// users are kept.
@@ -145,15 +146,26 @@ class ServiceStandIn {
   std::vector<std::string> ReceivedTexts() const;
   /// The token issued last; empty before any.
   std::string LastIssuedToken() const;
+  /// Requests refused for their body before anything in it was read: too
+  /// large (413, however it was framed) or unreadable (400).
+  int RefusedBodies() const;
+
+  /// The profile the game-manager service keeps for a player. A player has
+  /// none until the game first writes one ("user.set_user_profile"); until
+  /// then a read answers "UserNotExist" (2001).
+  struct UserProfile {
+    int TutorialStatus = 0;
+    long long LastPlaySeconds = 0;
+  };
+  /// Makes the service hold `profile` for `user`, as if written earlier
+  /// (from another device, say).
+  void SetProfile(const std::string& user, UserProfile profile);
+  std::optional<UserProfile> FindProfile(const std::string& user) const;
 
  private:
   struct Token {
     std::string User;
     bool Expired = false;
-  };
-  struct Profile {
-    int TutorialStatus = 0;
-    long long LastPlaySeconds = 0;
   };
 
   void GameManagerRequest(const std::string& authorization, const std::string& body,
@@ -161,7 +173,12 @@ class ServiceStandIn {
   void ContentRequest(const std::string& authorization, const std::string& body, std::string& reply,
                       int& status);
   nlohmann::ordered_json Answer(const nlohmann::json& request, int& error, std::string& message);
+  /// A new random token for `user`; empty when none could be drawn.
   std::string IssueToken(const std::string& user);
+  /// The answer that carries a new token, or a database error without one.
+  static nlohmann::ordered_json IssuedOr(std::string token, int& error, std::string& message);
+  /// Answers a request whose body was not read.
+  void Refuse(httplib::Response& res, int status);
   /// Counts and remembers a request that passed authorization.
   void Record(const std::string& type, const nlohmann::json& request, const std::string& text);
   bool TakeRawReply(const std::string& type, std::string& reply);
@@ -182,14 +199,14 @@ class ServiceStandIn {
   std::map<std::string, Token> _tokens;
   /// Tokens in the order they were issued, oldest first.
   std::deque<std::string> _tokenOrder;
-  std::map<std::string, Profile> _profiles;
+  std::map<std::string, UserProfile> _profiles;
   std::map<std::string, std::string> _rawReplies;
   std::map<std::string, int> _counts;
   std::deque<nlohmann::json> _received;
   std::deque<std::string> _receivedTexts;
   std::string _lastToken;
   int _rejected = 0;
-  int _issued = 0;
+  int _refusedBodies = 0;
   bool _alwaysExpired = false;
   double _delaySeconds = 0.0;
   Fault _fault = Fault::None;

@@ -8,6 +8,7 @@
 #include "engine/text/SystemLanguage.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Const.h"
+#include "game/core/Enum.h"
 #include "game/core/Manager.h"
 #include "game/data/PlayerPrefManager.h"
 
@@ -35,6 +36,32 @@ void SyncVolume(Audio* audio) {
 // record is local progress that a login must never wipe.
 constexpr std::array<std::string_view, 3> SERVER_FIELDS = {"UserId", "TutorialStatus",
                                                            "LastPlaySeconds"};
+
+// The service may be behind this device: a tutorial finished offline, a
+// profile made before the progress existed, a server that lost a write.
+// Its reply can raise what the player has reached but never lower it, so a
+// finished tutorial is not taught again at the next launch.
+void TakeServerProfile(UserData& user, const UserData& reply, bool hasId, bool hasTutorial,
+                       bool hasPlaySeconds) {
+  if (hasId && !reply.UserId.value_or("").empty()) user.UserId = reply.UserId;
+  if (hasTutorial) {
+    const int32_t done = static_cast<int32_t>(Enum::TutorialStatus::Done);
+    const int32_t notYet = static_cast<int32_t>(Enum::TutorialStatus::NotYet);
+    if (reply.TutorialStatus != done && reply.TutorialStatus != notYet) {
+      engine::Log::Warning(
+          "[DataSelf] The server's TutorialStatus {} is no tutorial status; kept ours",
+          reply.TutorialStatus);
+    } else if (reply.TutorialStatus == done) {
+      user.TutorialStatus = done;
+    } else if (user.TutorialStatus == done) {
+      engine::Log::Info(
+          "[DataSelf] The server has the tutorial not yet done; this device's finished one is "
+          "kept");
+    }
+  }
+  if (hasPlaySeconds && reply.LastPlaySeconds > user.LastPlaySeconds)
+    user.LastPlaySeconds = reply.LastPlaySeconds;
+}
 
 }  // namespace
 
@@ -113,16 +140,21 @@ void DataSelf::SetUserDataFromServer(const engine::json::Value& serverData) {
     return;
   }
   if (serverData.is_object()) {
-    for (std::string_view name : SERVER_FIELDS) {
+    // Read into a scratch record first: the reply is merged, never copied.
+    UserData reply;
+    std::array<bool, SERVER_FIELDS.size()> read{};
+    for (size_t i = 0; i < SERVER_FIELDS.size(); ++i) {
+      const std::string_view name = SERVER_FIELDS[i];
       const auto it = serverData.find(std::string(name));
       if (it == serverData.end()) continue;
       engine::json::FieldErrors errors;
-      if (engine::json::SetField(*User, name, *it, engine::json::Conversion::Lenient, errors) !=
-          engine::json::SetFieldResult::Set) {
+      read[i] = engine::json::SetField(reply, name, *it, engine::json::Conversion::Lenient,
+                                       errors) == engine::json::SetFieldResult::Set;
+      if (!read[i])
         engine::Log::Warning("[DataSelf] The server's {} does not fit the user record; kept ours",
                              name);
-      }
     }
+    TakeServerProfile(*User, reply, read[0], read[1], read[2]);
   } else {
     engine::Log::Warning("[DataSelf] The server's user reply is not an object; nothing taken");
   }

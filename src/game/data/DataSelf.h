@@ -46,9 +46,12 @@ class DataSelf : public Singleton<DataSelf> {
   /// `Time` = the server's clock at `serverTime` (milliseconds since the
   /// Unix epoch).
   void CreateTime(int64_t serverTime);
-  /// Takes the id, tutorial status and play seconds of the server's user
-  /// reply into `User` and stores it with a flush. Every other field of the
-  /// reply is ignored and every local progress field is kept. Before any
+  /// Merges the id, tutorial status and play seconds of the server's user
+  /// reply into `User` and stores it with a flush. The reply only raises
+  /// progress: a finished tutorial stays finished and the play seconds are
+  /// the larger of the two; a non-empty id is the server's. Every other
+  /// field of the reply is ignored and every local progress field (dolls,
+  /// counters, ending flags) is kept. Before any
   /// user record is loaded the stored one is read first; with none stored
   /// the reply is logged and nothing is taken or saved.
   void SetUserDataFromServer(const engine::json::Value& serverData);

@@ -176,7 +176,14 @@ void LoginManager::CheckServerData() {
   const engine::Ref<LoginManager> me(this);
   auto adopt = [me](const UserReturnData& answer) {
     if (answer.Error == 0) {
-      if (DataSelf* data = DataSelf::GetInstance()) data->SetUserDataFromServer(answer);
+      DataSelf* data = DataSelf::GetInstance();
+      if (data) data->SetUserDataFromServer(answer);
+      // Progress made while the service could not hear (offline, or a
+      // write it lost) goes to it now, or it would stay behind for good.
+      if (data && data->User &&
+          (data->User->TutorialStatus > answer.TutorialStatus ||
+           data->User->LastPlaySeconds > answer.LastPlaySeconds))
+        SendProfileProgress();
     } else {
       engine::Log::Warning(
           "[CHECK SERVER DATA] Unexpected error when get data from server. Error:[{0}]",
@@ -237,16 +244,8 @@ void LoginManager::PopulateDynamicData() {
 
 void LoginManager::AskConsent() {
   DataSelf* data = DataSelf::GetInstance();
-  const DataStatic* statics = DataStatic::GetInstance();
-  const bool playServices = statics && statics->IsDeviceHasPlayServices();
-  if (!playServices) {
-    // Consent is assumed where the platform cannot ask; it is written with
-    // the next save of the device table.
-    if (data && data->Device) data->Device->IsConsentData = true;
-    SetConsent(true);
-    Next();
-    return;
-  }
+  // A device without the platform's services is asked like any other:
+  // consent is the player's to give, never assumed.
   if (data && data->Device && data->Device->IsConsentData) {
     SetConsent(*data->Device->IsConsentData);
     Next();

@@ -41,4 +41,11 @@ class UserRequestSetting {
   UserRequestData _data;
 };
 
+/// Tells the game-manager service the progress its profile carries (the
+/// local tutorial status and play seconds, under the local user id) in one
+/// "user.set_user_profile" without callback, so it shows no popup and the
+/// player waits for nothing. Quiet when the channel would refuse it (no
+/// game id configured, or nobody signed in) or no user record exists.
+void SendProfileProgress();
+
 }  // namespace Velmo

@@ -173,6 +173,10 @@ std::string RequestManager::MaskTokens(const engine::json::Value& value) {
   return engine::json::Dump(Masked(value));
 }
 
+bool RequestManager::WouldSend(std::string_view type) const {
+  return !Const::GAME_ID().empty() && !(NeedsUserId(type) && _userId.empty());
+}
+
 void RequestManager::PostGameManager(std::string_view type, engine::json::Value data,
                                      Delivery callback, ResultCheck check, Origin origin) {
   const std::string gameId = Const::GAME_ID();

@@ -78,6 +78,11 @@ class RequestManager : public engine::Behaviour {
     PostContent(type, Deliver<T>(std::move(callback)), Reads<T>());
   }
 
+  /// Whether a game-manager request of `type` would be sent now rather than
+  /// refused (a game id is configured, and a user id is known where the
+  /// type needs one). Lets a background update stay quiet offline.
+  bool WouldSend(std::string_view type) const;
+
   /// A plain GET of the game-manager service's status address: true when
   /// it answers without error, false when the exchange fails or the address
   /// is not https.

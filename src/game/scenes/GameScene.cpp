@@ -51,6 +51,7 @@
 #include "game/gameplay/sewing/SewButton.h"
 #include "game/narrative/NarrativeBuilder.h"
 #include "game/net/ConsentSetting.h"
+#include "game/net/LoginButton.h"
 #include "game/net/PrivacyPrefabs.h"
 #include "game/scenes/PrivacyPage.h"
 #include "game/scenes/SceneKit.h"
@@ -198,7 +199,7 @@ engine::Button* BackButton(Scene& s, Transform* parent) {
   return back;
 }
 
-GameObject* BuildMainMenu(Scene& s, GameScreen* screen) {
+GameObject* BuildMainMenu(Scene& s) {
   GameObject* canvas = Overlay("MainMenuUI", s, MENU_ORDER);
   Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
@@ -221,14 +222,21 @@ GameObject* BuildMainMenu(Scene& s, GameScreen* screen) {
                   "screens/OptionsButton", "Menu/Options", 140, false,
                   On(status, [](GameStatusManager& g) { g.OptionButtonClicked(); }));
   play->gameObject()->AddComponent<EventSystemDefaultSelector>();
-  // The sign-in button's place; until the login lands it tells the player
-  // what the platform's game services allow.
-  Ref<GameScreen> screenRef(screen);
-  engine::Button* signIn =
-      ClothButton("LoginButton", t, {0.5f, 0.5f}, At(1640, 960), {300, 100}, "screens/LoginButton",
-                  "Menu/SignIn", 110, false, [screenRef] {
-                    if (GameScreen* g = screenRef.get()) g->ShowGoogleLeaderboard();
-                  });
+  // The sign-in button runs the login again (platform sign-in, service
+  // token and profile) for a player who declined or lost it at start-up,
+  // and its caption says whether the game services are connected.
+  engine::Button* signIn = ClothButton("LoginButton", t, {0.5f, 0.5f}, At(1640, 960), {300, 100},
+                                       "screens/LoginButton", "Login/Login", 110, false, nullptr);
+  auto* login = signIn->gameObject()->AddComponent<LoginButton>();
+  if (Transform* caption = signIn->transform()->Find("Caption"))
+    login->LoginButtonText = caption->gameObject()->GetComponent<engine::Text>();
+  login->LoginFontSize = BODY_SIZE + 6;
+  login->ConnectedFontSize = BODY_SIZE - 6;
+  login->ChangeLoginText();
+  Ref<LoginButton> loginRef(login);
+  signIn->onClick.AddPersistentListener([loginRef] {
+    if (LoginButton* button = loginRef.get()) button->LoginButtonClicked();
+  });
   Column({play, gallery, options});
   engine::Navigation last = options->navigation();
   last.selectOnDown = signIn;
@@ -644,7 +652,7 @@ bool BuildGameScene(std::string* error) {
   BuildRoom(s, background);
   s.popupCanvas = Overlay("GamePopupCanvas", s, GAME_POPUP_ORDER)->transform();
 
-  GameObject* mainMenu = BuildMainMenu(s, screen);
+  GameObject* mainMenu = BuildMainMenu(s);
   GameObject* gallery = BuildGallery(s);
   GameObject* options = BuildOptions(s, screen);
   GameObject* mainGame = BuildGameplay(s);

@@ -97,6 +97,39 @@ TEST_F(DataSelfTest, TheServerReplySetsItsThreeFieldsAndKeepsLocalProgress) {
   EXPECT_EQ(Prefs()->LoadTable<UserData>(), expected);
 }
 
+TEST_F(DataSelfTest, TheServerReplyRaisesProgressButNeverLowersIt) {
+  const struct {
+    const char* Name;
+    int32_t LocalTutorial;
+    int64_t LocalSeconds;
+    UserReply Reply;
+    std::string IdAfter;
+    int32_t TutorialAfter;
+    int64_t SecondsAfter;
+  } cases[] = {
+      {"behind the device", 1, 900, {0, "server-id", 0, 100}, "server-id", 1, 900},
+      {"ahead of the device", 0, 900, {0, "server-id", 1, 2000}, "server-id", 1, 2000},
+      {"no id and a status that is none", 1, 900, {0, "", 7, -5}, "local", 1, 900},
+      {"not done on either side", 0, 0, {0, "server-id", 0, 0}, "server-id", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Self()->CreateUser("local");
+    Self()->User->TutorialStatus = c.LocalTutorial;
+    Self()->User->LastPlaySeconds = c.LocalSeconds;
+    Self()->User->ObtainedDollsId = std::vector<int32_t>{1, 6};
+    Self()->User->GameOverCounter = 3;
+    Self()->User->EndingHasBeenUnlocked = true;
+    UserData expected = *Self()->User;
+    expected.UserId = c.IdAfter;
+    expected.TutorialStatus = c.TutorialAfter;
+    expected.LastPlaySeconds = c.SecondsAfter;
+    Self()->SetUserDataFromServer(c.Reply);
+    EXPECT_EQ(Self()->User, expected);
+    EXPECT_EQ(Prefs()->LoadTable<UserData>(), expected) << "and stores it";
+  }
+}
+
 TEST_F(DataSelfTest, AServerReplyBeforeAnyUserIsTakenIntoTheStoredRecord) {
   StoreJson(
       "User",

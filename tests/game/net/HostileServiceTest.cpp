@@ -176,6 +176,8 @@ class HostileServiceTest : public testing_support::EngineFixture {
     EXPECT_EQ(login->Error, 0);
     Channel().SetServerToken(login->token);
     DataSelf::GetInstance()->Device->ServerToken = login->token;
+    // A player the service knows, so every profile answer has data to spoil.
+    Server().SetProfile(USER, {});
     return login->token;
   }
 

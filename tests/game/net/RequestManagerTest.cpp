@@ -32,13 +32,19 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -212,6 +218,54 @@ class RequestChannelTest : public testing_support::EngineFixture {
   Manager* _hub = nullptr;
 };
 
+// Sends a request whose body comes in chunks, as a hand-written client
+// over TLS would, until the server answers or `total` bytes are sent; the
+// answer's status line, or empty when none came.
+std::string PostChunked(int port, std::size_t total) {
+  // The server may close while chunks are still going out.
+  signal(SIGPIPE, SIG_IGN);
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return {};
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string status;
+  SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+  SSL* ssl = context ? SSL_new(context) : nullptr;
+  if (ssl && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      SSL_set_fd(ssl, fd) == 1 && SSL_set_tlsext_host_name(ssl, "localhost") == 1 &&
+      SSL_connect(ssl) == 1) {
+    // Between chunks the client looks for an answer without waiting long:
+    // a read gives up after a moment, and the sending goes on.
+    const timeval moment{0, 20000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &moment, sizeof moment);
+    char buffer[512];
+    auto answer = [&] {
+      const int n = SSL_read(ssl, buffer, sizeof buffer - 1);
+      if (n <= 0) return false;
+      const std::string text(buffer, static_cast<std::size_t>(n));
+      status = text.substr(0, text.find("\r\n"));
+      return true;
+    };
+    const std::string head =
+        "POST /api/v2/request HTTP/1.1\r\nHost: localhost\r\nAuthorization: " +
+        grimsew::standin::BasicAuthorization("GameManager", Const::AUTH_PASSWORD()) +
+        "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::string chunk = "4000\r\n" + std::string(0x4000, ' ') + "\r\n";
+    bool ok = SSL_write(ssl, head.data(), static_cast<int>(head.size())) > 0;
+    for (std::size_t sent = 0; ok && sent < total && !answer(); sent += 0x4000)
+      ok = SSL_write(ssl, chunk.data(), static_cast<int>(chunk.size())) > 0;
+    if (status.empty() && ok) SSL_write(ssl, "0\r\n\r\n", 5);
+    for (int tries = 0; status.empty() && tries < 250 && !answer(); ++tries) {
+    }
+  }
+  if (ssl) SSL_free(ssl);
+  if (context) SSL_CTX_free(context);
+  close(fd);
+  return status;
+}
+
 TEST(RequestErrorScope, EveryCodeHasTheScopeOfItsTable) {
   using S = Error::Scope;
   const struct {
@@ -270,10 +324,10 @@ TEST_F(RequestChannelTest, EveryRequestTypeSucceedsAndEachCallbackRunsOnce) {
                        .count();
   EXPECT_NEAR(static_cast<double>(time.Last.timestamp), static_cast<double>(now), 60000.0);
   EXPECT_FALSE(time.Last.date_time.empty());
+  // The service has not met this player: "UserNotExist" is expected, so it
+  // reaches the caller without a popup.
   EXPECT_EQ(profile.Calls, 1);
-  EXPECT_EQ(profile.Last.Error, 0);
-  EXPECT_EQ(profile.Last.UserId, USER);
-  EXPECT_EQ(profile.Last.TutorialStatus, 0);
+  EXPECT_EQ(profile.Last.Error, 2001);
   EXPECT_EQ(policy.Calls, 1);
   EXPECT_EQ(policy.Last.Error, 0);
   EXPECT_EQ(policy.Last.name, "Privacy Policy");
@@ -289,9 +343,16 @@ TEST_F(RequestChannelTest, EveryRequestTypeSucceedsAndEachCallbackRunsOnce) {
   EXPECT_EQ(update.Calls, 1);
   EXPECT_EQ(update.Last.Error, 0);
   EXPECT_EQ(update.Last.TutorialStatus, 1);
+  // The write made the profile, which a read now finds.
+  Answer<UserReturnData> again;
+  Channel().Post<UserReturnData>(Const::USER_GET_PROFILE, std::nullopt, again.Callback());
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(again.Last.Error, 0);
+  EXPECT_EQ(again.Last.UserId, USER);
+  EXPECT_EQ(again.Last.TutorialStatus, 1);
   EXPECT_EQ(PopupBase::PopupStack().size(), 0u);
   Step(5);
-  EXPECT_EQ(time.Calls + profile.Calls + policy.Calls + update.Calls, 4);
+  EXPECT_EQ(time.Calls + profile.Calls + policy.Calls + update.Calls + again.Calls, 5);
 }
 
 TEST_F(RequestChannelTest, EnvelopeDeciphersOnTheServerAndTheTokenStaysOutOfTheLog) {
@@ -838,6 +899,13 @@ TEST_F(RequestChannelTest, TheStandInAnswersHostileBodiesAndStaysBounded) {
   const engine::net::HttpResult large =
       PostRaw(std::string(grimsew::standin::ServiceStandIn::MAX_BODY_BYTES + 1, ' '));
   EXPECT_EQ(large.Status, 413);
+  // So is one that never says its length but comes in chunks: the reading
+  // stops at the limit, long before the sender is done.
+  const std::size_t received = Server().ReceivedRequests().size();
+  const std::string chunked = PostChunked(Server().Port(), 64 * 1024 * 1024);
+  EXPECT_NE(chunked.find(" 413 "), std::string::npos) << chunked;
+  EXPECT_EQ(Server().RefusedBodies(), 2);
+  EXPECT_EQ(Server().ReceivedRequests().size(), received) << "nothing of it was taken in";
 
   // Only the latest requests are remembered.
   const std::string request = R"({"req_type":"utility.get_time","game_id":"grimsew-test"})";
@@ -851,6 +919,34 @@ TEST_F(RequestChannelTest, TheStandInAnswersHostileBodiesAndStaysBounded) {
   Channel().Post<TimeReturnData>(Const::UTILITY_GET_TIME, std::nullopt, time.Callback());
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(time.Last.Error, 0);
+}
+
+TEST_F(RequestChannelTest, StandInTokensAreRandomSoNoPlayerCanGuessAnother) {
+  // Tokens of one player and of the next: no two alike, and none a count or
+  // another token plus one.
+  std::set<std::string> tokens;
+  for (int i = 0; i < 6; ++i) tokens.insert(Login());
+  const std::string other = "rival@example.com";
+  Channel().Initialize(other);
+  Answer<TokenReturnData> login;
+  TokenRequestData data;
+  data.token = PLATFORM_TOKEN;
+  Channel().Post<TokenReturnData>(Const::AUTH_LOGIN, data, login.Callback());
+  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_EQ(login.Last.Error, 0);
+  tokens.insert(login.Last.token);
+  EXPECT_EQ(tokens.size(), 7u);
+  const std::regex shape("srv-[0-9a-f]{32}");
+  for (const std::string& token : tokens) EXPECT_TRUE(std::regex_match(token, shape)) << token;
+
+  // A token of the right shape that was never issued opens nothing.
+  Channel().SetServerToken("srv-" + std::string(32, '0'));
+  Answer<UserReturnData> profile;
+  Channel().Post<UserReturnData>(Const::USER_GET_PROFILE, std::nullopt, profile.Callback());
+  ASSERT_TRUE(RunUntil([&] { return OpenInfo() != nullptr; }));
+  CloseInfo();
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(profile.Last.Error, 3001);
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/input/null/NullInput.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/io/Resources.h"
 #include "engine/io/StoreTestDirectory.h"
 #include "engine/net/TestCertificates.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/RectTransformUtility.h"
 #include "engine/render/Text.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/ServiceHub.h"
@@ -27,6 +29,7 @@
 #include "game/core/Singleton.h"
 #include "game/core/SplashScreen.h"
 #include "game/data/DataSelf.h"
+#include "game/data/Encryption.h"
 #include "game/net/AnalyticsData.h"
 #include "game/net/LoginButton.h"
 #include "game/net/LoginManager.h"
@@ -34,6 +37,7 @@
 #include "game/net/PrivacyPrefabs.h"
 #include "game/net/RequestManager.h"
 #include "game/scenes/Scenes.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/popup/PopupBase.h"
 #include "game/ui/popup/PopupConsent.h"
 #include "game/ui/popup/PopupInfo.h"
@@ -150,7 +154,11 @@ class GameRun {
 
   void Tap(engine::Button* button) {
     ASSERT_NE(button, nullptr);
-    const engine::Vec2 at = button->gameObject()->rectTransform()->worldRect().center();
+    // The button's centre on the screen, whatever its canvas scales by.
+    engine::Vec2 corners[4];
+    engine::RectTransformUtility::GetScreenCorners(button->gameObject()->rectTransform(), corners);
+    const engine::Vec2 at = (corners[0] + corners[2]) * 0.5f;
+    engine::NullInput::MovePointer(at.x, at.y);
     engine::NullInput::PointerDown(at.x, at.y);
     Step();
     engine::NullInput::PointerUp(at.x, at.y);
@@ -261,6 +269,30 @@ class StartupTest : public ::testing::Test {
 
   std::filesystem::path DataDir() const { return _dir.Path() / "data"; }
 
+  // A returning player's save as the game writes it, consent answered.
+  void WriteSave(const UserData& user) const {
+    DeviceData device;
+    device.SetDefault();
+    device.IsConsentData = true;
+    engine::KeyValueStore store(DataDir());
+    for (const auto& [key, json] : {std::pair{"User", engine::json::Write(user)},
+                                    std::pair{"Device", engine::json::Write(device)}}) {
+      auto cipher = Encryption::Encrypt(json);
+      ASSERT_TRUE(cipher);
+      ASSERT_TRUE(store.SetString(key, cipher.Value()));
+    }
+    ASSERT_TRUE(store.Save());
+  }
+
+  // The profile writes the service received, oldest first.
+  std::vector<nlohmann::json> ProfileWrites() const {
+    std::vector<nlohmann::json> writes;
+    for (const auto& request : _server->ReceivedRequests())
+      if (request.value("req_type", "") == "user.set_user_profile")
+        writes.push_back(request.value("data", nlohmann::json::object()));
+    return writes;
+  }
+
   testing_support::StoreTestDirectory _dir;
   std::unique_ptr<grimsew::standin::ServiceStandIn> _server;
 };
@@ -298,19 +330,34 @@ TEST_F(StartupTest, OfflineFirstStartAsksForConsentOnlyAndReachesTheGameScene) {
   EXPECT_EQ(log.Count("Set User Consent: True"), 1);
 }
 
-TEST_F(StartupTest, WithoutPlatformServicesOnlyTheirNoticeShowsAndConsentIsAssumed) {
+TEST_F(StartupTest, WithoutPlatformServicesTheirNoticeShowsAndConsentIsStillAsked) {
   Set(Const::KEY_PLAY_SERVICES, "false");
-  GameRun run(DataDir());
-  PopupBase* first = run.WaitForPopup(20);
-  ASSERT_NE(dynamic_cast<PopupInfo*>(first), nullptr);
-  EXPECT_EQ(run.opened().front().Title, "NO PLAY GAMES");
-  run.CloseInfo();
-  ASSERT_TRUE(run.RunUntil([&run] { return run.MainMenuTakesInput(); }, 30));
-  EXPECT_EQ(run.opened().size(), 1u);
-  const DataSelf* data = DataSelf::GetInstance();
-  EXPECT_EQ(data->User->UserId.value_or("?"), "");
-  EXPECT_EQ(data->Device->IsConsentData, true);
-  EXPECT_TRUE(services::Analytics().IsAnalyticsEnabled());
+  {
+    GameRun run(DataDir());
+    PopupBase* first = run.WaitForPopup(20);
+    ASSERT_NE(dynamic_cast<PopupInfo*>(first), nullptr);
+    EXPECT_EQ(run.opened().front().Title, "NO PLAY GAMES");
+    run.CloseInfo();
+    // Nobody answers for the player: the question comes as on any device.
+    ASSERT_NE(dynamic_cast<PopupConsent*>(run.WaitForPopup(20)), nullptr)
+        << "consent is never assumed";
+    run.AnswerConsent(false);
+    ASSERT_TRUE(run.RunUntil([&run] { return run.MainMenuTakesInput(); }, 30));
+    EXPECT_EQ(run.opened().size(), 2u);
+    const DataSelf* data = DataSelf::GetInstance();
+    EXPECT_EQ(data->User->UserId.value_or("?"), "");
+    EXPECT_EQ(data->Device->IsConsentData, false);
+    EXPECT_FALSE(services::Analytics().IsAnalyticsEnabled());
+    EXPECT_FALSE(services::Analytics().IsInitialized());
+  }
+  // The answer is kept: the next launch shows the notice only.
+  testing_support::LogCapture log;
+  GameRun again(DataDir());
+  ASSERT_TRUE(again.PlayThrough(true));
+  ASSERT_EQ(again.opened().size(), 1u);
+  EXPECT_EQ(again.opened().front().Title, "NO PLAY GAMES");
+  EXPECT_EQ(DataSelf::GetInstance()->Device->IsConsentData, false);
+  EXPECT_EQ(log.Count("Set User Consent: False"), 1);
 }
 
 TEST_F(StartupTest, TheConsentAnswerSurvivesARestartAndReachesTheAnalyticsSwitches) {
@@ -461,6 +508,142 @@ TEST_F(StartupTest, AMisbehavingServiceCostsAtMostOnePopupPerScopeAndTheGameScen
     EXPECT_EQ(run.opened().size(), before);
     _server->SetReplyDelay(0);
   }
+}
+
+// What the service holds for a returning player whose device has finished
+// the tutorial, played 900 seconds and collected dolls.
+struct ServiceHolds {
+  const char* Name;
+  std::function<void(grimsew::standin::ServiceStandIn&)> Arrange;
+  int32_t LocalTutorial;
+  int32_t TutorialAfter;
+  int64_t SecondsAfter;
+  // The writes that bring the service up to the device, after the login.
+  size_t Writes;
+};
+
+TEST_F(StartupTest, OnlineTheServiceNeverLowersLocalProgressAndHearsWhatItLacks) {
+  const std::string enciphered = [] {
+    // A reply that names local progress too, all of it lower than ours.
+    const std::string data =
+        std::string(R"({"UserId":")") + ACCOUNT +
+        R"(","TutorialStatus":0,"LastPlaySeconds":0,"ObtainedDollsId":[],"TotalMeritPoint":0,)"
+        R"("GameOverCounter":0,"EndingHasBeenUnlocked":false,"EndingHasBeenShown":false,)"
+        R"("FirstTimePlaying":true})";
+    return R"({"error":0,"message":"","data":")" +
+           grimsew::standin::EncipherEnvelope(data, SECRET) + R"("})";
+  }();
+  using StandIn = grimsew::standin::ServiceStandIn;
+  const std::vector<ServiceHolds> cases = {
+      {"behind the device",
+       [](StandIn& server) {
+         server.SetProfile(ACCOUNT, {.TutorialStatus = 0, .LastPlaySeconds = 100});
+       },
+       1, 1, 900, 1},
+      {"ahead of the device",
+       [](StandIn& server) {
+         server.SetProfile(ACCOUNT, {.TutorialStatus = 1, .LastPlaySeconds = 2000});
+       },
+       0, 1, 2000, 0},
+      {"a reply naming lower progress",
+       [&enciphered](StandIn& server) { server.SetRawReply("user.get_user_profile", enciphered); },
+       1, 1, 900, 1},
+      {"a tutorial status that is none",
+       [](StandIn& server) {
+         server.SetProfile(ACCOUNT, {.TutorialStatus = 7, .LastPlaySeconds = 900});
+       },
+       1, 1, 900, 0},
+      // A player it has never met is given the local profile and reads it back.
+      {"no profile yet", [](StandIn&) {}, 1, 1, 900, 1},
+  };
+  for (const ServiceHolds& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove_all(_dir.Path());
+    ASSERT_NO_FATAL_FAILURE(StartServices());
+    UserData user(ACCOUNT);
+    user.FirstTimePlaying = false;
+    user.TutorialStatus = c.LocalTutorial;
+    user.LastPlaySeconds = 900;
+    user.ObtainedDollsId = std::vector<int32_t>{2, 0, 5};
+    user.TotalMeritPoint = 6;
+    user.TotalPartCount = 21;
+    user.HighScoreMeritPoint = 3;
+    user.GameOverCounter = 4;
+    user.ReviveCounter = 2;
+    user.EndingHasBeenUnlocked = true;
+    user.EndingHasBeenShown = true;
+    ASSERT_NO_FATAL_FAILURE(WriteSave(user));
+    c.Arrange(*_server);
+    // Whatever the service held, the device keeps the better of the two.
+    UserData expected = user;
+    expected.TutorialStatus = c.TutorialAfter;
+    expected.LastPlaySeconds = c.SecondsAfter;
+    {
+      GameRun run(DataDir(), true);
+      ASSERT_TRUE(run.PlayThrough(true));
+      EXPECT_TRUE(run.opened().empty()) << "nothing to ask a returning player";
+      EXPECT_EQ(ExistingHub()->Tutorial->CurrentStep, TutorialManager::MULTIPLIER)
+          << "no tutorial for this player";
+      // The background write has its moment to go out.
+      run.RunUntil([&] { return ProfileWrites().size() >= c.Writes; }, 5);
+      run.RunUntil([] { return false; }, 0.5);
+      const DataSelf* data = DataSelf::GetInstance();
+      ASSERT_TRUE(data && data->User);
+      EXPECT_EQ(*data->User, expected);
+    }
+    EXPECT_EQ(ProfileWrites().size(), c.Writes);
+    engine::KeyValueStore store(DataDir());
+    auto text = Encryption::Decrypt(store.GetString("User"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(engine::json::Read<UserData>(text.Value()), expected) << "and stores it";
+    // The service now holds what the device has, or more.
+    if (c.Writes > 0) {
+      const auto profile = _server->FindProfile(ACCOUNT);
+      ASSERT_TRUE(profile);
+      EXPECT_EQ(profile->TutorialStatus, c.TutorialAfter);
+      EXPECT_EQ(profile->LastPlaySeconds, c.SecondsAfter);
+      EXPECT_EQ(ProfileWrites().back().value("UserId", ""), ACCOUNT);
+    }
+    _server->Stop();
+    _server.reset();
+  }
+}
+
+TEST_F(StartupTest, TheMainMenuSignInButtonSignsInAndThenSaysConnected) {
+  ASSERT_NO_FATAL_FAILURE(StartServices());
+  // A returning player (past the opening story and the tutorial, so the
+  // main menu is what the game opens on) turns the platform's sign-in down
+  // at start-up.
+  UserData user(ACCOUNT);
+  user.FirstTimePlaying = false;
+  user.TutorialStatus = 1;
+  ASSERT_NO_FATAL_FAILURE(WriteSave(user));
+  Set(services::ServiceSettings::SIGN_IN_CANCEL, "true");
+  GameRun run(DataDir(), true);
+  ASSERT_TRUE(run.PlayThrough(true));
+  ASSERT_EQ(run.opened().size(), 1u) << "the sign-in notice";
+  EXPECT_EQ(_server->RequestCount("auth.login"), 0);
+  const std::vector<LoginButton*> buttons = engine::FindObjectsOfType<LoginButton>();
+  ASSERT_EQ(buttons.size(), 1u) << "the main menu's sign-in button";
+  LoginButton* button = buttons.front();
+  ASSERT_NE(button->LoginButtonText.get(), nullptr);
+  EXPECT_EQ(button->LoginButtonText->text(), "LOGIN");
+
+  // From the menu, later, the sign-in goes through.
+  Set(services::ServiceSettings::SIGN_IN_CANCEL, "false");
+  testing_support::LogCapture log;
+  run.Tap(button->gameObject()->GetComponent<engine::Button>());
+  Manager* hub = ExistingHub();
+  ASSERT_TRUE(run.RunUntil([&] { return log.Count("Login Complete") > 0; }, 30)) << "no login ran";
+  ASSERT_TRUE(run.RunUntil([&run] { return run.MainMenuTakesInput(); }, 10));
+  EXPECT_EQ(run.opened().size(), 1u) << "nothing more to close";
+  EXPECT_EQ(log.Count("Login Complete"), 1);
+  EXPECT_TRUE(hub->Login->IsConnectedToGooglePlayServices);
+  EXPECT_EQ(button->LoginButtonText->text(), "CONNECTED");
+  EXPECT_EQ(button->LoginButtonText->fontSize(), button->ConnectedFontSize);
+  EXPECT_EQ(_server->RequestCount("auth.login"), 1);
+  EXPECT_FALSE(_server->LastIssuedToken().empty());
+  EXPECT_EQ(DataSelf::GetInstance()->Device->ServerToken.value_or(""), _server->LastIssuedToken());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/gameplay/progress/IGameAchievements.h"
 #include "game/gameplay/progress/IGameStory.h"
 #include "game/gameplay/roster/GameDollsManager.h"
+#include "game/net/RequestData.h"
 
 #include <algorithm>
 
@@ -179,8 +180,12 @@ void GameDataManager::UpdateFirstTimePlaying(bool status) {
 }
 
 void GameDataManager::UpdateTutorialStatus(int32_t status) {
+  const bool changed = status != TutorialStatus;
   TutorialStatus = status;
   Save();
+  // The service's profile carries the tutorial too, and the next login
+  // reads it back; tell it now, after the record holds the new status.
+  if (changed) SendProfileProgress();
 }
 
 void GameDataManager::UpdateEndingHasBeenUnlocked(bool status) {
