@@ -18,7 +18,8 @@ struct Row {
 
 std::string RunAndRead(const std::string& args) {
   // A run that never ends is cut off, and then fails for it.
-  const std::string cmd = "timeout 300 " + std::string(GRIMSEW_BINARY) + " " + args + " 2>/dev/null";
+  const std::string cmd =
+      "timeout 300 " + std::string(GRIMSEW_BINARY) + " " + args + " 2>/dev/null";
   std::string out;
   if (FILE* pipe = popen(cmd.c_str(), "r")) {
     char buffer[4096];
@@ -60,8 +61,8 @@ TEST(SoundsDemoTest, AHeadlessDemoEndsAfterOnePass) {
   // Without --frames nothing else would end the run; `timeout` stands guard.
   for (const char* demo : {"sounds", "popups", "ui", "privacy", "sweep"}) {
     SCOPED_TRACE(demo);
-    const std::string out =
-        RunAndRead(std::string("--demo ") + demo + " --headless --log-level info 2>&1; echo status $?");
+    const std::string out = RunAndRead(std::string("--demo ") + demo +
+                                       " --headless --log-level info 2>&1; echo status $?");
     EXPECT_NE(out.find("status 0"), std::string::npos)
         << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
     if (std::string(demo) == "sounds") {

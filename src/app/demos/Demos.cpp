@@ -20,8 +20,8 @@ struct Demo {
 };
 
 constexpr Demo DEMOS[] = {
-    {"ui", BuildUiDemo, false},           {"popups", BuildPopupDemo, true},
-    {"sounds", BuildSoundsDemo, true},    {"privacy", BuildPrivacyDemo, false},
+    {"ui", BuildUiDemo, false},        {"popups", BuildPopupDemo, true},
+    {"sounds", BuildSoundsDemo, true}, {"privacy", BuildPrivacyDemo, false},
     {"sweep", BuildSweepDemo, false},
 };
 

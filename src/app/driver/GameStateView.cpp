@@ -164,13 +164,13 @@ GameState ReadGameState() {
 
 const std::vector<std::string>& StateValueNames() {
   static const std::vector<std::string> names{
-      "screen",    "popups",      "popupcount", "shown",   "paused",   "gameover", "input",
-      "timescale", "gametime",    "doll",       "dollkey", "ontable",  "wanted",   "sewing",
-      "needle",    "needle.x",    "needle.y",   "due",     "due.x",    "due.y",    "under",
-      "accepted",  "sewready",    "sewn",       "lines",   "offered",  "attached", "anger",
-      "angermax",  "merit",       "level",      "story",   "tutorial", "sfx",      "bgm",
-      "scene",     "obtained",    "collect",    "newdoll", "revived",  "revives",  "gameovers",
-      "ending",    "endingshown", "selected", "wound",   "contenterror"};
+      "screen",    "popups",      "popupcount", "shown",   "paused",      "gameover", "input",
+      "timescale", "gametime",    "doll",       "dollkey", "ontable",     "wanted",   "sewing",
+      "needle",    "needle.x",    "needle.y",   "due",     "due.x",       "due.y",    "under",
+      "accepted",  "sewready",    "sewn",       "lines",   "offered",     "attached", "anger",
+      "angermax",  "merit",       "level",      "story",   "tutorial",    "sfx",      "bgm",
+      "scene",     "obtained",    "collect",    "newdoll", "revived",     "revives",  "gameovers",
+      "ending",    "endingshown", "selected",   "wound",   "contenterror"};
   return names;
 }
 

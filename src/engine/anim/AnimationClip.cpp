@@ -252,7 +252,8 @@ struct ClipReader : detail::AnimFileReader {
     int given = 0;
     if (e.contains("int")) {
       int i = 0;
-      if (!Int(e["int"], i)) return Fail(where + ": \"int\" must be a whole number" + Found(e["int"]));
+      if (!Int(e["int"], i))
+        return Fail(where + ": \"int\" must be a whole number" + Found(e["int"]));
       argument = i;
       ++given;
     }

@@ -151,8 +151,7 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text,
                                                   const std::string& sourceName);
 /// The same, giving the first problem (a field and what is wrong with it,
 /// without the file's name) in `problem` when the result is null.
-std::shared_ptr<AnimationClip> LoadAnimationClip(const std::string& filePath,
-                                                 std::string& problem);
+std::shared_ptr<AnimationClip> LoadAnimationClip(const std::string& filePath, std::string& problem);
 std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text,
                                                   const std::string& sourceName,
                                                   std::string& problem);

@@ -191,10 +191,9 @@ const ResourceRegistry::Manifest& ResourceRegistry::ManifestLocked() {
       version->get<long long>() != MANIFEST_VERSION) {
     Log::Warning("Resources: {} is not of version {}; folders map to themselves", file.string(),
                  MANIFEST_VERSION);
-    fail(version == value->end()
-             ? std::string("version: missing")
-             : "version: expected " + std::to_string(MANIFEST_VERSION) + ", found " +
-                   Quote(*version));
+    fail(version == value->end() ? std::string("version: missing")
+                                 : "version: expected " + std::to_string(MANIFEST_VERSION) +
+                                       ", found " + Quote(*version));
     return _manifest;
   }
   if (auto folders = value->find("folders"); folders != value->end() && !folders->is_object()) {

@@ -76,8 +76,14 @@ const std::vector<AnimationNeed>& Needs() {
        true,
        {"FadeIn", "FadeOut"},
        {{"Hidden", {}}, {"FadeIn", {}}, {"Shown", {}}, {"FadeOut", {}}}},
-      {"Anim/popup/Popup", true, {"Event"}, {{"Hidden", {}}, {"Open", {"Sync"}}, {"Close", {"Sync"}}}},
-      {"Anim/sewing/Needle", true, {}, {{"NeedleNormal", {}}, {"NeedleSuccess", {"CorrectAnimDone"}}}},
+      {"Anim/popup/Popup",
+       true,
+       {"Event"},
+       {{"Hidden", {}}, {"Open", {"Sync"}}, {"Close", {"Sync"}}}},
+      {"Anim/sewing/Needle",
+       true,
+       {},
+       {{"NeedleNormal", {}}, {"NeedleSuccess", {"CorrectAnimDone"}}}},
       {"Anim/game/SuccessEffect", false, {}, {{nullptr, {"SuccessEffectAnimIsFinished"}}}},
       {"Anim/game/FailEffect", false, {}, {{nullptr, {"FailEffectAnimIsFinished"}}}},
   };
@@ -112,8 +118,8 @@ std::string CheckAnimation(const AnimationNeed& need) {
   // A clip that does not read is reported as itself, with its own field.
   std::string clipProblem;
   std::map<std::string, std::filesystem::path> clipFiles;
-  const auto resolver = [&](const std::string& clipPath)
-      -> std::shared_ptr<const engine::AnimationClip> {
+  const auto resolver =
+      [&](const std::string& clipPath) -> std::shared_ptr<const engine::AnimationClip> {
     std::string why;
     const auto clipFile = FileOf(clipPath, ".json", why);
     if (!clipFile) {
