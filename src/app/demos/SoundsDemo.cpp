@@ -148,7 +148,10 @@ class SoundsDemoDriver : public engine::Behaviour {
           if (auto* music = Audio->GetChannel(Channel::BGM)) music->Stop();
         co_await engine::WaitForSecondsRealtime(GAP_SECONDS);
       }
-      DemoPassFinished();
+      if (DemoEndsAfterOnePass()) {
+        DemoPassFinished();
+        co_return;
+      }
     }
   }
 
