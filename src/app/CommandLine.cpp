@@ -41,7 +41,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       "Let the scripted player play through the real input; exits 0 when it reached its goal");
   cli.add_option("--autoplay-mistakes", out.autoplayMistakes,
                  "Chance of a wrong pick or a mistimed press per decision of the scripted player")
-      ->check(CLI::Range(0.0, 1.0));
+      // "nan" reads as a number that no range comparison refuses.
+      ->check(CLI::Validator(
+          [](const std::string& v) {
+            double chance = 0;
+            return CLI::detail::lexical_cast(v, chance) && chance >= 0.0 && chance <= 1.0
+                       ? std::string()
+                       : std::string("expected a chance from 0 to 1");
+          },
+          "FLOAT in [0 - 1]"));
   cli.add_option("--autoplay-goal", out.autoplayGoal,
                  "Dolls the scripted player has to complete (default 0: the whole game, every "
                  "doll collected and the ending seen)")

@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
   Velmo::AnalyticsData::HoldUntilConsent();
   Velmo::RegisterPrefabs();
   if (!options.demo.empty()) {
+    // Nothing would ever end a headless demo otherwise.
+    app::SetDemoEndsAfterOnePass(options.headless && options.frames == 0);
     if (!app::BuildDemo(options.demo)) {
       std::string known;
       for (const auto& n : app::DemoNames()) known += (known.empty() ? "" : ", ") + n;

@@ -34,6 +34,11 @@ TEST(CommandLineTest, ExitStatusOfTheProgram) {
       {"--log-level loud", 2},
       {"--settings /nonexistent/settings.json", 2},
       {"--set novalue", 2},
+      // Not a chance at all, though no comparison with the range says so.
+      {"--autoplay --autoplay-mistakes nan", 2},
+      {"--autoplay --autoplay-mistakes -nan", 2},
+      {"--autoplay --autoplay-mistakes inf", 2},
+      {"--autoplay --autoplay-mistakes 1.5", 2},
   };
   for (const Case& c : cases) {
     std::string args = c.args;

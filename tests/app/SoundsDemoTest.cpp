@@ -17,7 +17,9 @@ struct Row {
 };
 
 std::string RunAndRead(const std::string& args) {
-  const std::string cmd = std::string(GRIMSEW_BINARY) + " " + args + " 2>/dev/null";
+  // A run that never ends is cut off, and then fails for it.
+  const std::string cmd =
+      "timeout 300 " + std::string(GRIMSEW_BINARY) + " " + args + " 2>/dev/null";
   std::string out;
   if (FILE* pipe = popen(cmd.c_str(), "r")) {
     char buffer[4096];
@@ -53,6 +55,26 @@ TEST(SoundsDemoTest, HeadlessRunListsEverySoundWithItsLengthAndPeak) {
     EXPECT_LE(r.peakDb, -1.0);
   }
   EXPECT_EQ(out.find("missing"), std::string::npos) << out;
+}
+
+TEST(SoundsDemoTest, AHeadlessDemoEndsAfterOnePass) {
+  // Without --frames nothing else would end the run; `timeout` stands guard.
+  for (const char* demo : {"sounds", "popups", "ui", "privacy", "sweep"}) {
+    SCOPED_TRACE(demo);
+    const std::string out = RunAndRead(std::string("--demo ") + demo +
+                                       " --headless --log-level info 2>&1; echo status $?");
+    EXPECT_NE(out.find("status 0"), std::string::npos)
+        << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+    if (std::string(demo) == "sounds") {
+      // Every sound once, the last one included, and not a second round.
+      size_t plays = 0;
+      for (size_t at = out.find("Playing MainBGM"); at != std::string::npos;
+           at = out.find("Playing MainBGM", at + 1))
+        ++plays;
+      EXPECT_EQ(plays, 1u);
+      EXPECT_NE(out.find("Playing FailEffectSFX"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 Each torn-off part gets its resting place on the table, its sewing place (the
 part drawn a little away from its wound), the camera's target, two rows of
 sew points along the wound with its sewing rule, the needle's rows and the
-thread lines. Places come from the doll art's layout.json
+thread lines; the siamese twins share one sewing of both necks, given on the
+first twin of the part order. Places come from the doll art's layout.json
 (assets/sprites/dolls/<Key>/layout.json: "attached", "seam",
 "detachedRotation" per part) when it exists, else from the stand-in layout
 below, which follows the same contract. Deterministic; standard library only.
@@ -118,6 +119,34 @@ def sewing_for(rule, seam, attached, scale, per_row):
     return sewing, [mx + nx * GAP / 2, my + ny * GAP / 2], [nx * GAP, ny * GAP]
 
 
+def pair_sewing(rule, seams, attached, scale, per_row):
+    """The siamese twins' one sewing: both necks' holes in one pair of rows,
+    left to right, so either twin picked sews the same wound."""
+    columns, centres = [], []
+    for seam, at in zip(seams, attached):
+        sewing, centre, _ = sewing_for(rule, seam, at, scale, per_row)
+        pts = sewing["Points"]
+        columns += [(pts[i]["Pos"], pts[i + 1]["Pos"], pts[i]["NumberPos"], pts[i + 1]["NumberPos"])
+                    for i in range(0, len(pts), 2)]
+        centres.append(centre)
+    columns.sort(key=lambda c: c[0][0])
+    points = []
+    for j, (inner, outer, inner_number, outer_number) in enumerate(columns):
+        for k, (pos, number) in enumerate(((inner, inner_number), (outer, outer_number))):
+            pid = 2 * j + k
+            points.append({"Id": pid, "PartnerId": pid ^ 1, "Pos": pos, "Number": str(pid + 1),
+                           "NumberPos": number})
+    sewing["NeedleRows"] = [points[0]["Pos"], points[-2]["Pos"], points[1]["Pos"], points[-1]["Pos"]]
+    sewing["Lines"] = len(points) - 1
+    sewing["Points"] = points
+    centre = [sum(c[0] for c in centres) / len(centres), sum(c[1] for c in centres) / len(centres)]
+    # The camera shows every hole, with a hole's spacing to spare, on a
+    # screen as narrow as a tablet's 4:3.
+    reach = max(abs(p["Pos"][0] - centre[0]) for p in points) + SPACING
+    size = max(CAMERA_HALF_HEIGHT, reach * 3 / 4) * scale / 100
+    return sewing, centre, size
+
+
 def row_place(doll, slot, slots, scale):
     """Doll-picture pixels of a row slot, for a doll resting at ActivePos."""
     x = ROW_X + (slot - (slots - 1) / 2) * SLOT
@@ -169,6 +198,13 @@ def parts_for(doll, layouts):
             "DetachedOrder": 3,
         }
         if twin:
+            # The twins are sewn on together: one sewing of both necks, and
+            # the same view of it whichever twin is picked.
+            pair, pair_centre, pair_size = pair_sewing(
+                rules[twins[0]], [placed[t]["seam"] for t in twins], [placed[t]["attached"] for t in twins],
+                scale, per_row)
+            part["CameraPosition"] = [r1(pair_centre[0]), r1(pair_centre[1])]
+            part["CameraSize"] = round(pair_size, 3)
             # The other twin comes along, as far from its own wound.
             oa = placed[other]["attached"]
             part["PartnerAttaching"] = [r1(oa[0] + gap[0]), r1(oa[1] + gap[1])]
@@ -180,7 +216,10 @@ def parts_for(doll, layouts):
                 if join:
                     part["ExtraSprite"] = join["sprite"]
                     part["ExtraAttached"] = [r1(join["attached"][0]), r1(join["attached"][1])]
-        part["Sewing"] = sewing
+        if not twin:
+            part["Sewing"] = sewing
+        elif name == twins[0]:
+            part["Sewing"] = pair
         parts.append(part)
     if key == "Tutorial":
         parts.append({"Name": "RightLegStitched", "Partner": True, "Attached": [0.0, 0.0], "AttachedOrder": 1})

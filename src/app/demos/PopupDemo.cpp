@@ -1,5 +1,7 @@
 #include "app/demos/PopupDemo.h"
 
+#include "app/demos/Demos.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
 #include "engine/core/World.h"
@@ -147,6 +149,8 @@ class PopupDemoDriver : public engine::Behaviour {
     OpenSelection(true);
     co_await engine::WaitForSecondsRealtime(AUTO_OPEN_GAP);
     OpenNotification();
+    co_await engine::WaitForSecondsRealtime(AUTO_OPEN_GAP);
+    DemoPassFinished();
   }
 
   void Report(const std::string& what) {

@@ -1,5 +1,7 @@
 #include "app/demos/SoundsDemo.h"
 
+#include "app/demos/Demos.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -145,6 +147,10 @@ class SoundsDemoDriver : public engine::Behaviour {
         if (sound == Sound::MainBGM && Audio)
           if (auto* music = Audio->GetChannel(Channel::BGM)) music->Stop();
         co_await engine::WaitForSecondsRealtime(GAP_SECONDS);
+      }
+      if (DemoEndsAfterOnePass()) {
+        DemoPassFinished();
+        co_return;
       }
     }
   }

@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Manager.h"
 #include "game/gameplay/difficulty/AngryBar.h"
@@ -62,6 +64,10 @@ GameState ReadGameState() {
     s.Popups.push_back(popup ? popup->gameObject()->name() : std::string("(destroyed)"));
   for (const PopupBase* popup : engine::FindObjectsOfType<PopupBase>())
     if (popup->Content && popup->Content->activeInHierarchy()) ++s.PopupsShown;
+  for (const engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>())
+    if (canvas->gameObject()->name() == "ContentErrorCanvas")
+      if (engine::Transform* message = canvas->transform()->Find("Message"))
+        if (auto* text = message->GetComponent<engine::Text>()) s.ContentError = text->text();
   // Look the scene's objects up without creating any (GetInstance would).
   auto* game = engine::FindObjectOfType<GameManager>(true);
   auto* status = game ? game->GetGameStatusManager() : nullptr;
@@ -122,8 +128,11 @@ GameState ReadGameState() {
   BodyPartsManager* parts = doll->GetBodyPartsManager();
   if (!parts) return s;
   DollPartGameplay* gameplay = parts->GetDollPartGameplay();
-  if (gameplay)
+  if (gameplay) {
     if (DollPart* sewing = parts->GetCurrentDollPart()) s.PartBeingSewn = sewing->PartName;
+    if (engine::Transform* owner = gameplay->transform()->parent())
+      if (auto* part = owner->GetComponent<DollPart>()) s.WoundBeingSewn = part->PartName;
+  }
   if (SewingNeedle* needle = parts->GetSewingNeedle();
       needle && needle->gameObject()->activeInHierarchy()) {
     s.NeedleShown = needle->transform()->localScale().x != 0;
@@ -155,13 +164,13 @@ GameState ReadGameState() {
 
 const std::vector<std::string>& StateValueNames() {
   static const std::vector<std::string> names{
-      "screen",    "popups",      "popupcount", "shown",   "paused",   "gameover", "input",
-      "timescale", "gametime",    "doll",       "dollkey", "ontable",  "wanted",   "sewing",
-      "needle",    "needle.x",    "needle.y",   "due",     "due.x",    "due.y",    "under",
-      "accepted",  "sewready",    "sewn",       "lines",   "offered",  "attached", "anger",
-      "angermax",  "merit",       "level",      "story",   "tutorial", "sfx",      "bgm",
-      "scene",     "obtained",    "collect",    "newdoll", "revived",  "revives",  "gameovers",
-      "ending",    "endingshown", "selected"};
+      "screen",    "popups",      "popupcount", "shown",   "paused",      "gameover", "input",
+      "timescale", "gametime",    "doll",       "dollkey", "ontable",     "wanted",   "sewing",
+      "needle",    "needle.x",    "needle.y",   "due",     "due.x",       "due.y",    "under",
+      "accepted",  "sewready",    "sewn",       "lines",   "offered",     "attached", "anger",
+      "angermax",  "merit",       "level",      "story",   "tutorial",    "sfx",      "bgm",
+      "scene",     "obtained",    "collect",    "newdoll", "revived",     "revives",  "gameovers",
+      "ending",    "endingshown", "selected",   "wound",   "contenterror"};
   return names;
 }
 
@@ -185,6 +194,8 @@ std::optional<std::string> StateValue(const GameState& s, const std::string& nam
   if (name == "ontable") return Bool(s.DollOnTable);
   if (name == "wanted") return s.WantedPart;
   if (name == "sewing") return s.PartBeingSewn;
+  if (name == "wound") return s.WoundBeingSewn;
+  if (name == "contenterror") return s.ContentError;
   if (name == "needle") return Bool(s.NeedleShown);
   if (name == "needle.x") return Number(s.NeedlePosition.x);
   if (name == "needle.y") return Number(s.NeedlePosition.y);

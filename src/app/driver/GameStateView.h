@@ -13,6 +13,9 @@ namespace app {
 /// their defaults.
 struct GameState {
   bool GameSceneLoaded = false;
+  /// The content error screen's message (a file that did not read, its
+  /// field and value); "" while the game runs.
+  std::string ContentError;
   /// "MainMenu", "MainGame", "Gallery" or "Option"; "" outside the game scene.
   std::string Screen;
   /// The open popups, bottom first, by object name.
@@ -34,6 +37,9 @@ struct GameState {
   bool DollOnTable = false;
   std::string WantedPart;
   std::string PartBeingSewn;
+  /// The part whose wound the laid-out sewing belongs to; a siamese pair
+  /// shares one, so either twin picked sews the same.
+  std::string WoundBeingSewn;
 
   bool NeedleShown = false;
   engine::Vec2 NeedlePosition{};
@@ -93,7 +99,7 @@ inline bool GameFinished(const GameState& s) {
 
 /// The value of one field by its script name ("screen", "popups",
 /// "paused", "gameover", "input", "doll", "dollkey", "ontable", "wanted",
-/// "sewing", "needle.x", "needle.y", "due", "due.x", "due.y", "under",
+/// "sewing", "wound", "contenterror", "needle.x", "needle.y", "due", "due.x", "due.y", "under",
 /// "accepted", "sewready", "sewn", "lines", "offered", "attached", "anger",
 /// "angermax", "merit", "level", "story", "tutorial", "sfx", "bgm",
 /// "timescale", "gametime", "popupcount", "shown"), as text; none for an unknown name.

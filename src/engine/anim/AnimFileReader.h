@@ -23,6 +23,13 @@ struct AnimFileReader {
     return nullptr;
   }
 
+  /// ", found <value>" for a message, the value cut short.
+  static std::string Found(const json::Value& v) {
+    std::string text = json::Dump(v);
+    if (text.size() > 40) text = text.substr(0, 40) + "...";
+    return ", found " + text;
+  }
+
   /// A JSON integer that fits an int.
   static bool Int(const json::Value& v, int& out) {
     if (v.is_number_unsigned()) {

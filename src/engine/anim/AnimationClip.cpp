@@ -151,12 +151,13 @@ struct ClipReader : detail::AnimFileReader {
     const PropertyInfo& info = InfoOf(property);
     switch (property) {
       case AnimatedProperty::Active:
-        if (!v.is_boolean()) return Fail(where + ": \"v\" must be true or false");
+        if (!v.is_boolean()) return Fail(where + ": \"v\" must be true or false" + Found(v));
         key.value[0] = v.get<bool>() ? 1.0f : 0.0f;
         count = 1;
         return true;
       case AnimatedProperty::Sprite:
-        if (!v.is_string()) return Fail(where + ": \"v\" must be a sprite resource path");
+        if (!v.is_string())
+          return Fail(where + ": \"v\" must be a sprite resource path" + Found(v));
         key.value[0] = static_cast<float>(spritePaths.size());
         spritePaths.push_back(v.get<std::string>());
         count = 1;
@@ -165,7 +166,7 @@ struct ClipReader : detail::AnimFileReader {
         break;
     }
     if (info.maxComponents == 1) {
-      if (!Number(v, key.value[0])) return Fail(where + ": \"v\" must be a number");
+      if (!Number(v, key.value[0])) return Fail(where + ": \"v\" must be a number" + Found(v));
       count = 1;
       return true;
     }
@@ -175,9 +176,10 @@ struct ClipReader : detail::AnimFileReader {
                   (info.minComponents != info.maxComponents
                        ? " or " + std::to_string(info.maxComponents)
                        : std::string()) +
-                  " numbers");
+                  " numbers" + Found(v));
     for (size_t i = 0; i < v.size(); ++i)
-      if (!Number(v[i], key.value[i])) return Fail(where + ": \"v\" must hold numbers only");
+      if (!Number(v[i], key.value[i]))
+        return Fail(where + ": \"v\" must hold numbers only" + Found(v));
     count = static_cast<int>(v.size());
     return true;
   }
@@ -208,7 +210,8 @@ struct ClipReader : detail::AnimFileReader {
       if (!kv.is_object()) return Fail(keyWhere + " is not an object");
       AnimationKey key;
       if (!kv.contains("t") || !Number(kv["t"], key.time) || key.time < 0)
-        return Fail(keyWhere + ": \"t\" must be a time of 0 or more");
+        return Fail(keyWhere + ": \"t\" must be a time of 0 or more" +
+                    (kv.contains("t") ? Found(kv["t"]) : std::string()));
       if (!kv.contains("v")) return Fail(keyWhere + ": \"v\" is missing");
       int count = 0;
       if (!ReadKeyValue(kv["v"], property, key, count, spritePaths, keyWhere)) return false;
@@ -225,7 +228,7 @@ struct ClipReader : detail::AnimFileReader {
         else if (tangent == "easeInOut")
           key.tangent = KeyTangent::EaseInOut;
         else
-          return Fail(keyWhere + ": \"tangent\" must be linear, stepped or easeInOut");
+          return Fail(keyWhere + ": \"tangent\" must be linear, stepped or easeInOut" + Found(tv));
       }
       keys.push_back(key);
     }
@@ -239,15 +242,18 @@ struct ClipReader : detail::AnimFileReader {
     if (!e.is_object()) return Fail(where + " is not an object");
     float time = 0;
     if (!e.contains("time") || !Number(e["time"], time) || time < 0)
-      return Fail(where + ": \"time\" must be a time of 0 or more");
+      return Fail(where + ": \"time\" must be a time of 0 or more" +
+                  (e.contains("time") ? Found(e["time"]) : std::string()));
     if (!e.contains("function") || !e["function"].is_string() ||
         e["function"].get<std::string>().empty())
-      return Fail(where + ": \"function\" must name a handler");
+      return Fail(where + ": \"function\" must name a handler" +
+                  (e.contains("function") ? Found(e["function"]) : std::string()));
     CallArg argument;
     int given = 0;
     if (e.contains("int")) {
       int i = 0;
-      if (!Int(e["int"], i)) return Fail(where + ": \"int\" must be a whole number");
+      if (!Int(e["int"], i))
+        return Fail(where + ": \"int\" must be a whole number" + Found(e["int"]));
       argument = i;
       ++given;
     }
@@ -263,7 +269,8 @@ struct ClipReader : detail::AnimFileReader {
       ++given;
     }
     if (given > 1) return Fail(where + ": give at most one of \"int\", \"float\" and \"text\"");
-    if (time > clip.length() + 1e-6f) return Fail(where + ": \"time\" lies after the clip's end");
+    if (time > clip.length() + 1e-6f)
+      return Fail(where + ": \"time\" lies after the clip's end" + Found(e["time"]));
     clip.AddEvent(time, e["function"].get<std::string>(), std::move(argument));
     return true;
   }
@@ -283,7 +290,8 @@ struct ClipReader : detail::AnimFileReader {
     }
     float length = 0;
     if (!root.contains("length") || !Number(root["length"], length) || length < 0)
-      return Null("\"length\" must be a duration of 0 or more seconds");
+      return Null("\"length\" must be a duration of 0 or more seconds" +
+                  (root.contains("length") ? Found(root["length"]) : std::string()));
     bool loop = false;
     if (root.contains("loop")) {
       if (!root["loop"].is_boolean()) return Null("\"loop\" must be true or false");
@@ -310,27 +318,45 @@ struct ClipReader : detail::AnimFileReader {
 }  // namespace
 
 std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text,
-                                                  const std::string& sourceName) {
+                                                  const std::string& sourceName,
+                                                  std::string& problem) {
   json::FieldErrors errors;
   auto root = json::Parse(text, errors);
   if (!root) {
     Log::Warning("Animation clip '{}' is not well-formed JSON", sourceName);
+    problem = errors.empty() ? "not JSON" : "not JSON: " + errors.front().Message;
     return nullptr;
   }
   ClipReader reader;
   auto clip = reader.Read(*root, sourceName);
-  if (!clip) Log::Warning("Animation clip '{}' is malformed: {}", sourceName, reader.problem);
+  if (!clip) {
+    Log::Warning("Animation clip '{}' is malformed: {}", sourceName, reader.problem);
+    problem = reader.problem;
+  }
   return clip;
 }
 
-std::shared_ptr<AnimationClip> LoadAnimationClip(const std::string& filePath) {
+std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text,
+                                                  const std::string& sourceName) {
+  std::string problem;
+  return ParseAnimationClip(text, sourceName, problem);
+}
+
+std::shared_ptr<AnimationClip> LoadAnimationClip(const std::string& filePath,
+                                                 std::string& problem) {
   std::string error;
   const auto text = AssetFile::Read(filePath, error);
   if (!text) {
     Log::Warning("Animation clip '{}' could not be opened: {}", filePath, error);
+    problem = "could not be opened: " + error;
     return nullptr;
   }
-  return ParseAnimationClip(*text, filePath);
+  return ParseAnimationClip(*text, filePath, problem);
+}
+
+std::shared_ptr<AnimationClip> LoadAnimationClip(const std::string& filePath) {
+  std::string problem;
+  return LoadAnimationClip(filePath, problem);
 }
 
 }  // namespace engine

@@ -149,6 +149,12 @@ std::shared_ptr<AnimationClip> LoadAnimationClip(const std::string& filePath);
 /// the clip's name when the text gives none.
 std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text,
                                                   const std::string& sourceName);
+/// The same, giving the first problem (a field and what is wrong with it,
+/// without the file's name) in `problem` when the result is null.
+std::shared_ptr<AnimationClip> LoadAnimationClip(const std::string& filePath, std::string& problem);
+std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text,
+                                                  const std::string& sourceName,
+                                                  std::string& problem);
 
 /// Where sprite keys come from: a resource path to a sprite. The default
 /// loads the path as a file through the render module's sprite loader; the

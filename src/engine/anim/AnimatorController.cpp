@@ -374,30 +374,49 @@ AnimationClipResolver FileResolver(const std::string& sourceName) {
 
 std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view text,
                                                             const std::string& sourceName,
-                                                            AnimationClipResolver resolver) {
+                                                            AnimationClipResolver resolver,
+                                                            std::string& problem) {
   json::FieldErrors errors;
   auto root = json::Parse(text, errors);
   if (!root) {
     Log::Warning("Animator controller '{}' is not well-formed JSON", sourceName);
+    problem = errors.empty() ? "not JSON" : "not JSON: " + errors.front().Message;
     return nullptr;
   }
   ControllerReader reader;
   reader.resolver = resolver ? std::move(resolver) : FileResolver(sourceName);
   auto controller = reader.Read(*root, sourceName);
-  if (!controller)
+  if (!controller) {
     Log::Warning("Animator controller '{}' is malformed: {}", sourceName, reader.problem);
+    problem = reader.problem;
+  }
   return controller;
 }
 
+std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view text,
+                                                            const std::string& sourceName,
+                                                            AnimationClipResolver resolver) {
+  std::string problem;
+  return ParseAnimatorController(text, sourceName, std::move(resolver), problem);
+}
+
 std::shared_ptr<AnimatorController> LoadAnimatorController(const std::string& filePath,
-                                                           AnimationClipResolver resolver) {
+                                                           AnimationClipResolver resolver,
+                                                           std::string& problem) {
   std::string error;
   const auto text = AssetFile::Read(filePath, error);
   if (!text) {
     Log::Warning("Animator controller '{}' could not be opened: {}", filePath, error);
+    problem = "could not be opened: " + error;
     return nullptr;
   }
-  return ParseAnimatorController(*text, filePath, std::move(resolver));
+  return ParseAnimatorController(*text, filePath, std::move(resolver), problem);
+}
+
+std::shared_ptr<AnimatorController> LoadAnimatorController(const std::string& filePath,
+                                                           AnimationClipResolver resolver) {
+  std::string problem;
+  return LoadAnimatorController(filePath, std::move(resolver), problem);
 }
 
 }  // namespace engine

@@ -162,5 +162,14 @@ std::shared_ptr<AnimatorController> LoadAnimatorController(const std::string& fi
 std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view text,
                                                             const std::string& sourceName,
                                                             AnimationClipResolver resolver = {});
+/// The same, giving the first problem (a field and what is wrong with it,
+/// without the file's name) in `problem` when the result is null.
+std::shared_ptr<AnimatorController> LoadAnimatorController(const std::string& filePath,
+                                                           AnimationClipResolver resolver,
+                                                           std::string& problem);
+std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view text,
+                                                            const std::string& sourceName,
+                                                            AnimationClipResolver resolver,
+                                                            std::string& problem);
 
 }  // namespace engine

@@ -48,6 +48,13 @@ const std::filesystem::path& InstalledRoot() {
 }
 constexpr size_t PURGE_EVERY = 64;
 
+// A value in a message, cut short: it should point at the value, not repeat a table.
+std::string Quote(const json::Value& value) {
+  std::string text = json::Dump(value);
+  if (text.size() > 40) text = text.substr(0, 40) + "...";
+  return text;
+}
+
 /// Relative paths in the manifest follow the same rule as resource paths.
 bool IsRelativeDirectory(const std::string& text) {
   return ResourceRegistry::CheckPath(text).empty();
@@ -156,8 +163,13 @@ const ResourceRegistry::Manifest& ResourceRegistry::ManifestLocked() {
   if (!AssetFile::Exists(file)) {
     Log::Debug("Resources: no {} under {}; folders map to themselves", MANIFEST_FILE,
                root.string());
+    _manifest.Problem = "missing";
     return _manifest;
   }
+  _manifest.Found = true;
+  const auto fail = [&](std::string problem) {
+    if (_manifest.Problem.empty()) _manifest.Problem = std::move(problem);
+  };
   std::string error;
   auto bytes = AssetFile::Read(file, error);
   json::FieldErrors problems;
@@ -166,6 +178,12 @@ const ResourceRegistry::Manifest& ResourceRegistry::ManifestLocked() {
   if (!value || !value->is_object()) {
     Log::Warning("Resources: {} is unreadable or not a JSON object; folders map to themselves",
                  file.string());
+    if (!bytes)
+      fail("could not be read: " + error);
+    else if (!value)
+      fail(problems.empty() ? "not JSON" : "not JSON: " + problems.front().Message);
+    else
+      fail("expected a JSON object at the top, found " + Quote(*value));
     return _manifest;
   }
   auto version = value->find("version");
@@ -173,9 +191,14 @@ const ResourceRegistry::Manifest& ResourceRegistry::ManifestLocked() {
       version->get<long long>() != MANIFEST_VERSION) {
     Log::Warning("Resources: {} is not of version {}; folders map to themselves", file.string(),
                  MANIFEST_VERSION);
+    fail(version == value->end() ? std::string("version: missing")
+                                 : "version: expected " + std::to_string(MANIFEST_VERSION) +
+                                       ", found " + Quote(*version));
     return _manifest;
   }
-  if (auto folders = value->find("folders"); folders != value->end() && folders->is_object()) {
+  if (auto folders = value->find("folders"); folders != value->end() && !folders->is_object()) {
+    fail("folders: expected an object of folder names and directories, found " + Quote(*folders));
+  } else if (folders != value->end()) {
     for (const auto& [folder, directory] : folders->items()) {
       if (!CheckPath(folder).empty() || folder.find('/') != std::string::npos ||
           !directory.is_string() || !IsRelativeDirectory(directory.get<std::string>())) {
@@ -183,12 +206,18 @@ const ResourceRegistry::Manifest& ResourceRegistry::ManifestLocked() {
             "Resources: {} folder entry \"{}\" is not a folder name and a relative "
             "directory; ignored",
             MANIFEST_FILE, folder);
+        fail("folders." + folder + ": " +
+             (!CheckPath(folder).empty() || folder.find('/') != std::string::npos
+                  ? std::string("not a folder name")
+                  : "expected a relative directory, found " + Quote(directory)));
         continue;
       }
       _manifest.Folders[folder] = directory.get<std::string>();
     }
   }
-  if (auto files = value->find("files"); files != value->end() && files->is_object()) {
+  if (auto files = value->find("files"); files != value->end() && !files->is_object()) {
+    fail("files: expected an object of resource paths and files, found " + Quote(*files));
+  } else if (files != value->end()) {
     for (const auto& [path, target] : files->items()) {
       if (!CheckPath(path).empty() || !target.is_string() ||
           !IsRelativeDirectory(target.get<std::string>()) ||
@@ -197,12 +226,21 @@ const ResourceRegistry::Manifest& ResourceRegistry::ManifestLocked() {
             "Resources: {} file entry \"{}\" is not a resource path and a relative file "
             "name with an extension; ignored",
             MANIFEST_FILE, path);
+        fail("files." + path + ": " +
+             (!CheckPath(path).empty()
+                  ? std::string("not a resource path")
+                  : "expected a relative file name with an extension, found " + Quote(target)));
         continue;
       }
       _manifest.Files[path] = target.get<std::string>();
     }
   }
   return _manifest;
+}
+
+std::string ResourceRegistry::ManifestProblem() {
+  std::lock_guard lock(_mutex);
+  return ManifestLocked().Problem;
 }
 
 std::optional<std::filesystem::path> ResourceRegistry::MapLocked(const std::string& path,

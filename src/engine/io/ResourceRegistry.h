@@ -106,6 +106,11 @@ class ResourceRegistry {
   /// The file a path maps to, without extension; none (with `error`) for a
   /// refused path.
   std::optional<std::filesystem::path> MapPath(const std::string& path, std::string& error);
+  /// What is wrong with the root's resources.json: empty when it reads
+  /// cleanly, "missing" without one, else the first problem with its field
+  /// ("folders.Data: expected a relative directory, found 5"). Readers skip
+  /// what they cannot use, so this is how a program refuses such a root.
+  std::string ManifestProblem();
   /// The first existing file for `path` with one of `extensions`; none,
   /// with an error naming what was tried, when there is none.
   std::optional<std::filesystem::path> FindFile(const std::string& path,
@@ -157,6 +162,9 @@ class ResourceRegistry {
   struct Manifest {
     std::filesystem::path Root;
     bool Loaded = false;
+    bool Found = false;
+    /// The first thing wrong with the file, empty when it read cleanly.
+    std::string Problem;
     std::map<std::string, std::string> Folders;
     std::map<std::string, std::string> Files;
   };

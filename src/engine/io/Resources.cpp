@@ -42,6 +42,10 @@ std::filesystem::path Resources::AssetsRoot() {
   return ResourceRegistry::Get().Root();
 }
 
+std::string Resources::ManifestProblem() {
+  return ResourceRegistry::Get().ManifestProblem();
+}
+
 std::optional<std::filesystem::path> Resources::MapPath(const std::string& path) {
   std::string error;
   auto mapped = ResourceRegistry::Get().MapPath(path, error);

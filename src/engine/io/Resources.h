@@ -180,6 +180,9 @@ class Resources {
   static std::filesystem::path AssetsRoot();
   /// The file `path` maps to, without its extension; none for a refused path.
   static std::optional<std::filesystem::path> MapPath(const std::string& path);
+  /// What is wrong with the root's resources.json ("missing", or the first
+  /// problem with its field); empty when it reads cleanly.
+  static std::string ManifestProblem();
 
   /// Number of cached assets that something still holds.
   static size_t LiveCount();

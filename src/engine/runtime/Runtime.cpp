@@ -28,7 +28,8 @@ void RegisterAssetLoaders() {
   Resources::RegisterLoader<Font>({".ttf", ".otf"}, LoadFont, LoaderThread::MainOnly);
   Resources::RegisterLoader<audio::AudioClip>({".ogg", ".wav"}, audio::LoadAudioClip,
                                               LoaderThread::MainOnly);
-  Resources::RegisterLoader<AnimationClip>({".json"}, LoadAnimationClip);
+  Resources::RegisterLoader<AnimationClip>(
+      {".json"}, [](const std::string& file) { return LoadAnimationClip(file); });
   Resources::RegisterLoader<AnimatorController>(
       {".controller.json"},
       [](const std::string& file) {

@@ -1,5 +1,6 @@
 #include "game/core/SplashScreen.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "game/core/Const.h"
@@ -8,6 +9,7 @@
 #include "game/core/SceneManager.h"
 #include "game/data/DataSelf.h"
 #include "game/data/DataStatic.h"
+#include "game/data/StartupContent.h"
 #include "game/net/LoginManager.h"
 
 namespace Velmo {
@@ -67,6 +69,13 @@ engine::Task SplashScreen::FadeRoutine() {
 
 engine::Task SplashScreen::Initialize() {
   _initializing = true;
+  // Nothing starts on content that does not read: it would wait forever on
+  // an event that never comes, or show a black screen.
+  if (const std::string problem = CheckStartupContent(); !problem.empty()) {
+    engine::Log::Error("The game is not started: {}", problem);
+    if (ShowContentError) ShowContentError(problem);
+    co_return;
+  }
   Manager* hub = Manager::GetInstance();
   if (!hub) co_return;  // the application is quitting
   hub->Initialize();

@@ -5,6 +5,8 @@
 #include "engine/render/Image.h"
 #include "game/core/ScreenBase.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace Velmo {
@@ -29,6 +31,9 @@ class SplashScreen : public ScreenBase {
   float LogoFadeInDuration = 1;
   float ShowDuration = 0.5f;
   float FadeOutDuration = 1;
+  /// Shows the screen of a refused content file (set by the scene builder);
+  /// the start-up stops there.
+  std::function<void(const std::string&)> ShowContentError;
 
   /// Whether the start-up after the fades has begun.
   bool isInitializing() const { return _initializing; }

@@ -603,16 +603,6 @@ void BuildEffects(Scene& s) {
                   engine::Color::FromRGBA8(0x5A, 0x08, 0x08, 0xB0), "Game/Angry");
 }
 
-void BuildErrorScreen(const std::string& error) {
-  GameObject* canvas = PrefabKit::MakeOverlayCanvas("ContentErrorCanvas", nullptr, MENU_ORDER);
-  Transform* t = canvas->transform();
-  Picture(Stretched("Background", t), "", SOOT);
-  GameObject* title = Rect("Title", t, {0.5f, 0.5f}, {0, 120}, {1500, 100});
-  Label(title, "Error/ContentTitle", HEADING_SIZE, BONE);
-  GameObject* message = Rect("Message", t, {0.5f, 0.5f}, {0, -40}, {1600, 220});
-  VerbatimLabel(message, error, BODY_SIZE, DIM_BONE, false);
-}
-
 }  // namespace
 
 bool BuildGameScene(std::string* error) {
@@ -627,7 +617,7 @@ bool BuildGameScene(std::string* error) {
   if (!problem.empty()) {
     engine::Log::Error("The game scene is not started: {}", problem);
     if (error) *error = problem;
-    BuildErrorScreen(problem);
+    BuildContentErrorScreen(problem, MENU_ORDER);
     return false;
   }
 
@@ -698,7 +688,7 @@ bool BuildGameScene(std::string* error) {
     engine::Log::Error("The game scene is not started: {}", problem);
     if (error) *error = problem;
     engine::Destroy(s.root);
-    BuildErrorScreen(problem);
+    BuildContentErrorScreen(problem, MENU_ORDER);
     return false;
   }
 
@@ -747,7 +737,7 @@ bool BuildGameScene(std::string* error) {
     engine::Log::Error("The game scene is not started: {}", problem);
     if (error) *error = problem;
     engine::Destroy(s.root);
-    BuildErrorScreen(problem);
+    BuildContentErrorScreen(problem, MENU_ORDER);
     return false;
   }
 

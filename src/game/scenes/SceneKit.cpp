@@ -9,6 +9,14 @@
 #include "engine/ui/Button.h"
 #include "game/ui/navigation/ButtonBase.h"
 #include "game/ui/popup/Phrase.h"
+#include "game/ui/util/PrefabKit.h"
+
+namespace {
+
+// The title in the game's first language, for when the phrases did not load.
+constexpr const char* CONTENT_ERROR_TITLE = "THE GAME DATA COULD NOT BE READ";
+
+}  // namespace
 
 namespace Velmo::SceneKit {
 
@@ -122,6 +130,20 @@ engine::GameObject* WorldPicture(const std::string& name, engine::Transform* par
   renderer->SetSprite(std::move(sprite));
   renderer->SetSortingOrder(sortingOrder);
   return go;
+}
+
+engine::GameObject* BuildContentErrorScreen(const std::string& error, int sortingOrder) {
+  engine::GameObject* canvas =
+      PrefabKit::MakeOverlayCanvas("ContentErrorCanvas", nullptr, sortingOrder);
+  engine::Transform* t = canvas->transform();
+  Picture(Stretched("Background", t), "", SOOT);
+  engine::GameObject* title = Rect("Title", t, {0.5f, 0.5f}, {0, 120}, {1500, 100});
+  const std::string& phrase = Phrase::Get("Error/ContentTitle");
+  VerbatimLabel(title, phrase.empty() ? std::string(CONTENT_ERROR_TITLE) : phrase, HEADING_SIZE,
+                BONE);
+  engine::GameObject* message = Rect("Message", t, {0.5f, 0.5f}, {0, -40}, {1600, 220});
+  VerbatimLabel(message, error, BODY_SIZE, DIM_BONE, false);
+  return canvas;
 }
 
 }  // namespace Velmo::SceneKit

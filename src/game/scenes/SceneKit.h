@@ -66,4 +66,10 @@ engine::GameObject* WorldPicture(const std::string& name, engine::Transform* par
                                  const std::string& art, engine::Vec2 size, engine::Color fallback,
                                  int sortingOrder);
 
+/// The screen a refused content file leaves: a title and the one message
+/// naming the file, the field and the value, on an overlay canvas of its own
+/// ("ContentErrorCanvas") drawn at `sortingOrder`. It reads before the
+/// phrases are loaded (they may be what failed).
+engine::GameObject* BuildContentErrorScreen(const std::string& error, int sortingOrder);
+
 }  // namespace Velmo::SceneKit

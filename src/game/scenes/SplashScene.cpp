@@ -10,6 +10,7 @@
 #include "game/core/SplashScreen.h"
 #include "game/core/StartupArt.h"
 #include "game/core/VersionSetter.h"
+#include "game/scenes/SceneKit.h"
 #include "game/ui/util/PrefabKit.h"
 
 #include <cctype>
@@ -34,6 +35,7 @@ constexpr engine::Vec2 STAND_IN_LOGO_BOX{360, 360};
 constexpr engine::Vec2 MAKER_BOX{190, 190};
 constexpr int MAKER_SIZE = 32;
 constexpr int VERSION_SIZE = 28;
+constexpr int CONTENT_ERROR_ORDER = 1000;
 
 GameObject* MakeRect(const std::string& name, engine::Transform* parent, Vec2 anchor, Vec2 position,
                      Vec2 size) {
@@ -87,6 +89,10 @@ void BuildSplashScene(const engine::Scene&) {
   screen->EventSystem = events;
   screen->Background = backgroundImage;
   screen->Logo = logoImage;
+  // Above the splash and the hub's loading overlays.
+  screen->ShowContentError = [](const std::string& problem) {
+    SceneKit::BuildContentErrorScreen(problem, CONTENT_ERROR_ORDER);
+  };
 
   if (drawnMarks) {
     GameObject* maker = MakeRect("MakerMark", canvas->transform(), {0.5f, 0}, {0, 170}, MAKER_BOX);

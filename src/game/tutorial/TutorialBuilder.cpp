@@ -8,6 +8,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasGroup.h"
+#include "engine/render/CanvasScaler.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -276,6 +277,9 @@ TutorialParts BuildTutorial(const TutorialScene& s) {
   GameObject* canvas =
       PrefabKit::MakeOverlayCanvas("TutorialFrameCanvas", s.Root->transform(), FRAME_ORDER);
   Transform* t = canvas->transform();
+  // Fitted to the screen with the part buttons' canvas, so the frames and
+  // arrows keep to the buttons they point at.
+  if (s.Game) s.Game->TutorialOverlayCanvas = canvas->GetComponent<engine::CanvasScaler>();
 
   auto* tutorial = s.Managers->AddComponent<GameTutorialManager>();
   parts.Tutorial = tutorial;

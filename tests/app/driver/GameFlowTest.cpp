@@ -1,6 +1,8 @@
 #include "app/driver/GameRun.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/CanvasScaler.h"
 #include "game/data/DataSelf.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/flow/FlowSeams.h"
@@ -79,6 +81,21 @@ TEST_F(GameFlowTest, StartUpLandsOnTheMainMenuWithOnlyItsScreenShown) {
   EXPECT_FALSE(status->MainGameUI->activeSelf());
   EXPECT_FALSE(status->GalleryUI->activeSelf());
   EXPECT_FALSE(status->OptionUI->activeSelf());
+}
+
+TEST_F(GameFlowTest, TheTutorialOverlayIsFittedToTheScreenWithThePartButtons) {
+  GameRun run(dir, 1, true);
+  // A phone wider than the design: both canvases take the screen's own size.
+  engine::Screen::SetSize(2340, 1080);
+  Game()->FitToScreen();
+  const engine::CanvasScaler* overlay = Game()->TutorialOverlayCanvas.get();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->gameObject()->name(), "TutorialFrameCanvas");
+  EXPECT_EQ(overlay->referenceResolution().x, 2340);
+  EXPECT_EQ(overlay->referenceResolution().y, 1080);
+  ASSERT_NE(Game()->DollButtonCanvas.get(), nullptr);
+  EXPECT_EQ(Game()->DollButtonCanvas->referenceResolution().x, 2340);
+  engine::Screen::SetSize(1920, 1080);
 }
 
 TEST_F(GameFlowTest, AFirstLaunchOpensOnTheStoryAndTurnsItsPages) {

@@ -1,10 +1,11 @@
-// An animation clip file: the reader, then every curve sampled across the
-// clip and past both of its ends.
+// An animation clip file: the reader (a refusal always names its problem),
+// then every curve sampled across the clip and past both of its ends.
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Log.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,7 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)ready;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto clip = engine::ParseAnimationClip(text, "Fuzz.json");
+  std::string problem;
+  const auto clip = engine::ParseAnimationClip(text, "Fuzz.json", problem);
+  // A refused clip always says why: the game shows it on its error screen.
+  if (!clip && problem.empty()) __builtin_trap();
   if (!clip) return 0;
   const float length = clip->length();
   for (const auto& curve : clip->curves()) {

@@ -180,7 +180,7 @@ std::string BuildDollParts(DollManager& doll, const engine::json::Value& parts,
     if (twin) part->SiameseExtraPart = extra;
     renderer->SetSortingOrder(record.Partner ? record.AttachedOrder : record.DetachedOrder);
 
-    if (!record.Partner) {
+    if (!record.Partner && record.HasSewing) {
       GameObject* sewingObject = GameObject::Create("Sewing", go->transform());
       auto* gameplay = sewingObject->AddComponent<DollPartGameplay>();
       gameplay->BodyPartsManager = table;
@@ -216,10 +216,14 @@ std::string BuildDollParts(DollManager& doll, const engine::json::Value& parts,
     table->DollPartButtonsData.push_back(buttonData);
     built.push_back(part);
   }
-  for (size_t i = 0; i < data.Parts.size(); ++i)
-    if (!data.Parts[i].Partner)
-      built[i]->AttachingPartner =
-          built[static_cast<size_t>(data.IndexOf(data.Parts[i].PartnerName))];
+  for (size_t i = 0; i < data.Parts.size(); ++i) {
+    if (data.Parts[i].Partner) continue;
+    DollPart* partner = built[static_cast<size_t>(data.IndexOf(data.Parts[i].PartnerName))];
+    built[i]->AttachingPartner = partner;
+    built[i]->PartnerId = partner->Id;
+    // Either twin picked starts the pair's one sewing.
+    if (!data.Parts[i].HasSewing) built[i]->DollPartGameplay = partner->DollPartGameplay;
+  }
 
   // The remote moves between the parts still offered in their order on the
   // table, left to right, and up to the clue. Entry k - 1 holds the

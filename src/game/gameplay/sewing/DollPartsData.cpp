@@ -151,7 +151,10 @@ void ReadPart(const ContentObject& o, DollPartRecord& out) {
       out.ExtraAttached = Pixels(o, "ExtraAttached");
     }
   }
-  ReadSewing(o.Object("Sewing"), out.Sewing);
+  // A siamese pair's one sewing is given on one twin; which twin is checked
+  // once both are read.
+  out.HasSewing = out.Type != DollPartType::SiamesePart || o.Has("Sewing");
+  if (out.HasSewing) ReadSewing(o.Object("Sewing"), out.Sewing);
 }
 
 }  // namespace
@@ -207,6 +210,13 @@ DollPartsData ReadDollParts(ContentFile& file, const engine::json::Value& parts,
     if (part.Type == DollPartType::SiamesePart &&
         (other.Type != DollPartType::SiamesePart || other.PartnerName != part.Name)) {
       file.Fail(at + ".PartnerName", "a siamese twin and its partner must name each other");
+      return data;
+    }
+    if (part.Type == DollPartType::SiamesePart && part.HasSewing == other.HasSewing) {
+      file.Fail(at + ".Sewing",
+                part.HasSewing ? "both twins give a sewing; the pair sews one wound, give it on "
+                                 "one twin only"
+                               : "missing on both twins; give the pair's sewing on one of them");
       return data;
     }
     if (part.Type != DollPartType::SiamesePart && !other.Partner) {

@@ -65,6 +65,9 @@ struct DollPartRecord {
   /// The piece shown once the twins are on (picture and place on the body).
   std::string ExtraSprite;
   engine::Vec2 ExtraAttached;
+  /// False for the siamese twin that sews its pair's wound: the twins share
+  /// one sewing, given on one of them, so either twin picked sews the same.
+  bool HasSewing = true;
   SewingRecord Sewing;
 };
 

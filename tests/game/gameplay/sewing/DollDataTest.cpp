@@ -69,6 +69,8 @@ TEST_F(DollDataTest, EveryDollsPartsReadAndKeepTheirInvariants) {
     for (const DollPartRecord& part : parts.Parts) {
       if (part.Partner) continue;
       ++torn;
+      // The second siamese twin sews its pair's wound.
+      if (!part.HasSewing) continue;
       const SewingRecord& sewing = part.Sewing;
       rules.insert(sewing.CheckType);
       const int n = static_cast<int>(sewing.Points.size());
@@ -186,12 +188,21 @@ TEST_F(DollDataTest, EitherSiameseTwinStartsTheSameSewingAndThePairCountsAsTwo) 
   ASSERT_EQ(wanted->PartName, "LeftHead");
   ASSERT_EQ(other->PartName, "RightHead");
 
+  EXPECT_EQ(wanted->PartnerId, other->Id);
+  EXPECT_EQ(other->PartnerId, wanted->Id);
+  // One wound between them, whichever twin is picked.
+  ASSERT_NE(wanted->GetDollPartGameplay(), nullptr);
+  EXPECT_EQ(other->GetDollPartGameplay(), wanted->GetDollPartGameplay());
+
   // The other twin is picked: it is sewn, the wanted one comes along.
   other->DollPartClicked();
   ASSERT_EQ(table->GetCurrentDollPart(), other);
   EXPECT_TRUE(wanted->SiameseFlagIsSecond);
   DollPartGameplay* gameplay = table->GetDollPartGameplay();
-  ASSERT_NE(gameplay, nullptr);
+  ASSERT_EQ(gameplay, wanted->GetDollPartGameplay()) << "the pair's sewing, not a wound of its own";
+  // The view is the pair's too.
+  EXPECT_EQ(other->AttachingCameraPosition.x, wanted->AttachingCameraPosition.x);
+  EXPECT_EQ(other->AttachingCameraFov, wanted->AttachingCameraFov);
   SewingNeedle* needle = pieces.Needle;
   for (int step = 0; step < gameplay->GetSewPointCount(); ++step) {
     std::vector<int> accepted;
@@ -256,6 +267,37 @@ TEST_F(DollDataTest, BadPartsSectionsAreRefusedNamingTheField) {
     ASSERT_TRUE(file.Failed()) << c.what;
     EXPECT_NE(file.Error().find(c.expected), std::string::npos) << c.what << ": " << file.Error();
     EXPECT_EQ(file.Error().rfind("assets/data/Dolls.json: ", 0), 0u) << file.Error();
+  }
+}
+
+TEST_F(DollDataTest, ASiamesePairGivesItsOneSewingOnOneTwin) {
+  using engine::json::Value;
+  const DollRecord* twins = nullptr;
+  for (const DollRecord& record : records)
+    if (record.Key == "SiameseTwins") twins = &record;
+  ASSERT_NE(twins, nullptr);
+  const auto twinAt = [&](const Value& parts, const char* name) {
+    for (size_t i = 0; i < parts.size(); ++i)
+      if (parts[i]["Name"] == name) return i;
+    return parts.size();
+  };
+  Value both = twins->Parts;
+  const size_t left = twinAt(both, "LeftHead");
+  const size_t right = twinAt(both, "RightHead");
+  ASSERT_LT(left, both.size());
+  ASSERT_LT(right, both.size());
+  both[right]["Sewing"] = both[left]["Sewing"];
+  Value neither = twins->Parts;
+  neither[left].erase("Sewing");
+  const std::pair<const Value*, const char*> cases[] = {
+      {&both, "Sewing: both twins give a sewing; the pair sews one wound"},
+      {&neither, "Sewing: missing on both twins"},
+  };
+  for (const auto& [parts, expected] : cases) {
+    ContentFile file("assets/data/Dolls.json");
+    ReadDollParts(file, *parts, "Dolls[6].Parts");
+    ASSERT_TRUE(file.Failed()) << expected;
+    EXPECT_NE(file.Error().find(expected), std::string::npos) << file.Error();
   }
 }
 
