@@ -2,6 +2,7 @@
 
 #include "app/demos/PopupDemo.h"
 #include "app/demos/PrivacyDemo.h"
+#include "app/demos/ServicesDemo.h"
 #include "app/demos/SoundsDemo.h"
 #include "app/demos/SweepDemo.h"
 #include "app/demos/UiDemo.h"
@@ -15,8 +16,16 @@ struct Demo {
 };
 
 constexpr Demo DEMOS[] = {
-    {"ui", BuildUiDemo},           {"popups", BuildPopupDemo}, {"sounds", BuildSoundsDemo},
-    {"privacy", BuildPrivacyDemo}, {"sweep", BuildSweepDemo},
+    {"ui", BuildUiDemo},
+    {"popups", BuildPopupDemo},
+    {"sounds", BuildSoundsDemo},
+    {"privacy", BuildPrivacyDemo},
+    {"sweep", BuildSweepDemo},
+    {"ad", BuildAdDemo},
+    {"rewarded", BuildRewardedAdDemo},
+    {"achievements", BuildAchievementsDemo},
+    {"leaderboard", BuildLeaderboardDemo},
+    {"review", BuildReviewDemo},
 };
 
 }  // namespace
