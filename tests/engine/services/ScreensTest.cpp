@@ -102,8 +102,8 @@ class ScreensTest : public testing_support::EngineFixture {
   static void ExpectReadableInsideTheSafeArea(const std::string& overlay) {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
-    auto expectInside = [&](engine::Transform* t) {
-      const engine::Rect r = t->worldRect();
+    auto expectInside = [&](engine::GameObject* go) {
+      const engine::Rect r = go->rectTransform()->worldRect();
       EXPECT_GE(r.xMin(), 0.05f * w - 0.5f);
       EXPECT_LE(r.xMax(), 0.95f * w + 0.5f);
       EXPECT_GE(r.yMin(), 0.05f * h - 0.5f);
@@ -117,13 +117,16 @@ class ScreensTest : public testing_support::EngineFixture {
       const int smallest =
           text->resizeTextForBestFit() ? text->resizeTextMinSize() : text->fontSize();
       EXPECT_GE(smallest, ServiceScreen::MIN_TEXT_SIZE);
-      if (text->gameObject()->name() == "Title") EXPECT_GE(text->fontSize(), 40);
-      if (!text->text().empty()) expectInside(text->transform());
+      if (text->gameObject()->name() == "Title") {
+        EXPECT_GE(text->fontSize(), 40);
+      }
+      if (!text->text().empty()) expectInside(text->gameObject());
     }
     EXPECT_GT(labels, 0);
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
       if (button->transform()->root()->gameObject()->name() == overlay)
-        expectInside(button->transform());
+        expectInside(button->gameObject());
+    }
   }
 
   services_test::SettingsScope _settings;
@@ -275,8 +278,9 @@ TEST_F(ScreensTest, TheListsNameWhatTheGameHandedOverNotItsIds) {
   services.SignIn(SignInPrompt::Always, {});
   services.Poll(0);
   services.UnlockAchievement("CgkIsewnB");
-  // Unlocked once under an id the game no longer names: still listed, by its id.
-  services.UnlockAchievement("CgkIretired");
+  // Unlocked once under an id the game no longer names: still listed, by its id (unlocks of
+  // the same second list in the order of their ids).
+  services.UnlockAchievement("CgkIzretired");
   services.ReportScore("CgkIbestD", 17);
 
   ASSERT_TRUE(services.ShowAchievementsUI());
@@ -286,13 +290,15 @@ TEST_F(ScreensTest, TheListsNameWhatTheGameHandedOverNotItsIds) {
   EXPECT_EQ(TextOf("Row0Name"), "The Tailor");
   EXPECT_EQ(TextOf("Row0Detail"), "Sew 100 parts.");
   EXPECT_NE(TextOf("Row0Value"), "Locked");
-  EXPECT_EQ(TextOf("Row1Name"), "CgkIretired");
+  EXPECT_EQ(TextOf("Row1Name"), "CgkIzretired");
   EXPECT_EQ(TextOf("Row2Name"), "A Full Shelf");
   EXPECT_EQ(TextOf("Row2Value"), "Locked");
   EXPECT_EQ(TextOf("Row3Name"), "It Saw You");
-  for (engine::Text* text : engine::FindObjectsOfType<engine::Text>())
-    if (text->gameObject()->name() != "Row1Name")
+  for (engine::Text* text : engine::FindObjectsOfType<engine::Text>()) {
+    if (text->gameObject()->name() != "Row1Name") {
       EXPECT_EQ(text->text().find("CgkI"), std::string::npos) << text->text();
+    }
+  }
   ExpectReadableInsideTheSafeArea("GameServicesScreen");
   TapKey(Key::Escape);
   EXPECT_FALSE(view->IsOpen());

@@ -161,10 +161,12 @@ TEST_F(GalleryAchievementsTest, TheGallerysListsNameTheAchievementsInTheGamesWor
   EXPECT_NE(text("Row0Detail").find(std::to_string(a.TailorPoint)), std::string::npos);
   EXPECT_EQ(text("Row1Name"), Phrase::Get("Achievement/Expert"));
   EXPECT_EQ(text("Row1Value"), Phrase::Get("Services/Locked"));
-  for (engine::Text* t : engine::FindObjectsOfType<engine::Text>())
+  for (engine::Text* t : engine::FindObjectsOfType<engine::Text>()) {
     for (const std::string& id :
-         {a.ExpertId, a.DaredevilId, a.ReviveMasterId, a.TailorId, a.DollCollectorId})
+         {a.ExpertId, a.DaredevilId, a.ReviveMasterId, a.TailorId, a.DollCollectorId}) {
       EXPECT_EQ(t->text().find(id), std::string::npos) << t->gameObject()->name();
+    }
+  }
   // The medallion is the game's art, and the selected Back button wears the warm selected patch.
   engine::GameObject* icon = engine::World::Current().Find("Row0Icon");
   ASSERT_NE(icon, nullptr);

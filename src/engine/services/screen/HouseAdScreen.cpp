@@ -15,7 +15,7 @@ namespace {
 // Design sizes (1080-pixel height).
 constexpr Vec2 PANEL_SIZE{1360, 700};
 constexpr Vec2 CLOSE_SIZE{300, 100};
-constexpr float BADGE_SIZE = 104;
+constexpr float BADGE_SIZE = 100;
 constexpr int TITLE_SIZE = 110;
 constexpr int TAGLINE_SIZE = 40;
 constexpr int HINT_SIZE = 36;
