@@ -2,6 +2,7 @@
 
 #include "app/demos/PopupDemo.h"
 #include "app/demos/PrivacyDemo.h"
+#include "app/demos/ServicesDemo.h"
 #include "app/demos/SoundsDemo.h"
 #include "app/demos/SweepDemo.h"
 #include "app/demos/UiDemo.h"
@@ -20,9 +21,16 @@ struct Demo {
 };
 
 constexpr Demo DEMOS[] = {
-    {"ui", BuildUiDemo, false},        {"popups", BuildPopupDemo, true},
-    {"sounds", BuildSoundsDemo, true}, {"privacy", BuildPrivacyDemo, false},
+    {"ui", BuildUiDemo, false},
+    {"popups", BuildPopupDemo, true},
+    {"sounds", BuildSoundsDemo, true},
+    {"privacy", BuildPrivacyDemo, false},
     {"sweep", BuildSweepDemo, false},
+    {"ad", BuildAdDemo, false},
+    {"rewarded", BuildRewardedAdDemo, false},
+    {"achievements", BuildAchievementsDemo, false},
+    {"leaderboard", BuildLeaderboardDemo, false},
+    {"review", BuildReviewDemo, false},
 };
 
 bool onePassOnly = false;

@@ -14,4 +14,16 @@ const char* SignInStatusName(SignInStatus status) {
   return "NoAccount";
 }
 
+const AchievementDisplay* GameServicesDisplayTable::FindAchievement(const std::string& id) const {
+  for (const AchievementDisplay& entry : Achievements)
+    if (entry.Id == id) return &entry;
+  return nullptr;
+}
+
+const LeaderboardDisplay* GameServicesDisplayTable::FindLeaderboard(const std::string& id) const {
+  for (const LeaderboardDisplay& entry : Leaderboards)
+    if (entry.Id == id) return &entry;
+  return nullptr;
+}
+
 }  // namespace engine::services

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine::services {
 
@@ -29,6 +30,35 @@ struct SignInResult {
   SignInStatus Status = SignInStatus::NoAccount;
   /// The account's e-mail address on success; empty otherwise.
   std::string Email;
+};
+
+/// How the game presents one achievement: its name, a line on how it is
+/// earned, and the picture beside it (a resource path, "Sprite/...").
+struct AchievementDisplay {
+  std::string Id;
+  std::string Name;
+  std::string Description;
+  std::string Icon;
+};
+
+/// How the game presents one leaderboard: its name, what its scores count,
+/// and the picture beside a score.
+struct LeaderboardDisplay {
+  std::string Id;
+  std::string Name;
+  std::string ScoreName;
+  std::string Icon;
+};
+
+/// The game's achievements and leaderboards in the game's own words, for a
+/// platform whose screens the game's data must describe. Achievements are
+/// listed in this order.
+struct GameServicesDisplayTable {
+  std::vector<AchievementDisplay> Achievements;
+  std::vector<LeaderboardDisplay> Leaderboards;
+
+  const AchievementDisplay* FindAchievement(const std::string& id) const;
+  const LeaderboardDisplay* FindLeaderboard(const std::string& id) const;
 };
 
 /// The platform's game services: sign-in, an ID token for our own server,
@@ -64,6 +94,11 @@ class IGameServices {
   virtual bool ShowAchievementsUI() = 0;
   /// Opens the platform's screen of one leaderboard; false as above.
   virtual bool ShowLeaderboardUI(const std::string& leaderboardId) = 0;
+
+  /// Names and pictures for the screens above. A platform that keeps its
+  /// own (set up in its console) ignores them; the local services draw
+  /// their screens from them, and fall back to the bare ids without.
+  virtual void SetDisplayTable(const GameServicesDisplayTable& table) { (void)table; }
 };
 
 }  // namespace engine::services

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/services/IGameServices.h"
 #include "game/gameplay/progress/IGameAchievements.h"
 
 #include <string>
@@ -29,6 +30,13 @@ class GameAchievementManager : public engine::Behaviour, public IGameAchievement
 
   /// Targets and ids from the content file.
   void SetTargets(const AchievementRecord& record);
+  /// The achievements and the leaderboard in the game's words and pictures:
+  /// names and how each is earned (its target filled in) from the
+  /// localization table, a medallion each.
+  engine::services::GameServicesDisplayTable DisplayTable() const;
+  /// Hands `DisplayTable()` to the platform's game services, for the
+  /// screens that draw from it. Call once the targets and `DollCount` are set.
+  void HandDisplayTable() const;
 
   void UpdateAchievementExpert(int32_t amount) override;
   void UpdateAchievementDaredevil(int32_t amount) override;

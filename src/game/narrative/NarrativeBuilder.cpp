@@ -633,6 +633,7 @@ GameAchievementManager* BuildAchievements(const NarrativeScene& s, const Narrati
   auto* manager = s.Managers->AddComponent<GameAchievementManager>();
   manager->SetTargets(data.Achievements);
   manager->DollCount = s.Dolls ? static_cast<int32_t>(s.Dolls->GetDolls().size()) : 7;
+  manager->HandDisplayTable();
   if (GameObject* go = engine::Resources::Instantiate("Popup/PopupInfo", s.PopupCanvas)) {
     go->SetName("PopupNoGooglePlay");
     if (auto* popup = go->GetComponent<PopupInfo>()) {

@@ -8,6 +8,7 @@
 #include "game/scenes/SplashScene.h"
 #include "game/tutorial/TutorialPrefabs.h"
 #include "game/ui/popup/PopupPrefabs.h"
+#include "game/ui/util/ServiceLook.h"
 
 #include <string>
 
@@ -18,6 +19,7 @@ void RegisterPrefabs() {
   RegisterPrivacyPrefabs();
   RegisterPopupPrefabs();
   RegisterTutorialPrefabs();
+  ServiceLook::Apply();
 }
 
 void RegisterScenes(engine::SceneManager& scenes) {

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputInstall.h"
 #include "engine/input/null/NullInput.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderInstall.h"
@@ -96,6 +97,37 @@ class ScreensTest : public testing_support::EngineFixture {
     auto* events = engine::EventSystem::Current();
     return events ? events->currentSelectedGameObject() : nullptr;
   }
+  // Every label of the open overlay reads from across a room (titles larger still), and
+  // nothing of it, label or button, lies in the outer 5 % a television may crop.
+  static void ExpectReadableInsideTheSafeArea(const std::string& overlay) {
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    auto expectInside = [&](engine::GameObject* go) {
+      const engine::Rect r = go->rectTransform()->worldRect();
+      EXPECT_GE(r.xMin(), 0.05f * w - 0.5f);
+      EXPECT_LE(r.xMax(), 0.95f * w + 0.5f);
+      EXPECT_GE(r.yMin(), 0.05f * h - 0.5f);
+      EXPECT_LE(r.yMax(), 0.95f * h + 0.5f);
+    };
+    int labels = 0;
+    for (engine::Text* text : engine::FindObjectsOfType<engine::Text>()) {
+      if (text->transform()->root()->gameObject()->name() != overlay) continue;
+      SCOPED_TRACE(text->gameObject()->name() + " \"" + text->text() + "\"");
+      ++labels;
+      const int smallest =
+          text->resizeTextForBestFit() ? text->resizeTextMinSize() : text->fontSize();
+      EXPECT_GE(smallest, ServiceScreen::MIN_TEXT_SIZE);
+      if (text->gameObject()->name() == "Title") {
+        EXPECT_GE(text->fontSize(), 40);
+      }
+      if (!text->text().empty()) expectInside(text->gameObject());
+    }
+    EXPECT_GT(labels, 0);
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+      if (button->transform()->root()->gameObject()->name() == overlay)
+        expectInside(button->gameObject());
+    }
+  }
 
   services_test::SettingsScope _settings;
   testing_support::LogCapture _log;
@@ -184,6 +216,114 @@ TEST_F(HouseAdScreenTest, TheRewardedVideoSkipsEarlyAndFinishesWhenWatched) {
   EXPECT_EQ(_gameClicks, 0);
 }
 
+TEST_F(HouseAdScreenTest, EveryWayOfClosingTellsWatchedFromSkipped) {
+  struct Case {
+    const char* placement;
+    double watched;
+    Key key;
+    ShowResult expected;
+  };
+  // The interstitial's close button wakes after 3 s of its 5; the rewarded video's at once.
+  const Case cases[] = {
+      {"Interstitial_Android", 3.5, Key::Escape, ShowResult::Skipped},
+      {"Interstitial_Android", 3.5, Key::Select, ShowResult::Skipped},
+      {"Interstitial_Android", 5.2, Key::Escape, ShowResult::Finished},
+      {"Interstitial_Android", 5.2, Key::Return, ShowResult::Finished},
+      {"Rewarded_Android", 0.5, Key::Escape, ShowResult::Skipped},
+      {"Rewarded_Android", 9.5, Key::Select, ShowResult::Skipped},
+      {"Rewarded_Android", 10.2, Key::Select, ShowResult::Finished},
+      {"Rewarded_Android", 10.2, Key::Escape, ShowResult::Finished},
+  };
+  std::vector<ShowResult> expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.placement) + " after " + std::to_string(c.watched) + " s");
+    Run(1.1);  // the next advertisement loads
+    _ads->Show(c.placement);
+    Run(c.watched);
+    ASSERT_TRUE(_screen->IsOpen());
+    EXPECT_EQ(Selected(), _screen->closeButton()->gameObject());
+    TapKey(c.key);
+    EXPECT_FALSE(_ads->IsShowing());
+    expected.push_back(c.expected);
+    EXPECT_EQ(Finishes(), expected);
+  }
+  EXPECT_EQ(_gameClicks, 0);
+}
+
+TEST_F(HouseAdScreenTest, TheAdvertisementReadsFromAcrossTheRoomOnAPhoneAndATelevision) {
+  for (const engine::Vec2 size : {engine::Vec2{2340, 1080}, engine::Vec2{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(size.x));
+    engine::Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    Run(1.1);
+    _ads->Show("Rewarded_Android");
+    Run(0.2);
+    ASSERT_TRUE(_screen->IsOpen());
+    ExpectReadableInsideTheSafeArea("HouseAdvertisement");
+    TapKey(Key::Escape);
+  }
+  engine::Screen::SetSize(1920, 1080);
+}
+
+TEST_F(ScreensTest, TheListsNameWhatTheGameHandedOverNotItsIds) {
+  _settings.Set(ServiceSettings::ACCOUNT_EMAIL, "mara@example.org");
+  auto screen = std::make_unique<GameServicesScreen>();
+  GameServicesScreen* view = screen.get();
+  LocalGameServices services(std::nullopt, std::move(screen));
+  GameServicesDisplayTable table;
+  table.Achievements = {{"CgkIdollsA", "A Full Shelf", "Bring all 7 dolls home.", ""},
+                        {"CgkIsewnB", "The Tailor", "Sew 100 parts.", ""},
+                        {"CgkIwokeC", "It Saw You", "Let the dolls wake 10 times.", ""}};
+  table.Leaderboards = {{"CgkIbestD", "Most merit points in one night", "merit points", ""}};
+  services.SetDisplayTable(table);
+  services.SignIn(SignInPrompt::Always, {});
+  services.Poll(0);
+  services.UnlockAchievement("CgkIsewnB");
+  // Unlocked once under an id the game no longer names: still listed, by its id (unlocks of
+  // the same second list in the order of their ids).
+  services.UnlockAchievement("CgkIzretired");
+  services.ReportScore("CgkIbestD", 17);
+
+  ASSERT_TRUE(services.ShowAchievementsUI());
+  Step();
+  EXPECT_EQ(TextOf("Subtitle"), "1 of 3 unlocked");
+  // Earned first, then the locked ones in the game's order, each with how it is earned.
+  EXPECT_EQ(TextOf("Row0Name"), "The Tailor");
+  EXPECT_EQ(TextOf("Row0Detail"), "Sew 100 parts.");
+  EXPECT_NE(TextOf("Row0Value"), "Locked");
+  EXPECT_EQ(TextOf("Row1Name"), "CgkIzretired");
+  EXPECT_EQ(TextOf("Row2Name"), "A Full Shelf");
+  EXPECT_EQ(TextOf("Row2Value"), "Locked");
+  EXPECT_EQ(TextOf("Row3Name"), "It Saw You");
+  for (engine::Text* text : engine::FindObjectsOfType<engine::Text>()) {
+    if (text->gameObject()->name() != "Row1Name") {
+      EXPECT_EQ(text->text().find("CgkI"), std::string::npos) << text->text();
+    }
+  }
+  ExpectReadableInsideTheSafeArea("GameServicesScreen");
+  TapKey(Key::Escape);
+  EXPECT_FALSE(view->IsOpen());
+
+  ASSERT_TRUE(services.ShowLeaderboardUI("CgkIbestD"));
+  Step();
+  EXPECT_EQ(TextOf("Subtitle"), "Most merit points in one night");
+  EXPECT_EQ(TextOf("Row0Name"), "mara");
+  EXPECT_EQ(TextOf("Row0Value"), "17 merit points");
+  ExpectReadableInsideTheSafeArea("GameServicesScreen");
+  TapKey(Key::Return);
+  EXPECT_FALSE(view->IsOpen());
+
+  // More than fit: the last line counts the rest.
+  for (int i = 0; i < 6; ++i)
+    table.Achievements.push_back({"CgkIx" + std::to_string(i), "More", "", ""});
+  services.SetDisplayTable(table);
+  ASSERT_TRUE(services.ShowAchievementsUI());
+  Step();
+  EXPECT_EQ(TextOf("Row4Name"), "+6 more");
+  EXPECT_EQ(TextOf("Row5Name"), "<none>");
+  TapKey(Key::Escape);
+  EXPECT_EQ(_gameClicks, 0);
+}
+
 TEST_F(ScreensTest, TheGameServicesScreensListAndCloseWithBack) {
   _settings.Set(ServiceSettings::ACCOUNT_EMAIL, "mara@example.org");
   auto screen = std::make_unique<GameServicesScreen>();
@@ -193,7 +333,7 @@ TEST_F(ScreensTest, TheGameServicesScreensListAndCloseWithBack) {
   services.Poll(0);
   ASSERT_TRUE(services.ShowAchievementsUI());
   Step();
-  EXPECT_EQ(TextOf("Row0"), "No achievements yet");
+  EXPECT_EQ(TextOf("Row0Name"), "No achievements yet");
   EXPECT_EQ(Selected(), view->backButton()->gameObject());
   TapKey(Key::Escape);
   EXPECT_FALSE(view->IsOpen());
@@ -202,14 +342,18 @@ TEST_F(ScreensTest, TheGameServicesScreensListAndCloseWithBack) {
   services.ReportScore("leaderboard_merit_point", 17);
   ASSERT_TRUE(services.ShowAchievementsUI());
   Step();
-  EXPECT_EQ(TextOf("Row0").rfind("achievement_tailor", 0), 0u);
+  // Without the game's table an achievement can only go by its id.
+  EXPECT_EQ(TextOf("Row0Name"), "achievement_tailor");
+  EXPECT_NE(TextOf("Row0Value"), "");
   Click(CentreOf(view->backButton()));
   EXPECT_FALSE(view->IsOpen());
 
   ASSERT_TRUE(services.ShowLeaderboardUI("leaderboard_merit_point"));
   Step();
   EXPECT_EQ(TextOf("Title"), "Leaderboard");
-  EXPECT_EQ(TextOf("Row0"), "1.  mara   17");
+  EXPECT_EQ(TextOf("Row0Lead"), "1");
+  EXPECT_EQ(TextOf("Row0Name"), "mara");
+  EXPECT_EQ(TextOf("Row0Value"), "17");
   TapKey(Key::Select);
   EXPECT_FALSE(view->IsOpen());
   EXPECT_EQ(_gameClicks, 0);

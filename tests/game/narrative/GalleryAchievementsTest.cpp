@@ -1,9 +1,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Key.h"
+#include "engine/input/null/NullInput.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
 #include "engine/services/IGameServices.h"
+#include "engine/services/local/LocalGameServices.h"
+#include "engine/services/screen/GameServicesScreen.h"
+#include "engine/services/screen/ServiceScreen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "game/narrative/GalleryDoll.h"
 #include "game/narrative/GalleryShelf.h"
 #include "game/narrative/GalleryShelfsManager.h"
@@ -12,6 +21,7 @@
 #include "game/narrative/NarrativeFixture.h"
 #include "game/narrative/PopupGalleryDoll.h"
 #include "game/ui/popup/Phrase.h"
+#include "game/ui/util/ServiceLook.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +123,77 @@ TEST_F(GalleryAchievementsTest, AchievementsAreReportedAtTheirTargetsOnlyAndTheB
                                       "unlock " + a.TailorId, "unlock " + a.DollCollectorId,
                                       "score " + a.LeaderboardMeritPointId + " 12"}));
   engine::services::ServiceHub::SetGameServices(nullptr);
+}
+
+TEST_F(GalleryAchievementsTest, TheGallerysListsNameTheAchievementsInTheGamesWordsAndLook) {
+  namespace services = engine::services;
+  auto screen = std::make_unique<services::GameServicesScreen>();
+  services::GameServicesScreen* view = screen.get();
+  services::ServiceHub::SetGameServices(
+      std::make_unique<services::LocalGameServices>(std::nullopt, std::move(screen)));
+  ServiceLook::Apply();
+  Self()->User->FirstTimePlaying = false;
+  BuildNarrativeScene();
+  auto data = NarrativeData::Load();
+  ASSERT_TRUE(data);
+  const AchievementRecord& a = data.Data->Achievements;
+  auto& platform = services::ServiceHub::GameServices();
+  platform.SignIn(services::SignInPrompt::Never, {});
+  Step();
+  ASSERT_TRUE(platform.IsAuthenticated());
+  for (int i = 0; i < a.TailorPoint; ++i) Data->UpdatePartCount(1);
+  Data->UpdateHighScoreMeritPoint(12);
+  Step();
+
+  auto* manager = engine::FindObjectOfType<GameAchievementManager>();
+  ASSERT_NE(manager, nullptr);
+  manager->ShowAchievement();
+  Step();
+  ASSERT_TRUE(view->IsOpen());
+  auto text = [](const std::string& name) {
+    for (engine::Text* t : engine::FindObjectsOfType<engine::Text>())
+      if (t->gameObject()->name() == name) return t->text();
+    return std::string("<none>");
+  };
+  EXPECT_EQ(text("Title"), Phrase::Get("Services/AchievementsTitle"));
+  EXPECT_EQ(text("Row0Name"), Phrase::Get("Achievement/Tailor"));
+  // How it is earned, with the target from the content file.
+  EXPECT_NE(text("Row0Detail").find(std::to_string(a.TailorPoint)), std::string::npos);
+  EXPECT_EQ(text("Row1Name"), Phrase::Get("Achievement/Expert"));
+  EXPECT_EQ(text("Row1Value"), Phrase::Get("Services/Locked"));
+  for (engine::Text* t : engine::FindObjectsOfType<engine::Text>()) {
+    for (const std::string& id :
+         {a.ExpertId, a.DaredevilId, a.ReviveMasterId, a.TailorId, a.DollCollectorId}) {
+      EXPECT_EQ(t->text().find(id), std::string::npos) << t->gameObject()->name();
+    }
+  }
+  // The medallion is the game's art, and the selected Back button wears the warm selected patch.
+  engine::GameObject* icon = engine::World::Current().Find("Row0Icon");
+  ASSERT_NE(icon, nullptr);
+  auto* medal = icon->GetComponent<engine::Image>();
+  ASSERT_NE(medal, nullptr);
+  ASSERT_NE(medal->sprite(), nullptr);
+  EXPECT_FALSE(medal->sprite()->isPlaceholder());
+  auto* back = view->backButton();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(engine::EventSystem::Current()->currentSelectedGameObject(), back->gameObject());
+  Step(3);
+  auto* patch = back->GetComponent<engine::Image>();
+  EXPECT_EQ(patch->activeSprite(),
+            engine::Resources::Load<engine::Sprite>("Sprite/services/ButtonSelected"));
+  engine::NullInput::PressKey(engine::Key::Escape);
+  Step();
+  engine::NullInput::ReleaseKey(engine::Key::Escape);
+  Step();
+  EXPECT_FALSE(view->IsOpen());
+
+  manager->ShowLeaderboard();
+  Step();
+  EXPECT_EQ(text("Subtitle"), Phrase::Get("Leaderboard/MeritPoint"));
+  EXPECT_EQ(text("Row0Value"), "12 " + Phrase::Get("Leaderboard/MeritPoint/Score"));
+  view->Close();
+  services::ServiceScreen::SetLook({});
+  services::ServiceHub::SetGameServices(nullptr);
 }
 
 }  // namespace

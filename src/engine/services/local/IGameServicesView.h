@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/services/IGameServices.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ struct LeaderboardEntry {
 class IGameServicesView {
  public:
   virtual ~IGameServicesView() = default;
+  /// How the game names its achievements and leaderboards; used by the
+  /// screens shown from now on.
+  virtual void SetDisplayTable(const GameServicesDisplayTable& table) { (void)table; }
   virtual void ShowAchievements(const std::vector<AchievementEntry>& unlocked) = 0;
   virtual void ShowLeaderboard(const std::string& leaderboardId,
                                const std::vector<LeaderboardEntry>& entries) = 0;

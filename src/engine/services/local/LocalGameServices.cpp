@@ -218,6 +218,10 @@ bool LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
   return true;
 }
 
+void LocalGameServices::SetDisplayTable(const GameServicesDisplayTable& table) {
+  _view->SetDisplayTable(table);
+}
+
 void LocalGameServices::Poll(double) {
   _pending.RunAll();
 }

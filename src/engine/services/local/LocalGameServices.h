@@ -50,6 +50,8 @@ class LocalGameServices final : public IGameServices, public IPolledService {
                    Completion done = {}) override;
   bool ShowAchievementsUI() override;
   bool ShowLeaderboardUI(const std::string& leaderboardId) override;
+  /// Handed to the screens.
+  void SetDisplayTable(const GameServicesDisplayTable& table) override;
 
   void Poll(double realSeconds) override;
 

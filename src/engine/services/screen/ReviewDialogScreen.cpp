@@ -7,29 +7,22 @@
 #include <string>
 
 namespace engine::services {
-namespace {
-
-const Color BACKDROP{0.0f, 0.0f, 0.0f, 0.75f};
-const Color PANEL{0.12f, 0.10f, 0.13f, 1.0f};
-const Color TEXT_COLOR{0.95f, 0.92f, 0.88f, 1.0f};
-
-}  // namespace
-
 void ReviewDialogScreen::Open(Answer answer) {
   _answer = std::move(answer);
-  if (!_screen.Open("ReviewDialog", BACKDROP)) {
+  const ServiceScreenLook& look = ServiceScreen::Look();
+  if (!_screen.Open("ReviewDialog", look.DimColor)) {
     // Nobody could answer a dialog that is not there.
     Choose(0);
     return;
   }
   GameObject* panel =
       ServiceScreen::AddRect("Panel", _screen.root(), {0.25f, 0.28f}, {0.75f, 0.72f});
-  panel->AddComponent<Image>()->SetColor(PANEL);
+  ServiceScreen::AddPanel(panel);
   Transform* p = panel->transform();
   ServiceScreen::AddText(
       "Question", p, {0.05f, 0.65f}, {0.95f, 0.92f},
       ServiceScreen::Phrase("Services/ReviewQuestion", "How do you like the game?"), 44,
-      TextAnchor::MiddleCenter, TEXT_COLOR);
+      TextAnchor::MiddleCenter, look.TitleColor, true);
   for (int stars = 1; stars <= 5; ++stars) {
     const float left = 0.08f + 0.17f * static_cast<float>(stars - 1);
     _buttons[stars] = ServiceScreen::AddButton("Stars" + std::to_string(stars), p, {left, 0.36f},

@@ -4,16 +4,20 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Text.h"
+#include "engine/services/screen/ServiceScreenLook.h"
 #include "engine/ui/EventInterfaces.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace engine {
 class Button;
 class GameObject;
+class Image;
 class RectTransform;
+class Sprite;
 class Transform;
 }  // namespace engine
 
@@ -45,13 +49,25 @@ class BackKeyHandler final : public Behaviour, public ICancelHandler {
 /// and OK reach its buttons while it is up. The objects survive scene
 /// changes and are destroyed by `Close` (or with this object).
 ///
-/// Layout is in canvas units of a 1920 by 1080 reference screen; controls
-/// keep out of the outer 5 % so nothing is lost to a television's overscan.
-/// Main thread only; needs a current engine.
+/// Layout is in canvas units of a 1920 by 1080 reference screen (a wider
+/// screen adds width, a narrower one scales down, as the game's own canvases
+/// do); controls keep out of the outer 5 % so nothing is lost to a
+/// television's overscan, and no text is drawn smaller than MIN_TEXT_SIZE,
+/// which reads from across a room. Pictures, fonts and colours come from the
+/// look the game handed over (`SetLook`). Main thread only; needs a current
+/// engine.
 class ServiceScreen {
  public:
   /// Above every canvas the game uses.
   static constexpr int SORTING_ORDER = 30000;
+  static constexpr int MIN_TEXT_SIZE = 28;
+
+  /// The look of every view opened from now on.
+  static void SetLook(ServiceScreenLook look);
+  static const ServiceScreenLook& Look();
+  /// The look's picture at `path`; null for an empty path or one that does
+  /// not load.
+  static std::shared_ptr<Sprite> Picture(const std::string& path);
 
   ServiceScreen() = default;
   ~ServiceScreen() { Close(); }
@@ -73,11 +89,24 @@ class ServiceScreen {
   /// (fractions of the parent's size).
   static GameObject* AddRect(const std::string& name, Transform* parent, Vec2 anchorMin,
                              Vec2 anchorMax);
+  /// A UI object of a fixed size, placed at `position` from the point
+  /// `anchor` of `parent` (fractions), by its own point `pivot`.
+  static GameObject* Place(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pivot,
+                           Vec2 position, Vec2 size);
+  /// A label in the look's font (bold or not), shrinking to fit its box but
+  /// never below MIN_TEXT_SIZE.
   static Text* AddText(const std::string& name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
                        const std::string& text, int fontSize, TextAnchor alignment,
-                       Color color = Color::White());
-  /// A button: a light box with a dark caption; `onClick` runs on a click or
-  /// on OK while it is selected.
+                       Color color = Color::White(), bool bold = false);
+  /// The look's picture `path` on `go`, kept to its aspect ratio; without
+  /// the picture, `fallback` (nothing at all when its alpha is 0).
+  static Image* AddPicture(GameObject* go, const std::string& path,
+                           Color fallback = Color::Clear());
+  /// The look's panel, 9-sliced over `go`.
+  static Image* AddPanel(GameObject* go);
+  /// A button: the look's cloth patch with a bold caption, its selected
+  /// picture (or the warm tint) showing where the selection is; `onClick`
+  /// runs on a click or on OK while it is selected.
   static Button* AddButton(const std::string& name, Transform* parent, Vec2 anchorMin,
                            Vec2 anchorMax, const std::string& caption, int fontSize,
                            std::function<void()> onClick);
