@@ -101,10 +101,28 @@ void GameStoryManager::ShowEndingStory() {
   if (GameData) GameData->UpdateEndingWasInterrupted(true);
   if (PopupInfo* popup = PopupPreClosingStory.get()) {
     popup->Show();
-    if (popup->CloseButton) Helper::SetSelectSelectable(popup->CloseButton.get());
+    if (popup->CloseButton) {
+      Helper::SetSelectSelectable(popup->CloseButton.get());
+      if (Helper::IsAndroidTv() && gameObject()->activeInHierarchy())
+        StartTask(SelectNoticeAtEndOfFrame());
+    }
   } else {
     ShowClosingStory();
   }
+}
+
+engine::Task GameStoryManager::SelectNoticeAtEndOfFrame() {
+  co_await engine::WaitForEndOfFrame{};
+  PopupInfo* popup = PopupPreClosingStory.get();
+  if (popup && popup->CloseButton && popup->IsPopupActive())
+    Helper::SetSelectSelectable(popup->CloseButton.get());
+}
+
+bool GameStoryManager::IsEndingOnScreen() const {
+  const PopupInfo* notice = PopupPreClosingStory.get();
+  if (notice && notice->IsPopupActive()) return true;
+  const ::Velmo::PopupStory* story = PopupClosingStory.get();
+  return story && story->IsShown();
 }
 
 void GameStoryManager::ShowClosingStory() {
@@ -131,8 +149,12 @@ void GameStoryManager::EndingStoryFinished() {
   if (!status) return;
   if (status->GetCurrentScreen() == Screens::MainMenu)
     status->SetPlayButtonSelected();
-  else if (status->GetCurrentScreen() == Screens::MainGame)
+  else if (status->GetCurrentScreen() == Screens::MainGame && status->GetGameOverStatus())
     status->ShowGameOverPopup();
+  else if (status->GetCurrentScreen() == Screens::MainGame)
+    // Only a jumpscare's ending stands in for the game-over popup; a run
+    // that is still on goes on.
+    engine::Log::Warning("The ending closed over a run in play; the run goes on");
 }
 
 }  // namespace Velmo

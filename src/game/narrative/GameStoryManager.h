@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Task.h"
 #include "game/gameplay/progress/IGameStory.h"
 
 #include <string>
@@ -48,6 +49,7 @@ class GameStoryManager : public engine::Behaviour, public IGameStory {
   bool GetEndingHasBeenUnlocked() const override { return EndingHasBeenUnlocked; }
   bool GetEndingHasBeenShown() const override { return EndingHasBeenShown; }
   void ShowEndingStory() override;
+  bool IsEndingOnScreen() const override;
   void ShowBridgingStoryPopup(int numOfObtainedDolls) override;
   void CheckEndingUnlocked() override { CheckEndingUnlockStatus(); }
 
@@ -69,6 +71,9 @@ class GameStoryManager : public engine::Behaviour, public IGameStory {
 
  private:
   bool OwnsEveryDoll() const;
+  /// The notice's close button takes the remote once the frame's other
+  /// selections are made (at start-up the main menu selects Play).
+  engine::Task SelectNoticeAtEndOfFrame();
   int ObtainedCount() const;
 };
 
