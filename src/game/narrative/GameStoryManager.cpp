@@ -101,21 +101,10 @@ void GameStoryManager::ShowEndingStory() {
   if (GameData) GameData->UpdateEndingWasInterrupted(true);
   if (PopupInfo* popup = PopupPreClosingStory.get()) {
     popup->Show();
-    if (popup->CloseButton) {
-      Helper::SetSelectSelectable(popup->CloseButton.get());
-      if (Helper::IsAndroidTv() && gameObject()->activeInHierarchy())
-        StartTask(SelectNoticeAtEndOfFrame());
-    }
+    if (popup->CloseButton) Helper::SetSelectSelectable(popup->CloseButton.get());
   } else {
     ShowClosingStory();
   }
-}
-
-engine::Task GameStoryManager::SelectNoticeAtEndOfFrame() {
-  co_await engine::WaitForEndOfFrame{};
-  PopupInfo* popup = PopupPreClosingStory.get();
-  if (popup && popup->CloseButton && popup->IsPopupActive())
-    Helper::SetSelectSelectable(popup->CloseButton.get());
 }
 
 bool GameStoryManager::IsEndingOnScreen() const {

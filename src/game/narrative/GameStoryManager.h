@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Task.h"
 #include "game/gameplay/progress/IGameStory.h"
 
 #include <string>
@@ -71,9 +70,6 @@ class GameStoryManager : public engine::Behaviour, public IGameStory {
 
  private:
   bool OwnsEveryDoll() const;
-  /// The notice's close button takes the remote once the frame's other
-  /// selections are made (at start-up the main menu selects Play).
-  engine::Task SelectNoticeAtEndOfFrame();
   int ObtainedCount() const;
 };
 

@@ -188,14 +188,16 @@ TEST_F(RemoteTest, AfterTheClueOkPicksAPartAndTheFirstOkOfThePauseKeepsTheRun) {
   )");
 }
 
-/// Picks wrong parts until the anger bar is full.
-void LoseTheRun(GameRun& run) {
+/// Picks wrong parts until the anger bar is full, the remote held by
+/// `selected` when one is given.
+void LoseTheRun(GameRun& run, engine::GameObject* selected = nullptr) {
   for (int tries = 0; tries < 20 && !run.State().GameOver; ++tries) {
     const GameState s = run.State();
     std::string wrong;
     for (const std::string& part : s.OfferedParts)
       if (part != s.WantedPart) wrong = part;
     ASSERT_FALSE(wrong.empty()) << Describe(s);
+    if (selected) Velmo::NavigationHelper::CurrentEventSystem()->SetSelectedGameObject(selected);
     run.Play("tap @PartButton" + wrong + "\nwait 15\n");
   }
   ASSERT_TRUE(run.State().GameOver) << Describe(run.State());
@@ -205,13 +207,14 @@ TEST_F(RemoteTest, NoPartCanBePickedWhileTheRunIsOver) {
   GameRun run(dir, 1, false, TV);
   run.Play(START_WITH_THE_REMOTE);
   const std::string wanted = run.State().WantedPart;
-  LoseTheRun(run);
+  engine::GameObject* button = engine::World::Current().Find("PartButton" + wanted);
+  ASSERT_NE(button, nullptr);
+  // The remote on the wanted part as the bar fills.
+  LoseTheRun(run, button);
   const std::vector<std::string> offered = run.State().OfferedParts;
   // The row is only shrunk; the remote does not stay on it.
   EXPECT_EQ(run.State().Selected.rfind("PartButton", 0), std::string::npos) << run.State().Selected;
   // Even when a part button holds the remote, OK picks nothing.
-  engine::GameObject* button = engine::World::Current().Find("PartButton" + wanted);
-  ASSERT_NE(button, nullptr);
   Velmo::NavigationHelper::CurrentEventSystem()->SetSelectedGameObject(button);
   run.Play(R"(
     press OK

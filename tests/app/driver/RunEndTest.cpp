@@ -216,6 +216,20 @@ TEST_F(RunEndTest, ARunLeftDuringTheConnectivityCheckOpensNothingInTheNextRun) {
     expect popupcount == 0
     expect input == true
   )");
+  // Left once the check has answered, with its notice still up: the
+  // notice's button opens no game-over popup over the main menu.
+  engine::Settings::Get().Set(Velmo::Const::KEY_CONNECTIVITY_CHECK_URL, "http://127.0.0.1:9");
+  LoseTheRun(run);
+  run.Play("wait until popups == PopupInfo within 900\nwait 40\n");
+  Flow()->ToMainMenu();
+  run.Play(R"(
+    press Escape
+    wait until shown == 0 within 120
+    wait 60
+    expect screen == MainMenu
+    expect gameover == false
+    expect popupcount == 0
+  )");
 }
 
 TEST_F(RunEndTest, AReviveGivesBackTheFramingTheCameraHadBeforeItShook) {
