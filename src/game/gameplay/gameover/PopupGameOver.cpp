@@ -151,14 +151,14 @@ void PopupGameOver::StopConnectionCheck() {
 
 void PopupGameOver::GameOverAdIsDone() {
   engine::Log::Warning("game over ad is done");
+  GameStatusManager* status = GameStatus.get();
+  if (status) status->UpdateVolume();
   // A late answer (an advertisement closed, a notice's button) for a run
   // that has already been left opens nothing over the next one.
-  if (GameStatusManager* status = GameStatus.get(); status && !status->GetGameOverStatus()) {
+  if (status && !status->GetGameOverStatus()) {
     engine::Log::Warning("No game over in progress; the game-over popup stays closed");
-    status->UpdateVolume();
     return;
   }
-  if (GameStatusManager* status = GameStatus.get()) status->UpdateVolume();
   CopyHasRevived();
   EnableButtons();
   if (!_isActive) ActivatePopup();
