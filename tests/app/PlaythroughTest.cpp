@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <regex>
@@ -229,6 +230,61 @@ TEST(PlaythroughTest, WithTheRemoteOnly) {
   EXPECT_NE(played.summary.find("ending seen"), std::string::npos) << played.summary;
   ASSERT_TRUE(played.user);
   ExpectFinishedGame(*played.user);
+}
+
+/// Rewrites the stored user record, as the game's own store and cipher
+/// write it.
+bool RewriteUser(const fs::path& dataDir, const std::function<void(Velmo::UserData&)>& change) {
+  const Stored stored = ReadStore(dataDir);
+  if (!stored.user) return false;
+  Velmo::UserData user = *stored.user;
+  change(user);
+  auto text = Velmo::Encryption::Encrypt(engine::json::Write(user));
+  if (!text) return false;
+  engine::KeyValueStore store(dataDir);
+  return store.SetString("User", text.Value()) && store.Save().Ok;
+}
+
+TEST(PlaythroughTest, WithTheRemoteFromASaveWhoseEndingIsPendingAtStartUp) {
+  const fs::path dir = FreshDir("tv-ending");
+  // A real first launch (consent, opening story, tutorial, a doll), then the
+  // collection completed in the store: the ending waits for the next start.
+  const Child first = Start(dir, {"--seed", "3", "--autoplay-goal", "1"}, "first");
+  ASSERT_EQ(Wait(first), 0) << "the run's output is in " << first.out;
+  ASSERT_TRUE(RewriteUser(dir, [](Velmo::UserData& user) {
+    user.ObtainedDollsId = std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6};
+    user.EndingHasBeenUnlocked = true;
+    user.EndingHasBeenShown = false;
+    // Each doll was a finished one.
+    user.TotalMeritPoint = std::max(user.TotalMeritPoint, 7);
+    user.TotalPartCount = std::max(user.TotalPartCount, 3 * user.TotalMeritPoint);
+  }));
+
+  // The next start opens on the ending; the remote reads it to its end and
+  // nothing is played under it.
+  const Child child = Start(dir, {"--seed", "7", "--tv"}, "tv");
+  const int status = Wait(child);
+  const std::string summary = Summary(child.out);
+  ASSERT_EQ(status, 0) << summary << "; the run's output is in " << child.out;
+  EXPECT_NE(summary.find("collection 7/7"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("ending seen"), std::string::npos) << summary;
+  EXPECT_EQ(Figure(summary, "dolls"), 0) << summary;
+  EXPECT_EQ(Figure(summary, "game overs"), 0) << summary;
+  // From the moment the ending shows, every control it needs is in reach.
+  const std::string log = ReadText(child.out);
+  const auto ending = log.find("pre ending story pop-up here");
+  ASSERT_NE(ending, std::string::npos) << "the run's output is in " << child.out;
+  EXPECT_EQ(log.find("the remote cannot reach", ending), std::string::npos)
+      << "the run's output is in " << child.out;
+  const Stored stored = ReadStore(dir);
+  ASSERT_TRUE(stored.user) << stored.problem;
+  ExpectFinishedGame(*stored.user);
+  EXPECT_EQ(stored.user->GameOverCounter, 0);
+  if (!HasFailure()) {
+    fs::remove_all(dir);
+    fs::remove(first.out);
+    fs::remove(child.out);
+  }
 }
 
 TEST(PlaythroughTest, KilledAtRandomMomentsAndRestartedUntilItFinishes) {

@@ -4,6 +4,15 @@
 
 namespace engine {
 
+Platform::Platform() {
+  // Whoever raises them (the event pump, a test), the platform knows where
+  // the player is.
+  focusLost.AddPersistentListener([this] { _unfocused = true; });
+  focusGained.AddPersistentListener([this] { _unfocused = false; });
+  enteredBackground.AddPersistentListener([this] { _inBackground = true; });
+  enteredForeground.AddPersistentListener([this] { _inBackground = false; });
+}
+
 Platform* Platform::Current() {
   return Engine::HasCurrent() ? Engine::Current().GetSystem<Platform>() : nullptr;
 }

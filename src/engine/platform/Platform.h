@@ -14,8 +14,14 @@ namespace engine {
 /// The game pauses itself on `focusLost` and `enteredBackground`.
 class Platform : public System {
  public:
+  Platform();
+
   /// The installed platform of the current engine, or null.
   static Platform* Current();
+
+  /// The player is away: the window has lost focus, or the application is
+  /// in the background, by the lifecycle events raised so far.
+  bool playerAway() const { return _unfocused || _inBackground; }
 
   /// The window lost keyboard focus (or was minimised).
   Event<> focusLost;
@@ -37,6 +43,10 @@ class Platform : public System {
   /// Converts a point in window coordinates (origin top-left, y down, as
   /// pointer events report them) to screen pixels (origin bottom-left, y up).
   virtual Vec2 WindowToScreenPoint(Vec2 windowPoint) const;
+
+ private:
+  bool _unfocused = false;
+  bool _inBackground = false;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -99,6 +100,16 @@ void AudioManager::PlayOneShot(Enum::Sound sound) {
 void AudioManager::PlayOneShot(Enum::Sound sound, float newVol) {
   SetVolume(Enum::AudioSource::OneShot, newVol);
   PlayOneShot(sound);
+}
+
+void AudioManager::PlayOneShotQuieter(Enum::Sound sound, float share) {
+  const std::shared_ptr<AudioClip> clip = GetClip(sound);
+  if (!clip) {
+    engine::Log::Debug("[AudioManager] {} has no clip; nothing plays", Enum::Name(sound));
+    return;
+  }
+  if (AudioSource* source = GetChannel(Enum::AudioSource::OneShot))
+    source->PlayOneShot(clip, std::clamp(share, 0.0f, 1.0f));
 }
 
 void AudioManager::PlayOneShotInterrupt(Enum::Sound sound) {

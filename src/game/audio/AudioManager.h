@@ -55,6 +55,9 @@ class AudioManager : public engine::Behaviour {
   /// Sets the one-shot channel's volume to `newVol` (it stays so), then plays
   /// as above.
   void PlayOneShot(Enum::Sound sound, float newVol);
+  /// Plays the clip once on the one-shot channel at `share` (0 to 1) of the
+  /// channel's volume, which stays as it is for every other sound.
+  void PlayOneShotQuieter(Enum::Sound sound, float share);
   /// Stops everything on the one-shot channel, then plays the clip once.
   void PlayOneShotInterrupt(Enum::Sound sound);
 

@@ -96,7 +96,12 @@ void EventSystemPreserver::Release() {
     scene->SelectPauseButton();
   }
   if (scene->CurrentScreen() != ISelectionPreserverScene::SCREEN_MAIN_MENU) return;
-  if (IsActive(scene->PreClosingStoryCloseButton())) {
+  // The notice before the ending gives way to the ending's pages: the
+  // remote stays on them, not on Play under the story.
+  if (IsActive(scene->StoryOnScreenButton())) {
+    engine::Log::Warning("In the main menu, a story is open");
+    Helper::SetSelectSelectable(scene->StoryOnScreenButton());
+  } else if (IsActive(scene->PreClosingStoryCloseButton())) {
     engine::Log::Warning("In the main menu, pre-closing story popup is open");
     Helper::SetSelectSelectable(scene->PreClosingStoryCloseButton());
   } else {

@@ -31,6 +31,10 @@ class ISelectionPreserverScene {
   virtual engine::Selectable* NewDollPopupCloseButton() const = 0;
   virtual engine::Selectable* PreClosingStoryCloseButton() const = 0;
   virtual engine::Selectable* PlayButton() const = 0;
+  /// The next-page button of a paged story (the opening or the closing one)
+  /// on screen, which the remote must keep over the menu under it; null
+  /// when no story shows.
+  virtual engine::Selectable* StoryOnScreenButton() const { return nullptr; }
   /// The flow controller's default selection in the main game.
   virtual void SelectPauseButton() = 0;
 

@@ -107,6 +107,13 @@ void GameStoryManager::ShowEndingStory() {
   }
 }
 
+bool GameStoryManager::IsEndingOnScreen() const {
+  const PopupInfo* notice = PopupPreClosingStory.get();
+  if (notice && notice->IsPopupActive()) return true;
+  const ::Velmo::PopupStory* story = PopupClosingStory.get();
+  return story && story->IsShown();
+}
+
 void GameStoryManager::ShowClosingStory() {
   if (::Velmo::PopupStory* story = PopupClosingStory.get())
     story->Show();
@@ -131,8 +138,12 @@ void GameStoryManager::EndingStoryFinished() {
   if (!status) return;
   if (status->GetCurrentScreen() == Screens::MainMenu)
     status->SetPlayButtonSelected();
-  else if (status->GetCurrentScreen() == Screens::MainGame)
+  else if (status->GetCurrentScreen() == Screens::MainGame && status->GetGameOverStatus())
     status->ShowGameOverPopup();
+  else if (status->GetCurrentScreen() == Screens::MainGame)
+    // Only a jumpscare's ending stands in for the game-over popup; a run
+    // that is still on goes on.
+    engine::Log::Warning("The ending closed over a run in play; the run goes on");
 }
 
 }  // namespace Velmo

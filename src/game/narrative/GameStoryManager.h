@@ -48,6 +48,7 @@ class GameStoryManager : public engine::Behaviour, public IGameStory {
   bool GetEndingHasBeenUnlocked() const override { return EndingHasBeenUnlocked; }
   bool GetEndingHasBeenShown() const override { return EndingHasBeenShown; }
   void ShowEndingStory() override;
+  bool IsEndingOnScreen() const override;
   void ShowBridgingStoryPopup(int numOfObtainedDolls) override;
   void CheckEndingUnlocked() override { CheckEndingUnlockStatus(); }
 

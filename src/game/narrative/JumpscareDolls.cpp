@@ -53,9 +53,9 @@ void JumpscareDolls::PlaySfx(int sfxIndex) {
   const auto sound =
       static_cast<Enum::Sound>(static_cast<int>(Enum::Sound::JumpscareAlteredMimicSFX) + sfxIndex);
   if (GameOptions::ReduceJumpscares()) {
-    // The channel keeps this level until the popup restores the volumes.
-    const float sfx = GameData ? GameData->GetSfxVolume() / 100.0f : 1.0f;
-    hub->Audio->PlayOneShot(sound, sfx * ReducedStingVolume);
+    // Quieter by itself: the channel, and every effect after the sting,
+    // keeps the player's volume.
+    hub->Audio->PlayOneShotQuieter(sound, ReducedStingVolume);
   } else {
     hub->Audio->PlayOneShot(sound);
   }

@@ -29,12 +29,12 @@ class JumpscareDolls : public engine::Behaviour {
   std::string ReducedAnimClip;
   engine::Ref<::Velmo::CameraZoom> CameraZoom;
   engine::Ref<::Velmo::GameplayUI> GameplayUI;
-  /// Read for the effects volume the quieter sting is a share of.
+  /// The progress store, with the player's effects volume.
   engine::Ref<::Velmo::GameDataManager> GameData;
   /// Real seconds between the end of the clip and what follows.
   float DelayAfterFinish = 1.0f;
   /// How loud the sting is while jumpscares are reduced (0 to 1 of the
-  /// effects volume).
+  /// effects volume); the channel itself stays at the player's volume.
   float ReducedStingVolume = 0.35f;
 
   void StartJumpscareAnim();

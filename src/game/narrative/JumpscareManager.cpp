@@ -2,11 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "game/gameplay/flow/CameraZoom.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/flow/GameplayUI.h"
 #include "game/narrative/GameOptions.h"
 #include "game/narrative/JumpscareObject.h"
+#include "game/ui/navigation/NavigationHelper.h"
 
 namespace Velmo {
 
@@ -44,7 +46,14 @@ void JumpscareManager::ShowGameOverPopup() {
 }
 
 void JumpscareManager::HideDollPartButtons() {
-  if (DollPartButtons) DollPartButtons->transform()->SetLocalScale({0, 0, 0});
+  if (!DollPartButtons) return;
+  DollPartButtons->transform()->SetLocalScale({0, 0, 0});
+  // The row is only shrunk, so a remote's selection on a part would stay
+  // there, unseen; the game-over popup selects its own button.
+  if (engine::EventSystem* events = NavigationHelper::CurrentEventSystem())
+    if (engine::GameObject* selected = events->currentSelectedGameObject();
+        selected && selected->transform()->IsChildOf(DollPartButtons->transform()))
+      events->SetSelectedGameObject(nullptr);
 }
 
 void JumpscareManager::ShowDollPartButtons() {

@@ -612,15 +612,19 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
     shelf->LockedPlace = locked;
     manager->GalleryShelves.emplace_back(shelf);
   }
-  // The achievements and the leaderboard, beside the back button.
+  // The achievements and the leaderboard in the bottom corners, inside the
+  // band a television may crop (5 % of each side, of a phone's wider screen
+  // too) and clear of the name plates of the shelves above.
   Ref<GameAchievementManager> ach(achievements);
+  constexpr Vec2 CORNER_BUTTON{340, 100};
+  constexpr float CORNER_X = 130 + CORNER_BUTTON.x / 2, CORNER_Y = 70 + CORNER_BUTTON.y / 2;
   engine::Button* achievementButton =
-      ClothButton("AchievementButton", gallery, {0, 0}, {250, 90}, {380, 100}, "",
+      ClothButton("AchievementButton", gallery, {0, 0}, {CORNER_X, CORNER_Y}, CORNER_BUTTON, "",
                   "Gallery/Achievements", 0, false, [ach] {
                     if (ach) ach->ShowAchievement();
                   });
   engine::Button* leaderboardButton =
-      ClothButton("LeaderboardButton", gallery, {1, 0}, {-250, 90}, {380, 100}, "",
+      ClothButton("LeaderboardButton", gallery, {1, 0}, {-CORNER_X, CORNER_Y}, CORNER_BUTTON, "",
                   "Gallery/Leaderboard", 0, false, [ach] {
                     if (ach) ach->ShowLeaderboard();
                   });

@@ -113,7 +113,9 @@ void PopupStory::Close() {
   if (Background) Background->SetActive(false);
   if (Content) Content->SetActive(false);
   ::Velmo::GameStatusManager* status = GameStatus.get();
-  if (status)
+  // After a jumpscare the run is still over: the game-over popup follows,
+  // and the gate stays off for it as for any game over.
+  if (status && !status->GetGameOverStatus())
     if (PauseButton* pause = status->GetPauseButton()) pause->IsOn = true;
   if (MyStoryType == StoryType::Opening) {
     if (status) status->ShowTutorial();

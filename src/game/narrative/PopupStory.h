@@ -56,7 +56,7 @@ class PopupStory : public engine::Behaviour, public IOpeningStory {
   void PrevButtonClicked();
   void StoryContentHasAppeared() { ButtonsAreActive = true; }
   void StoryContentHasFinishedTransitioning() { ButtonsAreActive = true; }
-  bool IsShown() const;
+  bool IsShown() const override;
   /// The backdrop at once, before the first frame (the first run's opening).
   void ShowBackground();
 

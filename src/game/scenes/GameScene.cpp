@@ -67,6 +67,9 @@
 #include "game/ui/widgets/VolSlider.h"
 #include "game/ui/widgets/VolText.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Velmo {
 
 namespace {
@@ -395,6 +398,32 @@ GameObject* BuildOptions(Scene& s, GameScreen* screen) {
   return canvas;
 }
 
+/// The remote walks the options as they stand, one column from the top row
+/// to the bottom one, with the back button above the first. The rows come
+/// from several builders (the volumes here, the comfort switches, the help
+/// and privacy buttons), so the column is linked once they are all in.
+/// Left and right stay free: on a slider they change the volume.
+void LinkOptionsRemote(GameObject* options) {
+  Transform* panel = options ? options->transform()->Find("Panel") : nullptr;
+  Transform* backTransform = options ? options->transform()->Find("BackButton") : nullptr;
+  engine::Selectable* back =
+      backTransform ? backTransform->GetComponent<engine::Selectable>() : nullptr;
+  if (!panel) return;
+  std::vector<engine::Selectable*> column =
+      panel->gameObject()->GetComponentsInChildren<engine::Selectable>(true);
+  std::stable_sort(column.begin(), column.end(), [](engine::Selectable* a, engine::Selectable* b) {
+    return a->transform()->position().y > b->transform()->position().y;
+  });
+  for (size_t i = 0; i < column.size(); ++i) {
+    engine::Selectable* up = i > 0 ? column[i - 1] : back;
+    engine::Selectable* down = i + 1 < column.size() ? column[i + 1] : nullptr;
+    column[i]->SetNavigation(engine::Navigation::ExplicitNavigation(up, down, nullptr, nullptr));
+  }
+  if (back && !column.empty())
+    back->SetNavigation(
+        engine::Navigation::ExplicitNavigation(nullptr, column.front(), nullptr, column.front()));
+}
+
 SewEffect* BuildEffect(Scene& s, Transform* parent, const std::string& name, const std::string& art,
                        engine::Color tint, std::string_view caption) {
   GameObject* go = Stretched(name, parent);
@@ -506,11 +535,13 @@ GameObject* BuildGameplay(Scene& s) {
   clue->SetNavigation(engine::Navigation::ExplicitNavigation(pause, nullptr, nullptr, sew));
   sew->SetNavigation(engine::Navigation::ExplicitNavigation(pause, nullptr, clue, nullptr));
 
-  // The pause popup: resume is the button Back presses.
+  // The pause popup: resume is the button Back presses. Leaving loses the
+  // run, so the question is laid out reversed, as the exit question is: a
+  // remote starts on resume, and a second OK never ends the run.
   if (GameObject* popupGo = engine::Resources::Instantiate("Popup/PopupSelection", s.popupCanvas)) {
     popupGo->SetName("PopupPause");
     if (auto* popup = popupGo->GetComponent<PopupSelection>()) {
-      popup->SetDefault()->SetPhraseKey("Pause");
+      popup->SetDefault()->SetPhraseKey("Pause")->SetReverse(true);
       popup->SetRejectText(Phrase::Get("Popup/Resume"));
       popup->SetConfirmText(Phrase::Get("Popup/MainMenu"));
       popup->SetRejectListener([pauseRef] {
@@ -529,8 +560,11 @@ GameObject* BuildGameplay(Scene& s) {
       popup->SetDefault();
       clueButton->PopupClue = popup;
       if (popup->CloseButton) {
-        popup->CloseButton->onClick.AddPersistentListener(
-            On(s.status, [](GameStatusManager& g) { g.UnPause(); }));
+        // The clue read, the remote waits on the parts, not on pause.
+        popup->CloseButton->onClick.AddPersistentListener(On(s.status, [](GameStatusManager& g) {
+          g.UnPause();
+          g.SelectOfferedPart();
+        }));
         s.status->CluePopupCloseButton = popup->CloseButton->gameObject();
         s.pause->PopupClueCloseButton = popup->CloseButton->gameObject();
       }
@@ -748,6 +782,8 @@ bool BuildGameScene(std::string* error) {
                    s.popupCanvas->gameObject(),
                    optionsPanel ? optionsPanel->gameObject() : nullptr});
   }
+
+  LinkOptionsRemote(options);
 
   // The scene opens on the main menu.
   mainGame->SetActive(false);

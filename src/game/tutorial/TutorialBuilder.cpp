@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Const.h"
+#include "game/core/Helper.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/difficulty/GamePointManager.h"
 #include "game/gameplay/flow/GameManager.h"
@@ -256,6 +257,16 @@ void AddHelpButton(const TutorialScene& s, PopupTutorial* help) {
                   "ui/PopupButtonGrey", "Help/Open", 0, false, [popup] {
                     if (popup) popup->Show();
                   });
+  // Closed, the pages give the remote back to the button that opened them
+  // (they take it for their own buttons as they open, before the options'
+  // selection could be remembered).
+  Ref<engine::Button> opener(button);
+  for (engine::Button* done : {help->BackButton.get(), help->FinishButton.get()})
+    if (done)
+      done->onClick.AddPersistentListener([opener] {
+        if (opener && opener->gameObject()->activeInHierarchy())
+          Helper::SetSelectSelectable(opener.get());
+      });
   // The remote reaches it below the last slider.
   std::vector<VolSlider*> sliders = panel->GetComponentsInChildren<VolSlider>(true);
   engine::Slider* last = nullptr;

@@ -7,7 +7,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/io/Resources.h"
+#include "engine/platform/Screen.h"
 #include "engine/runtime/Runtime.h"
+#include "game/core/Const.h"
 #include "game/core/Singleton.h"
 #include "game/data/DataSelf.h"
 #include "game/scenes/GameScene.h"
@@ -22,6 +24,16 @@
 
 namespace app::test {
 
+/// The device a launch plays on.
+struct GameRunDevice {
+  /// A television: the remote only, as `--tv` (set before the scene is
+  /// built, so its navigation is the television's).
+  bool tv = false;
+  /// The screen in pixels; 0 keeps the headless default.
+  int width = 0;
+  int height = 0;
+};
+
 /// One launch of the whole game, headless, on a stepped clock: start-up,
 /// the game scene, and input only through scripts. Launches made one after
 /// the other on the same data directory are restarts.
@@ -31,17 +43,20 @@ class GameRun {
 
   /// A returning player by default: the first-run story and tutorial have
   /// been seen, so the game opens on the main menu.
-  explicit GameRun(const std::filesystem::path& dataDir, uint64_t seed = 1, bool firstRun = false) {
+  explicit GameRun(const std::filesystem::path& dataDir, uint64_t seed = 1, bool firstRun = false,
+                   const GameRunDevice& device = {}) {
     Velmo::Singleton<>::ResetQuittingForNewRun();
     Velmo::PopupBase::ResetForNewRun();
     engine::Settings::Get().ResetOverrides();
     engine::Settings::Get().Set("app.data_dir", dataDir.string());
+    if (device.tv) engine::Settings::Get().Set(Velmo::Const::KEY_TV, "true");
     engine::Random::Seed(seed);
     _engine = std::make_unique<engine::Engine>(std::make_unique<engine::ManualClock>());
     engine::runtime::RuntimeOptions options;
     options.headless = true;
     options.dataDirectory = dataDir;
     engine::runtime::Install(*_engine, options);
+    if (device.width > 0 && device.height > 0) engine::Screen::SetSize(device.width, device.height);
     Velmo::RegisterPrefabs();
     Velmo::RegisterScenes(_engine->scenes());
     Velmo::StartUpServices();
@@ -62,6 +77,7 @@ class GameRun {
     Velmo::Singleton<>::ResetQuittingForNewRun();
     engine::Resources::Reset();
     engine::Settings::Get().ResetOverrides();
+    engine::Screen::SetSize(engine::Screen::DESIGN_WIDTH, engine::Screen::DESIGN_HEIGHT);
   }
 
   GameRun(const GameRun&) = delete;

@@ -9,7 +9,25 @@
 namespace Velmo {
 
 void CameraShake::BeginCameraShake(float duration) {
-  StartTask(Shake(duration));
+  // A second shake starts from the framing the first one shook.
+  if (_shake.IsRunning()) {
+    StopTask(_shake);
+    transform()->SetLocalPosition(InitialPos);
+  }
+  _shake = StartTask(Shake(duration));
+}
+
+void CameraShake::StopShake() {
+  if (!_shake.IsRunning()) return;
+  StopTask(_shake);
+  _shake = {};
+  Finish();
+}
+
+void CameraShake::Finish() {
+  transform()->SetLocalPosition(InitialPos);
+  _shaking = false;
+  if (::Velmo::GameplayUI* ui = GameplayUI.get()) ui->CameraShakeIsDone();
 }
 
 engine::Task CameraShake::Shake(float duration) {
@@ -28,9 +46,7 @@ engine::Task CameraShake::Shake(float duration) {
     co_await engine::WaitForSeconds(0.05f);
     clock += 0.1f + engine::Time::deltaTime();
   }
-  self->SetLocalPosition(InitialPos);
-  _shaking = false;
-  if (::Velmo::GameplayUI* ui = GameplayUI.get()) ui->CameraShakeIsDone();
+  Finish();
 }
 
 }  // namespace Velmo

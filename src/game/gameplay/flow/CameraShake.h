@@ -22,10 +22,15 @@ class CameraShake : public engine::Behaviour {
   void BeginCameraShake(float duration);
   void SetDefaultOrthographicSize(float newSize) { DefaultOrthographicSize = newSize; }
   bool IsShaking() const { return _shaking; }
+  /// Ends a running shake at once, the camera back where it started
+  /// shaking, as if the shake had run out.
+  void StopShake();
 
  private:
   engine::Task Shake(float duration);
+  void Finish();
   bool _shaking = false;
+  engine::TaskHandle _shake;
 };
 
 }  // namespace Velmo

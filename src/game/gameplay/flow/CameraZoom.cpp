@@ -1,8 +1,10 @@
 #include "game/gameplay/flow/CameraZoom.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/flow/Camera2D.h"
+#include "game/gameplay/flow/CameraShake.h"
 #include "game/ui/motion/LerpFloat.h"
 #include "game/ui/motion/LerpTransform.h"
 
@@ -49,6 +51,11 @@ void CameraZoom::RotateUpsideDown() {
 void CameraZoom::SetCameraSizeDefault() {
   engine::Camera* camera = Camera.get();
   engine::Transform* t = CameraTransform.get();
+  // The pre-jumpscare's shake outlasts it; ended here, it puts the camera
+  // back where it stood, so what is remembered is the framing before the
+  // shake and not one shaken step of it.
+  if (t)
+    if (auto* shake = t->gameObject()->GetComponent<CameraShake>()) shake->StopShake();
   if (camera) PreviousOrtoSize = camera->orthographicSize();
   if (t) PreviousCameraPos = t->localPosition();
   if (::Velmo::Camera2D* camera2D = Camera2D.get()) camera2D->ChangeOrtoPublic();

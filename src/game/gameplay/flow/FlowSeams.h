@@ -19,6 +19,9 @@ class IGameOverPopup {
   /// No rewarded video was ready: reopen with retry and main menu.
   virtual void GameOverAdIsDone() = 0;
   virtual void DisableButtons() = 0;
+  /// The run is left before the popup opened: the connectivity check (and
+  /// whatever it would open) is dropped.
+  virtual void StopConnectionCheck() {}
 };
 
 /// What the flow controller asks of the jumpscares.
@@ -43,6 +46,7 @@ class IOpeningStory {
  public:
   virtual ~IOpeningStory() = default;
   virtual void Show() = 0;
+  virtual bool IsShown() const { return false; }
 };
 
 /// The tutorial popup (receives the stored status) and the in-game

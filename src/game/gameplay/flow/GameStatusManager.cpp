@@ -18,6 +18,7 @@
 #include "game/gameplay/difficulty/GameDifficultyManager.h"
 #include "game/gameplay/difficulty/GamePointManager.h"
 #include "game/gameplay/flow/Camera2D.h"
+#include "game/gameplay/flow/CameraShake.h"
 #include "game/gameplay/flow/CameraZoom.h"
 #include "game/gameplay/flow/FlowSeams.h"
 #include "game/gameplay/flow/GameplayUI.h"
@@ -31,6 +32,7 @@
 #include "game/gameplay/roster/GameDollsManager.h"
 #include "game/gameplay/sewing/BodyPartsManager.h"
 #include "game/gameplay/sewing/DollPart.h"
+#include "game/gameplay/sewing/DollPartButton.h"
 #include "game/gameplay/sewing/DollPartButtonPooler.h"
 #include "game/gameplay/sewing/DollPartGameplay.h"
 #include "game/gameplay/sewing/SewPointPooler.h"
@@ -38,6 +40,7 @@
 #include "game/gameplay/sewing/SewingNeedle.h"
 #include "game/ui/motion/LerpFloat.h"
 #include "game/ui/motion/LerpTransform.h"
+#include "game/ui/popup/PopupBase.h"
 
 #include <memory>
 
@@ -101,6 +104,22 @@ void GameStatusManager::ChangeScreen(Screens newScreen) {
     if (::Velmo::PauseButton* pause = PauseButton.get()) pause->IsOn = true;
     if (::Velmo::GameDollsManager* dolls = GameDollsManager.get()) dolls->ActivateFirstDoll();
   }
+}
+
+bool GameStatusManager::MenuIsCovered() const {
+  if (!PopupBase::PopupStack().empty()) return true;
+  if (auto* story = Seam<IGameStory>(GameStoryManager); story && story->IsEndingOnScreen())
+    return true;
+  auto* opening = Seam<IOpeningStory>(PopupOpeningStory);
+  return opening && opening->IsShown();
+}
+
+void GameStatusManager::MenuButtonClicked(Screens screen) {
+  if (MenuIsCovered()) {
+    engine::Log::Info("The menu is covered; {} waits", Name(screen));
+    return;
+  }
+  ChangeScreen(screen);
 }
 
 void GameStatusManager::TutorialChangeScreen() {
@@ -322,6 +341,11 @@ void GameStatusManager::MainMenuButtonClicked() {
 
 void GameStatusManager::ToMainMenu() {
   if (CurrentScreen == Screens::MainGame) {
+    // Every way out of a run gives the next one its revive, the pause
+    // popup's main menu as much as the game-over popup's.
+    HasRevived = false;
+    // A check still under way would open the game-over popup in the next run.
+    if (IGameOverPopup* popup = GameOverPopup()) popup->StopConnectionCheck();
     RestoreAfterGameOver(false);
     ResetRunCounters();
     if (::Velmo::GameDollsManager* dolls = GameDollsManager.get()) dolls->DeactivateCurrentDoll();
@@ -369,6 +393,21 @@ void GameStatusManager::SelectPauseButton() {
     if (selected && selected->activeInHierarchy()) return;
   }
   if (::Velmo::PauseButton* pause = PauseButton.get()) Select(pause->gameObject());
+}
+
+void GameStatusManager::SelectOfferedPart() {
+  if (TutorialActive() || IsGameOver) return;
+  DollManager* doll = _currentDoll.get();
+  ::Velmo::BodyPartsManager* parts = doll ? doll->GetBodyPartsManager() : nullptr;
+  if (!parts) return;
+  engine::Selectable* leftmost = nullptr;
+  for (const auto& button : parts->DollPartButtonsRef) {
+    engine::Selectable* control = button ? button->Button.get() : nullptr;
+    if (!control || !control->gameObject()->activeInHierarchy() || !button->GetDollPart()) continue;
+    if (!leftmost || control->transform()->position().x < leftmost->transform()->position().x)
+      leftmost = control;
+  }
+  if (leftmost) Helper::SetSelectSelectable(leftmost);
 }
 
 void GameStatusManager::SetPlayButtonSelected() {
@@ -477,6 +516,8 @@ void GameStatusManager::ResetCamera() {
   }
   engine::Transform* t = zoom ? zoom->transform() : (Camera ? Camera->transform() : nullptr);
   if (!t) return;
+  // A shake left running would put the camera back where it began, later.
+  if (auto* shake = t->gameObject()->GetComponent<CameraShake>()) shake->StopShake();
   t->SetLocalPosition({0, 0, -10});
   if (const float z = t->localRotation(); z != 0) {
     engine::Log::Warning("Reset camera rotation. Z is {}", z);

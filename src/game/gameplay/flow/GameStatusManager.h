@@ -84,9 +84,13 @@ class GameStatusManager : public engine::Behaviour {
 
   // Screens.
   void ChangeScreen(Screens newScreen);
-  void PlayButtonClicked() { ChangeScreen(Screens::MainGame); }
-  void GalleryButtonClicked() { ChangeScreen(Screens::Gallery); }
-  void OptionButtonClicked() { ChangeScreen(Screens::Option); }
+  /// The menu's buttons; each does nothing while a popup or a story covers
+  /// the menu (a remote's OK must not reach the menu under the ending).
+  void PlayButtonClicked() { MenuButtonClicked(Screens::MainGame); }
+  void GalleryButtonClicked() { MenuButtonClicked(Screens::Gallery); }
+  void OptionButtonClicked() { MenuButtonClicked(Screens::Option); }
+  /// A popup or a story is over the main menu.
+  bool MenuIsCovered() const;
   void TutorialChangeScreen();
 
   // Sewing.
@@ -116,6 +120,10 @@ class GameStatusManager : public engine::Behaviour {
   void SelectPauseButton();
   void SetPlayButtonSelected();
   void SetPreClosingStoryCloseButtonSelected();
+  /// After the clue: the remote goes to the part buttons on offer (the
+  /// leftmost), so the next OK picks a part rather than pausing. Nothing
+  /// while no part is offered or the tutorial leads the selection.
+  void SelectOfferedPart();
 
   void UpdateVolume();
   void SetFirstTimePlayingAndTutorialStatus(bool firstTimePlayingStatus, int tutorialStatus);
@@ -138,6 +146,7 @@ class GameStatusManager : public engine::Behaviour {
 
  private:
   engine::GameObject* ScreenRoot(Screens screen) const;
+  void MenuButtonClicked(Screens screen);
   void ResetRunCounters();
   void RestoreAfterGameOver(bool showStringLines);
   void ShowSewingPieces(bool shown, bool stringLines);

@@ -3,6 +3,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
 #include "game/gameplay/flow/GameStatusManager.h"
+#include "game/narrative/GameStoryManager.h"
+#include "game/narrative/PopupStory.h"
 #include "game/tutorial/GameTutorialManager.h"
 
 namespace Velmo {
@@ -50,6 +52,17 @@ engine::Selectable* SelectionScene::PreClosingStoryCloseButton() const {
 
 engine::Selectable* SelectionScene::PlayButton() const {
   return Status ? ControlOf(Status->PlayButton) : nullptr;
+}
+
+engine::Selectable* SelectionScene::StoryOnScreenButton() const {
+  const GameStatusManager* status = Status.get();
+  if (!status) return nullptr;
+  const auto* ending = dynamic_cast<const GameStoryManager*>(status->GameStoryManager.get());
+  const PopupStory* stories[] = {dynamic_cast<const PopupStory*>(status->PopupOpeningStory.get()),
+                                 ending ? ending->PopupClosingStory.get() : nullptr};
+  for (const PopupStory* story : stories)
+    if (story && story->IsShown() && story->NextButton) return story->NextButton.get();
+  return nullptr;
 }
 
 void SelectionScene::SelectPauseButton() {

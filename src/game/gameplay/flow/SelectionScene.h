@@ -22,6 +22,7 @@ class SelectionScene : public engine::Behaviour, public ISelectionPreserverScene
   engine::Selectable* NewDollPopupCloseButton() const override;
   engine::Selectable* PreClosingStoryCloseButton() const override;
   engine::Selectable* PlayButton() const override;
+  engine::Selectable* StoryOnScreenButton() const override;
   void SelectPauseButton() override;
   bool HasTutorial() const override;
   bool TutorialIsActive() const override;

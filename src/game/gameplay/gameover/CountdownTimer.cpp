@@ -2,12 +2,23 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Text.h"
 #include "game/core/ScreenBase.h"
 
 #include <string>
 
 namespace Velmo {
+
+namespace {
+
+bool PlayerIsAway() {
+  const engine::Platform* platform = engine::Platform::Current();
+  return platform && platform->playerAway();
+}
+
+}  // namespace
 
 void CountdownTimer::StartCountdown(int seconds, std::function<void()> callback) {
   if (!_mainRoutine) _mainRoutine = ScreenBase::GetInstance();
@@ -41,7 +52,13 @@ engine::Task CountdownTimer::Countdown(int seconds, std::function<void()> callba
     }
     if (engine::Text* text = Text.get()) text->SetText(std::to_string(remaining));
     --remaining;
-    co_await engine::WaitForSeconds(1.0f);
+    // A second of game time, not counting the frames the player was away.
+    double until = engine::Time::time() + 1.0;
+    do {
+      co_await engine::NextFrame{};
+      if (!self) co_return;
+      if (PlayerIsAway()) until += engine::Time::deltaTime();
+    } while (engine::Time::time() < until);
   }
 }
 

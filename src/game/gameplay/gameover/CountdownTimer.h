@@ -13,7 +13,9 @@ namespace Velmo {
 
 /// The on-screen seconds of the revive window. The countdown runs on another
 /// object (the scene's screen unless told otherwise), so it goes on while
-/// this label's object is hidden; its one-second steps are game time.
+/// this label's object is hidden; its one-second steps are game time, and
+/// they wait while the player is away (the window unfocused or the game in
+/// the background), so the revive is not lost to a phone call.
 class CountdownTimer : public engine::Behaviour {
  public:
   engine::Ref<engine::Text> Text;

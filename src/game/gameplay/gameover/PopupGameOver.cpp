@@ -82,7 +82,8 @@ engine::Task PopupGameOver::CheckConnection() {
   };
   TimerIsDone = false;
   auto* http = engine::runtime::HttpSystem::Current();
-  engine::net::RequestId request{};
+  engine::net::RequestId& request = _request;
+  request = {};
   if (http) {
     const std::string address =
         engine::Settings::Get().GetString(Const::KEY_CONNECTIVITY_CHECK_URL);
@@ -138,9 +139,26 @@ engine::Task PopupGameOver::CheckConnection() {
   }
 }
 
+void PopupGameOver::StopConnectionCheck() {
+  if (!checkConnectionRoutine.IsRunning()) return;
+  engine::Log::Info("The run was left; the connectivity check is dropped");
+  StopTask(checkConnectionRoutine);
+  checkConnectionRoutine = {};
+  if (auto* http = engine::runtime::HttpSystem::Current()) http->client().Cancel(_request);
+  _request = {};
+  TimerIsDone = true;
+}
+
 void PopupGameOver::GameOverAdIsDone() {
   engine::Log::Warning("game over ad is done");
-  if (GameStatusManager* status = GameStatus.get()) status->UpdateVolume();
+  GameStatusManager* status = GameStatus.get();
+  if (status) status->UpdateVolume();
+  // A late answer (an advertisement closed, a notice's button) for a run
+  // that has already been left opens nothing over the next one.
+  if (status && !status->GetGameOverStatus()) {
+    engine::Log::Warning("No game over in progress; the game-over popup stays closed");
+    return;
+  }
   CopyHasRevived();
   EnableButtons();
   if (!_isActive) ActivatePopup();

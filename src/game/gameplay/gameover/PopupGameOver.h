@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Task.h"
+#include "engine/net/HttpClient.h"
 #include "game/gameplay/flow/FlowSeams.h"
 #include "game/ui/popup/PopupBase.h"
 
@@ -49,6 +50,7 @@ class PopupGameOver : public PopupBase, public IGameOverPopup {
   void ReviveExpire() override;
   void GameOverAdIsDone() override;
   void DisableButtons() override;
+  void StopConnectionCheck() override;
 
   void SetHasRevived(bool newStatus) { HasRevived = newStatus; }
   ::Velmo::CountdownTimer* GetCountdownTimer() const;
@@ -65,6 +67,8 @@ class PopupGameOver : public PopupBase, public IGameOverPopup {
   bool CopyHasRevived();
 
   engine::TaskHandle checkConnectionRoutine;
+  /// The check's request, cancelled with the check.
+  engine::net::RequestId _request{};
   bool _isActive = false;
 };
 

@@ -17,6 +17,8 @@ class IGameStory {
   virtual bool GetEndingHasBeenUnlocked() const = 0;
   virtual bool GetEndingHasBeenShown() const = 0;
   virtual void ShowEndingStory() = 0;
+  /// The ending (its notice or the closing story) is on screen.
+  virtual bool IsEndingOnScreen() const { return false; }
   /// The story that bridges to the next doll, by the number of dolls owned.
   /// When its popups close the story manager resumes play through
   /// `GameDollsManager::ActivateNextDollAfterPopup()`.

@@ -1,12 +1,14 @@
 #include "game/gameplay/sewing/DollPartButton.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Navigation.h"
+#include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/sewing/BodyPartsManager.h"
 #include "game/gameplay/sewing/DollPart.h"
 #include "game/gameplay/sewing/SiameseBody.h"
@@ -131,7 +133,16 @@ void DollPartButton::UpdateDirection(const DirectionsStruct& directions) {
 
 void DollPartButton::DollPartButtonClicked() {
   Velmo::DollPart* part = DollPart.get();
-  if (part && part->gameObject()->activeInHierarchy()) part->DollPartClicked();
+  if (!part || !part->gameObject()->activeInHierarchy()) return;
+  // Hidden under a game over, or held by a pause, the row takes no pick:
+  // one would start sewing behind the jumpscare.
+  BodyPartsManager* manager = part->BodyPartsManager.get();
+  if (GameStatusManager* status = manager ? manager->GetGameStatus() : nullptr;
+      status && (status->GetGameOverStatus() || status->GetPause())) {
+    engine::Log::Debug("{} ignored: the run is over or paused", gameObject()->name());
+    return;
+  }
+  part->DollPartClicked();
 }
 
 void DollPartButton::ResetBridges() {

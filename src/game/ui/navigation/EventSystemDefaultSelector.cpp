@@ -4,17 +4,17 @@
 
 namespace Velmo {
 
-engine::Button* EventSystemDefaultSelector::button() {
+engine::Selectable* EventSystemDefaultSelector::control() {
   if (!_lookedUp) {
-    _button = GetComponent<engine::Button>();
+    _control = GetComponent<engine::Selectable>();
     _lookedUp = true;
   }
-  return _button.get();
+  return _control.get();
 }
 
 void EventSystemDefaultSelector::SetSelected() {
   if (!Helper::IsAndroidTv()) return;
-  engine::Button* target = button();
+  engine::Selectable* target = control();
   if (target && target->gameObject()->activeInHierarchy()) Helper::SetSelectSelectable(target);
 }
 

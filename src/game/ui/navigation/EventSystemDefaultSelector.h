@@ -1,20 +1,21 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
 
 namespace Velmo {
 
 /// Sits on a panel's or popup's default control and selects it (on a
 /// television) at the end of the frame in which the control became active.
+/// The control may be any selectable one: a button, a slider, a toggle.
 class EventSystemDefaultSelector : public engine::Behaviour {
  public:
   /// When set the selector never selects on its own; only `SetSelected` does
   /// (the selection popup calls it once its opening has finished).
   bool IsCustom = false;
 
-  /// On a television only: selects the button on this object if that button's
-  /// object is active in the hierarchy.
+  /// On a television only: selects the control on this object if that
+  /// control's object is active in the hierarchy.
   void SetSelected();
 
  protected:
@@ -22,10 +23,10 @@ class EventSystemDefaultSelector : public engine::Behaviour {
   void LateUpdate() override;
 
  private:
-  engine::Button* button();
+  engine::Selectable* control();
 
   bool _isOnEnable = false;
-  engine::Ref<engine::Button> _button;
+  engine::Ref<engine::Selectable> _control;
   bool _lookedUp = false;
 };
 
