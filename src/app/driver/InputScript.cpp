@@ -1,10 +1,10 @@
 #include "app/driver/InputScript.h"
 
 #include "app/driver/GameStateView.h"
+#include "engine/core/RegularFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -230,14 +230,14 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
 }
 
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = path + ": cannot be read";
+  std::string why;
+  const std::optional<std::string> text =
+      engine::RegularFile::Read(path, MAX_INPUT_SCRIPT_BYTES, why);
+  if (!text) {
+    error = path + ": " + why;
     return std::nullopt;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return ParseInputScript(text.str(), path, error);
+  return ParseInputScript(*text, path, error);
 }
 
 }  // namespace app
