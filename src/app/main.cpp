@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
   // progress. The demos keep no progress and take no lock.
   std::optional<engine::DataDirectoryLock> dataLock;
   if (options.demo.empty()) {
-    if (auto dir = engine::DataDirectory::Resolve(engine::Settings::Get().GetString("app.data_dir"))) {
+    if (auto dir =
+            engine::DataDirectory::Resolve(engine::Settings::Get().GetString("app.data_dir"))) {
       std::string why;
       dataLock = engine::DataDirectoryLock::Acquire(*dir, why);
       if (dataLock->status() == engine::DataDirectoryLock::Status::InUse) {

@@ -55,7 +55,7 @@ struct GameRun {
 // The game through the shell, `prefix` run first in the same shell and `launcher` in front of
 // the program; standard output and error together.
 GameRun RunGame(const std::string& args, const std::string& prefix = "",
-            const std::string& launcher = "") {
+                const std::string& launcher = "") {
   const std::string command = prefix + "exec " + launcher + GRIMSEW_BINARY + " " + args + " 2>&1";
   GameRun run;
   FILE* pipe = popen(("sh -c '" + command + "'").c_str(), "r");
@@ -76,10 +76,10 @@ void StoreReturningPlayer(const fs::path& dir) {
                               R"({"UserId":"u-1","TutorialStatus":1,"ObtainedDollsId":[],)"
                               R"("FirstTimePlaying":false})")
                               .Value());
-  store.SetString("Device", Velmo::Encryption::Encrypt(
-                                R"({"BGM":1.0,"SFX":1.0,"Language":10,"ServerToken":"",)"
-                                R"("IsConsentData":true})")
-                                .Value());
+  store.SetString(
+      "Device", Velmo::Encryption::Encrypt(R"({"BGM":1.0,"SFX":1.0,"Language":10,"ServerToken":"",)"
+                                           R"("IsConsentData":true})")
+                    .Value());
   ASSERT_TRUE(store.Save());
   ASSERT_TRUE(store.Save());
 }
@@ -91,8 +91,8 @@ TEST(DataDirectoryTest, ASecondGameOnTheSameDataDirectoryStopsAndSaysWhy) {
   const pid_t first = fork();
   ASSERT_GE(first, 0);
   if (first == 0) {
-    const std::string command = std::string("exec ") + GRIMSEW_BINARY + " " + args +
-                                " --frames 1000000 >/dev/null 2>&1";
+    const std::string command =
+        std::string("exec ") + GRIMSEW_BINARY + " " + args + " --frames 1000000 >/dev/null 2>&1";
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -133,7 +133,8 @@ TEST(DataDirectoryTest, FailedSavesTellThePlayerOnceAndTheRunDoesNotClaimSuccess
   const fs::path main = dir / engine::KeyValueStore::DEFAULT_FILE_NAME;
   const fs::path backup = dir / (std::string(engine::KeyValueStore::DEFAULT_FILE_NAME) + ".bak");
   const std::string mainBefore = ReadAll(main), backupBefore = ReadAll(backup);
-  const std::string args = "--headless --log-level info --seed 4 --data-dir " + dir.string() + OFFLINE;
+  const std::string args =
+      "--headless --log-level info --seed 4 --data-dir " + dir.string() + OFFLINE;
 
   // The login's save fails: at the main menu the notice is on screen, and it closes.
   const fs::path script = dir.parent_path() / ("grimsew-full-" + std::to_string(getpid()) + ".txt");
@@ -182,9 +183,10 @@ TEST(DataDirectoryTest, SettingsAndInputScriptsMustBeSmallRegularFiles) {
     out << std::string(5 * 1024 * 1024, '#');
   }
   const std::string cases[] = {
-      "--settings /dev/zero", "--input-script /dev/zero", "--settings " + fifo.string(),
-      "--input-script " + fifo.string(), "--settings " + huge.string(),
-      "--input-script " + huge.string(), "--settings " + dir.string(),
+      "--settings /dev/zero",        "--input-script /dev/zero",
+      "--settings " + fifo.string(), "--input-script " + fifo.string(),
+      "--settings " + huge.string(), "--input-script " + huge.string(),
+      "--settings " + dir.string(),
   };
   for (const std::string& c : cases) {
     SCOPED_TRACE(c);

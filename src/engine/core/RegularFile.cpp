@@ -24,7 +24,7 @@ std::string Verdict(const struct stat& info, std::uintmax_t maxBytes) {
 }  // namespace
 
 std::string RegularFile::Check(const std::filesystem::path& path, std::uintmax_t maxBytes) {
-  struct stat info{};
+  struct stat info {};
   if (::stat(path.c_str(), &info) != 0)
     return errno == ENOENT ? std::string("does not exist") : ErrnoText(errno);
   return Verdict(info, maxBytes);
@@ -41,7 +41,7 @@ std::optional<std::string> RegularFile::Read(const std::filesystem::path& path,
     error = "cannot be opened: " + ErrnoText(errno);
     return std::nullopt;
   }
-  struct stat info{};
+  struct stat info {};
   if (::fstat(fd, &info) != 0) {
     error = "cannot be examined: " + ErrnoText(errno);
     ::close(fd);

@@ -18,8 +18,8 @@ class RegularFile {
 
   /// The whole file; none, with the reason in `error`, when `Check` would refuse it or reading
   /// fails. A file that grows past `maxBytes` while it is read is refused too.
-  static std::optional<std::string> Read(const std::filesystem::path& path,
-                                         std::uintmax_t maxBytes, std::string& error);
+  static std::optional<std::string> Read(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                                         std::string& error);
 };
 
 }  // namespace engine

@@ -146,8 +146,7 @@ class PlayerPrefManager : public engine::Behaviour {
   /// or already holds it, in memory (the caller saves); returns that key.
   std::string KeepUnreadable(const std::string& key, const std::string& stored);
   /// As `KeepUnreadable`, under "<key><suffix>", ".2" and so on.
-  std::string KeepAside(const std::string& key, const std::string& stored,
-                        std::string_view suffix);
+  std::string KeepAside(const std::string& key, const std::string& stored, std::string_view suffix);
   /// A key the store file held more than once: the latest of its values
   /// that deciphers goes under the key, every other one is kept aside
   /// (unreadable ones as unreadable). None when no value reads.

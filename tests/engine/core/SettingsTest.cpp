@@ -67,8 +67,8 @@ TEST_F(SettingsTest, OnlySmallRegularFilesAreRead) {
     std::ofstream out(huge);
     out << "{\"test.layer\": \"" << std::string(engine::Settings::MAX_FILE_BYTES, 'x') << "\"}";
   }
-  for (const std::string& path : {fifo.string(), std::string("/dev/zero"), dir.string(),
-                                 huge.string()}) {
+  for (const std::string& path :
+       {fifo.string(), std::string("/dev/null"), dir.string(), huge.string()}) {
     SCOPED_TRACE(path);
     testing_support::LogCapture log;
     EXPECT_FALSE(s.LoadFile(path));

@@ -333,7 +333,8 @@ std::string StoreFileWith(const std::string& entries) {
 TEST_F(KeyValueStoreTest, ADirectoryLeftAtATemporaryNameIsMovedAsideAndSavesGoOn) {
   SaveTwoGenerations();
   for (const char* suffix : {".tmp", ".bak.tmp"}) {
-    const fs::path occupant = _dir.Path() / (std::string(KeyValueStore::DEFAULT_FILE_NAME) + suffix);
+    const fs::path occupant =
+        _dir.Path() / (std::string(KeyValueStore::DEFAULT_FILE_NAME) + suffix);
     fs::create_directory(occupant);
     WriteAll(occupant / "occupant", "kept");
   }
@@ -347,7 +348,8 @@ TEST_F(KeyValueStoreTest, ADirectoryLeftAtATemporaryNameIsMovedAsideAndSavesGoOn
   EXPECT_EQ(store.GetBackupString("User"), "generation 3");
 
   for (const char* name : {".tmp", ".bak.tmp"}) {
-    const auto aside = MovedAside(_dir.Path(), std::string(KeyValueStore::DEFAULT_FILE_NAME) + name);
+    const auto aside =
+        MovedAside(_dir.Path(), std::string(KeyValueStore::DEFAULT_FILE_NAME) + name);
     ASSERT_EQ(aside.size(), 1u) << name;
     EXPECT_EQ(ReadAll(aside[0] / "occupant"), "kept");
   }
@@ -367,9 +369,10 @@ TEST_F(KeyValueStoreTest, TheNumberOfEntriesIsCappedLikeTheSize) {
     KeyValueStore store(_dir.Path());
     EXPECT_EQ(store.LoadedFrom(), KeyValueLoadSource::Backup);
     EXPECT_EQ(store.GetString("User"), "generation 1");
-    EXPECT_EQ(_log.Count(engine::LogLevel::Warning,
-                         "has more than " + std::to_string(KeyValueStore::MAX_ENTRIES) + " entries"),
-              2);  // read, then moved aside
+    EXPECT_EQ(
+        _log.Count(engine::LogLevel::Warning,
+                   "has more than " + std::to_string(KeyValueStore::MAX_ENTRIES) + " entries"),
+        2);  // read, then moved aside
     const auto aside = MovedAside(_dir.Path(), KeyValueStore::DEFAULT_FILE_NAME);
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadAll(aside[0]), crowded);
@@ -400,14 +403,16 @@ TEST_F(KeyValueStoreTest, AReadOnlyOpenChangesNothingOnDisk) {
     const char* user;
   };
   const Case cases[] = {
-      {"leftovers", [](KeyValueStoreTest& t) {
+      {"leftovers",
+       [](KeyValueStoreTest& t) {
          WriteAll(t._dir.Path() / "store.json.tmp", "half a fi");
          fs::create_directory(t._dir.Path() / "store.json.bak.tmp");
        },
        KeyValueLoadSource::Main, "generation 2"},
       {"unreadable main", [](KeyValueStoreTest& t) { WriteAll(t.Main(), "garbage"); },
        KeyValueLoadSource::Backup, "generation 1"},
-      {"nothing readable", [](KeyValueStoreTest& t) {
+      {"nothing readable",
+       [](KeyValueStoreTest& t) {
          WriteAll(t.Main(), "garbage");
          WriteAll(t.Backup(), "][");
        },

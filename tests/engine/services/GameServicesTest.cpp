@@ -277,8 +277,9 @@ TEST_F(LocalGameServicesTest, ARecordThatReadsInPartKeepsWhatReadsAndTheText) {
   ASSERT_EQ(services->UnlockedAchievements().size(), 1u);
   EXPECT_EQ(services->UnlockedAchievements()[0].Id, "achievement_expert");
   services->UnlockAchievement("achievement_daredevil");
-  EXPECT_EQ(engine::KeyValueStore(_dir.Path(), "game_services.json").GetString(email + "#unreadable"),
-            partial);
+  EXPECT_EQ(
+      engine::KeyValueStore(_dir.Path(), "game_services.json").GetString(email + "#unreadable"),
+      partial);
 }
 
 TEST_F(LocalGameServicesTest, WithoutADataDirectoryNothingIsKept) {

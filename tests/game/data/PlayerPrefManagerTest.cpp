@@ -301,9 +301,13 @@ TEST_F(CorruptTableTest, ARepeatedTableKeyKeepsTheValueThatReadsAndTheOthers) {
   const Case cases[] = {
       {"the later does not read", {early, "garbage"}, "early", {{"User.unreadable", "garbage"}}},
       {"both read", {early, late}, "late", {{"User.duplicate", early}}},
-      {"three, the middle reads", {"bad A", early, "bad B"}, "early",
+      {"three, the middle reads",
+       {"bad A", early, "bad B"},
+       "early",
        {{"User.unreadable", "bad B"}, {"User.unreadable.2", "bad A"}}},
-      {"none reads", {"bad A", "bad B"}, nullptr,
+      {"none reads",
+       {"bad A", "bad B"},
+       nullptr,
        {{"User.unreadable", "bad A"}, {"User.unreadable.2", "bad B"}}},
   };
   for (const Case& c : cases) {
@@ -323,9 +327,8 @@ TEST_F(CorruptTableTest, ARepeatedTableKeyKeepsTheValueThatReadsAndTheOthers) {
     if (c.loaded) {
       EXPECT_EQ(user->UserId, c.loaded);
     }
-    EXPECT_EQ(log.Count(LogLevel::Warning,
-                        fmt::format("holds table User {} times", c.values.size())),
-              1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, fmt::format("holds table User {} times", c.values.size())), 1);
     // What was kept is on disk already, and the key holds what was read.
     const auto disk = ReadDisk();
     std::map<std::string, std::string> kept;
