@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <sstream>
+#include <system_error>
 
 namespace app {
 
@@ -230,6 +232,11 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
 }
 
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
   std::string why;
   const std::optional<std::string> text =
       engine::RegularFile::Read(path, MAX_INPUT_SCRIPT_BYTES, why);

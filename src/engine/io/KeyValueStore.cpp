@@ -232,11 +232,15 @@ FileRead ReadStoreFile(const fs::path& path) {
     result.reason = "cannot be opened";
     return result;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In one read of the size found: a file near the cap is read in milliseconds, not
+  // character by character.
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) {
     result.reason = "cannot be read";
     return result;
   }
+  text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.empty()) {
     result.reason = "is empty";
     return result;
@@ -447,7 +451,9 @@ bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
   }
   const auto it = _entries.find(key);
   if (it == _entries.end()) {
-    if (_entries.size() >= MAX_ENTRIES) {
+    std::size_t held = _entries.size();
+    for (const auto& entry : _duplicates) held += entry.second.size();
+    if (held >= MAX_ENTRIES) {
       // The key may be personal (an account's address): it stays out of the log.
       Log::Warning("store: {} already holds {} entries, the most it may; a new key was not stored",
                    _mainPath.string(), MAX_ENTRIES);
@@ -506,11 +512,23 @@ KeyValueStore::SaveResult KeyValueStore::Save() {
 
   std::string text;
   try {
-    nlohmann::json entries = nlohmann::json::object();
-    for (const auto& [key, value] : _entries) entries[key] = value;
-    nlohmann::json root = {
-        {"format", FORMAT_NAME}, {"version", FORMAT_VERSION}, {"entries", entries}};
-    text = root.dump() + "\n";
+    // Written by hand rather than as one document: the earlier values of a repeated key that
+    // no caller has settled yet go out again before the current one, exactly as they were read,
+    // so that a save never drops them. Otherwise this is what a JSON writer gives.
+    text = "{\"entries\":{";
+    bool first = true;
+    const auto entry = [&](const std::string& key, const std::string& value) {
+      text += first ? "" : ",";
+      first = false;
+      text += nlohmann::json(key).dump() + ":" + nlohmann::json(value).dump();
+    };
+    for (const auto& [key, value] : _entries) {
+      if (const auto it = _duplicates.find(key); it != _duplicates.end())
+        for (const std::string& earlier : it->second) entry(key, earlier);
+      entry(key, value);
+    }
+    text += std::string("},\"format\":") + nlohmann::json(FORMAT_NAME).dump() +
+            ",\"version\":" + std::to_string(FORMAT_VERSION) + "}\n";
   } catch (const std::exception& e) {
     return Fail(std::string("cannot encode the contents: ") + e.what());
   }

@@ -93,7 +93,8 @@ class KeyValueStore {
 
   /// The other values the loaded file held for `key`, in file order, when the key appeared more
   /// than once (a hand-edited file); `GetString` gives the last one. Only the caller can tell
-  /// which of them still reads; they are kept in memory only, until `ForgetDuplicates`.
+  /// which of them still reads: until it calls `ForgetDuplicates` (or deletes the key)
+  /// they are written back before the current value at every save.
   std::vector<std::string> DuplicateValues(std::string_view key) const;
   void ForgetDuplicates(std::string_view key);
 

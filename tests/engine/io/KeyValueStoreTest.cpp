@@ -457,8 +457,19 @@ TEST_F(KeyValueStoreTest, ARepeatedKeyKeepsItsEarlierValuesForTheCaller) {
   EXPECT_TRUE(store.DuplicateValues("Device").empty());
   EXPECT_EQ(_log.Count(engine::LogLevel::Warning, "3 different values for one key"), 1);
   EXPECT_EQ(_log.Count(engine::LogLevel::Warning, "different values"), 1);
+  // Unsettled, they survive a save (of another key, say) as they were read.
+  store.SetString("Other", "o");
+  ASSERT_TRUE(store.Save());
+  {
+    const KeyValueStore again(_dir.Path());
+    EXPECT_EQ(again.GetString("User"), "third");
+    EXPECT_EQ(again.DuplicateValues("User"), (std::vector<std::string>{"first", "second"}));
+  }
   store.ForgetDuplicates("User");
   EXPECT_TRUE(store.DuplicateValues("User").empty());
+  store.SetString("Other", "p");
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(KeyValueStore(_dir.Path()).DuplicateValues("User").empty());
 }
 
 TEST(DataDirectoryTest, OverrideIsCreatedAndUsed) {
