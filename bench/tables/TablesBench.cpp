@@ -123,14 +123,20 @@ int main() {
       std::fwrite(text.data(), 1, text.size(), file);
       std::fclose(file);
     };
+    // The refusal is logged as an error; it is the case measured, not news.
+    engine::Log::SetLevel(engine::LogLevel::Off);
     constexpr int CROWDED_RUNS = 5;
-    const Figures open = Measure(CROWDED_RUNS, [&] {
-      write();
+    std::vector<double> ms;
+    for (int i = 0; i < CROWDED_RUNS; ++i) {
+      write();  // the open moves it aside
+      const auto start = Clock::now();
       engine::KeyValueStore crowded(crowdedDir);
-    });
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
     std::printf("Crowded store (%.1f MB of tiny entries; %d runs; target: well under 1 s)\n",
                 static_cast<double>(text.size()) / (1024.0 * 1024.0), CROWDED_RUNS);
-    Print("open and refuse it (writing it included)", open);
+    Print("open it and refuse it", {ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back()});
   }
 
   std::error_code ec;
