@@ -107,6 +107,38 @@ int main() {
     engine.Quit();
   }
 
+  // A store file just under the size cap made of millions of tiny entries
+  // (before the entry cap it took seconds and gigabytes to open); the open
+  // now gives up at the first entry over the cap and reads the backup.
+  {
+    const std::filesystem::path crowdedDir = dir / "crowded";
+    std::filesystem::create_directories(crowdedDir);
+    std::string text = "{\"format\":\"grimsew-store\",\"version\":1,\"entries\":{";
+    for (std::size_t i = 0; text.size() < engine::KeyValueStore::MAX_FILE_BYTES - 64; ++i)
+      text += (i ? ",\"" : "\"") + std::to_string(i) + "\":\"\"";
+    text += "}}";
+    const auto write = [&] {
+      std::FILE* file = std::fopen((crowdedDir / "store.json").c_str(), "wb");
+      if (!file) return;
+      std::fwrite(text.data(), 1, text.size(), file);
+      std::fclose(file);
+    };
+    // The refusal is logged as an error; it is the case measured, not news.
+    engine::Log::SetLevel(engine::LogLevel::Off);
+    constexpr int CROWDED_RUNS = 5;
+    std::vector<double> ms;
+    for (int i = 0; i < CROWDED_RUNS; ++i) {
+      write();  // the open moves it aside
+      const auto start = Clock::now();
+      engine::KeyValueStore crowded(crowdedDir);
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("Crowded store (%.1f MB of tiny entries; %d runs; target: well under 1 s)\n",
+                static_cast<double>(text.size()) / (1024.0 * 1024.0), CROWDED_RUNS);
+    Print("open it and refuse it", {ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back()});
+  }
+
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return 0;

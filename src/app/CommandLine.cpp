@@ -1,12 +1,29 @@
 #include "app/CommandLine.h"
 
+#include "app/driver/InputScript.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
+#include "engine/core/Settings.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
+#include <functional>
 #include <iostream>
 
 namespace app {
+namespace {
+
+// A file named on the command line is read whole at start-up: a pipe would hang it and a
+// device or a huge file would fill the memory.
+std::function<std::string(const std::string&)> SmallRegularFile(std::uintmax_t maxBytes) {
+  return [maxBytes](const std::string& path) {
+    const std::string why = engine::RegularFile::Check(path, maxBytes);
+    return why.empty() ? why : path + " " + why;
+  };
+}
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App cli{"Grimsew: repair the haunted dolls before they lose their temper."};
@@ -23,7 +40,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                  "Directory of the saved game (default: the user data directory)");
   cli.add_option("--settings", out.settingsFile,
                  "Settings file (default: $XDG_CONFIG_HOME/grimsew/settings.json)")
-      ->check(CLI::ExistingFile);
+      ->check(SmallRegularFile(engine::Settings::MAX_FILE_BYTES));
   cli.add_flag("--tv", out.tv,
                "Television mode: play with the remote's direction keys, OK and Back");
   cli.add_option("--log-level", out.logLevel, "debug, info, warning, error or off")
@@ -35,7 +52,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--demo", out.demo, "Developer demo screen to show instead of the game");
   cli.add_option("--input-script", out.inputScript,
                  "Replay this input script through the null input backend (see the README)")
-      ->check(CLI::ExistingFile);
+      ->check(SmallRegularFile(MAX_INPUT_SCRIPT_BYTES));
   cli.add_flag(
       "--autoplay", out.autoplay,
       "Let the scripted player play through the real input; exits 0 when it reached its goal");

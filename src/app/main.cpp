@@ -11,11 +11,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/io/DataDirectory.h"
+#include "engine/io/DataDirectoryLock.h"
 #include "engine/render/RenderInstall.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/ServiceSettings.h"
 #include "game/core/Const.h"
 #include "game/core/Enum.h"
+#include "game/data/PlayerPrefManager.h"
 #include "game/net/AnalyticsData.h"
 #include "game/scenes/Scenes.h"
 
@@ -23,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -30,6 +34,10 @@ constexpr double HEADLESS_FRAME = 1.0 / 60.0;
 // A timed start-up that never reaches the main menu (a question nobody
 // answers) ends after this much game clock.
 constexpr double TIMINGS_GIVE_UP_SECONDS = 60.0;
+// Exit statuses beside 0, 1 (a goal or a screenshot missed), 2 (bad command
+// line) and 3 (an input-script step failed).
+constexpr int EXIT_DATA_DIRECTORY_IN_USE = 4;
+constexpr int EXIT_PROGRESS_NOT_SAVED = 5;
 
 void ApplySettings(const app::Options& options) {
   auto& settings = engine::Settings::Get();
@@ -59,6 +67,26 @@ int main(int argc, char** argv) {
   engine::Log::ParseLevel(options.logLevel, level);
   engine::Log::SetLevel(level);
   ApplySettings(options);
+
+  // Two games on one data directory would each save over the other's
+  // progress. The demos keep no progress and take no lock.
+  std::optional<engine::DataDirectoryLock> dataLock;
+  if (options.demo.empty()) {
+    if (auto dir =
+            engine::DataDirectory::Resolve(engine::Settings::Get().GetString("app.data_dir"))) {
+      std::string why;
+      dataLock = engine::DataDirectoryLock::Acquire(*dir, why);
+      if (dataLock->status() == engine::DataDirectoryLock::Status::InUse) {
+        engine::Log::Error("Grimsew is already running on the data directory {}", dir->string());
+        std::fprintf(stderr,
+                     "grimsew: %s; close that game first, or give this one another --data-dir\n",
+                     why.c_str());
+        return EXIT_DATA_DIRECTORY_IN_USE;
+      }
+      if (!dataLock->held())
+        engine::Log::Warning("The data directory is not locked against a second game: {}", why);
+    }
+  }
 
   const uint64_t seed = options.seed.value_or(
       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -164,5 +192,10 @@ int main(int argc, char** argv) {
   if (!options.screenshot.empty() && !engine::render::SaveScreenshot(options.screenshot))
     status = 1;
   engine.Quit();
+  // Quitting was the last save point; the player was told in the game.
+  if (Velmo::PlayerPrefManager::HasUnsavedProgress()) {
+    engine::Log::Error("This session's progress could not be saved");
+    if (status == 0) status = EXIT_PROGRESS_NOT_SAVED;
+  }
   return status;
 }

@@ -64,7 +64,10 @@ int Dump(const std::filesystem::path& directory) {
   if (!std::filesystem::is_directory(directory, ec)) {
     return Fail("no directory " + directory.string());
   }
-  engine::KeyValueStore store(directory);
+  // A look only: the game's own open would clear leftovers and move unreadable files aside,
+  // and the tool must show the store as it is, even beside a running game.
+  const engine::KeyValueStore store(directory, engine::KeyValueStore::DEFAULT_FILE_NAME,
+                                    engine::KeyValueStore::Access::ReadOnly);
   switch (store.LoadedFrom()) {
     case engine::KeyValueLoadSource::Fresh:
       return Fail("no store in " + directory.string());

@@ -1,12 +1,14 @@
 #include "app/driver/InputScript.h"
 
 #include "app/driver/GameStateView.h"
+#include "engine/core/RegularFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <sstream>
+#include <system_error>
 
 namespace app {
 
@@ -230,14 +232,19 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
 }
 
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
     error = path + ": cannot be read";
     return std::nullopt;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return ParseInputScript(text.str(), path, error);
+  std::string why;
+  const std::optional<std::string> text =
+      engine::RegularFile::Read(path, MAX_INPUT_SCRIPT_BYTES, why);
+  if (!text) {
+    error = path + ": " + why;
+    return std::nullopt;
+  }
+  return ParseInputScript(*text, path, error);
 }
 
 }  // namespace app

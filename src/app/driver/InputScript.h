@@ -2,6 +2,7 @@
 
 #include "engine/input/Key.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ struct InputScript {
 /// "<source>:<line>: <what is wrong>".
 std::optional<InputScript> ParseInputScript(const std::string& text, const std::string& source,
                                             std::string& error);
+/// Input scripts larger than this are refused (the longest playthrough
+/// script is a few kilobytes).
+inline constexpr std::uintmax_t MAX_INPUT_SCRIPT_BYTES = 4 * 1024 * 1024;
+
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error);
 
 }  // namespace app

@@ -1,14 +1,15 @@
 #include "engine/core/Settings.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -36,11 +37,15 @@ bool Settings::IsDefined(const std::string& key) const {
 }
 
 bool Settings::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  std::string error;
+  const std::optional<std::string> text = RegularFile::Read(path, MAX_FILE_BYTES, error);
+  if (!text) {
+    Log::Error("Settings file '{}' {}; it is ignored", path, error);
+    return false;
+  }
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     Log::Error("Settings file '{}' is not a JSON object; it is ignored", path);
     return false;

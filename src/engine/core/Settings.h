@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -30,9 +31,13 @@ class Settings {
               bool secret = false);
   bool IsDefined(const std::string& key) const;
 
+  /// Settings files larger than this are refused.
+  static constexpr std::uintmax_t MAX_FILE_BYTES = 1024 * 1024;
+
   /// Reads a JSON object of key to text, number or boolean. A missing file
-  /// is not an error (returns true); an unreadable or malformed one is logged
-  /// and ignored (returns false).
+  /// is not an error (returns true); an unreadable or malformed one, one that
+  /// is not a regular file or one over `MAX_FILE_BYTES` is logged and ignored
+  /// (returns false).
   bool LoadFile(const std::string& path);
   /// Reads GRIMSEW_* variables for every defined key, and from then on for
   /// each key defined later.

@@ -1,9 +1,22 @@
 #include "game/data/PlayerPrefManager.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/KeyValueStore.h"
+#include "game/core/Manager.h"
+#include "game/core/SceneLoading.h"
+#include "game/core/SceneManager.h"
 #include "game/data/Encryption.h"
+#include "game/tutorial/TutorialBox.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialOverlay.h"
+#include "game/ui/popup/PopupBase.h"
+#include "game/ui/popup/PopupInfo.h"
+#include "game/ui/popup/PopupManager.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Velmo {
 namespace {
@@ -50,14 +63,75 @@ engine::KeyValueStore* PlayerPrefManager::Store() {
 
 void PlayerPrefManager::SaveText(const std::string& key, const std::string& json, bool isSave) {
   engine::KeyValueStore* store = Store();
-  if (!store) return;
+  if (!store) {
+    NoteSaveFailure("there is no data directory");
+    return;
+  }
   auto stored = Encryption::Encrypt(json);
   if (!stored) {
     engine::Log::Error("[PlayerPrefManager] Table {} not saved: {}", key, stored.Error());
+    NoteSaveFailure(stored.Error());
     return;
   }
-  store->SetString(key, stored.Value());
-  if (isSave) store->Save();
+  if (!store->SetString(key, stored.Value())) {
+    NoteSaveFailure("the store refused the table");
+    return;
+  }
+  if (isSave) Flush(store);
+}
+
+void PlayerPrefManager::Flush(engine::KeyValueStore* store) {
+  // The store leaves its files as they were when a save fails and stays
+  // dirty, so the next save point writes everything again.
+  const auto result = store->Save();
+  if (!result) {
+    NoteSaveFailure(result.Error);
+    return;
+  }
+  if (_unsavedProgress)
+    engine::Log::Info("[PlayerPrefManager] Progress is saved again after failed saves");
+  _unsavedProgress = false;
+}
+
+void PlayerPrefManager::NoteSaveFailure(const std::string& why) {
+  if (!_unsavedProgress)
+    engine::Log::Error(
+        "[PlayerPrefManager] Progress could not be saved ({}); it is kept in memory and saved "
+        "again at the next save point",
+        why);
+  _unsavedProgress = true;
+  if (!_noticeShown) _noticeDue = true;
+}
+
+bool PlayerPrefManager::IsQuietMoment() const {
+  if (!PopupBase::PopupStack().empty() || PopupBase::AlredyTriggerClose) return false;
+  Manager* hub = Manager::GetInstance();
+  if (!hub || !hub->Popup) return false;
+  if (hub->SceneLoading && hub->SceneLoading->isShowing()) return false;
+  if (hub->Scene && hub->Scene->isChanging()) return false;
+  if (hub->FrontLoading && hub->FrontLoading->activeInHierarchy()) return false;
+  if (TutorialManager* tutorial = hub->Tutorial.get()) {
+    if (tutorial->Overlay && tutorial->Overlay->gameObject()->activeInHierarchy()) return false;
+    if (tutorial->Box && tutorial->Box->IsPopupActive()) return false;
+  }
+  // A game scene with the tutorial unfinished is in it, or about to start it.
+  const DataSelf* self = DataSelf::GetInstance();
+  return self && self->User && self->User->TutorialStatus != 0;
+}
+
+void PlayerPrefManager::Update() {
+  if (!_noticeDue || !IsQuietMoment()) return;
+  Manager* hub = Manager::GetInstance();
+  PopupInfo* info = hub->Popup->Info();
+  if (!info) return;
+  _noticeDue = false;
+  _noticeShown = true;
+  engine::Log::Warning("[PlayerPrefManager] Telling the player that progress cannot be saved");
+  info->SetPhraseKey(SAVE_FAILED_PHRASE_KEY)->Show();
+}
+
+void PlayerPrefManager::OnApplicationQuit() {
+  if (_unsavedProgress && _store) Flush(_store.get());
 }
 
 std::optional<engine::json::Value> PlayerPrefManager::Decipher(const std::string& stored,
@@ -85,7 +159,13 @@ std::optional<engine::json::Value> PlayerPrefManager::ReadStoredJson(const std::
   if (!store || !store->HasKey(key)) return std::nullopt;
   const std::string stored = store->GetString(key);
   std::string why;
-  if (auto json = Decipher(stored, why)) return json;
+  if (store->DuplicateValues(key).empty()) {
+    if (auto json = Decipher(stored, why)) return json;
+  } else if (auto json = ChooseAmongDuplicates(key)) {
+    return json;
+  } else {
+    Decipher(stored, why);
+  }
 
   engine::Log::Warning("[PlayerPrefManager] Table {} cannot be read ({}); trying its backup copy",
                        key, why);
@@ -99,7 +179,7 @@ std::optional<engine::json::Value> PlayerPrefManager::ReadStoredJson(const std::
       // The good value goes back under the key, so a save of the other table
       // cannot make the unreadable one the next backup.
       store->SetString(key, *backup);
-      store->Save();
+      Flush(store);
       engine::Log::Warning(
           "[PlayerPrefManager] Table {} restored from its backup copy; the unreadable value is "
           "kept as {}",
@@ -110,7 +190,7 @@ std::optional<engine::json::Value> PlayerPrefManager::ReadStoredJson(const std::
         "[PlayerPrefManager] The backup copy of table {} cannot be read either ({})", key,
         backupWhy);
   }
-  store->Save();
+  Flush(store);
   engine::Log::Error(
       "[PlayerPrefManager] Table {} is unreadable and has no readable backup; it is kept as {} "
       "and the game starts without it",
@@ -122,18 +202,66 @@ void PlayerPrefManager::KeepRecoveredOriginal(const std::string& key) {
   engine::KeyValueStore* store = Store();
   if (!store || !store->HasKey(key)) return;
   const std::string keptKey = KeepUnreadable(key, store->GetString(key));
-  store->Save();
+  Flush(store);
   engine::Log::Warning(
       "[PlayerPrefManager] Table {} was read with losses; its stored text is kept as {}", key,
       keptKey);
 }
 
-std::string PlayerPrefManager::KeepUnreadable(const std::string& key, const std::string& stored) {
+std::optional<engine::json::Value> PlayerPrefManager::ChooseAmongDuplicates(
+    const std::string& key) {
   engine::KeyValueStore* store = Store();
-  std::string candidate = key + std::string(UNREADABLE_SUFFIX);
+  // The file's last value first: it is the one a plain reader takes.
+  std::vector<std::string> candidates = store->DuplicateValues(key);
+  candidates.push_back(store->GetString(key));
+  std::reverse(candidates.begin(), candidates.end());
+  store->ForgetDuplicates(key);
+
+  std::optional<engine::json::Value> chosen;
+  std::size_t chosenAt = candidates.size();
+  for (std::size_t i = 0; i < candidates.size() && !chosen; ++i) {
+    std::string why;
+    if ((chosen = Decipher(candidates[i], why))) chosenAt = i;
+  }
+  std::string kept;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    // Without a value that reads, the last one goes the way of any
+    // unreadable table (the caller's), after the others.
+    if (i == chosenAt || (i == 0 && !chosen)) continue;
+    std::string why;
+    const bool reads = Decipher(candidates[i], why).has_value();
+    const std::string keptKey =
+        KeepAside(key, candidates[i], reads ? DUPLICATE_SUFFIX : UNREADABLE_SUFFIX);
+    kept += (kept.empty() ? "" : ", ") + keptKey;
+  }
+  if (!chosen) {
+    engine::Log::Warning(
+        "[PlayerPrefManager] The store holds table {} {} times and none of the values reads; "
+        "the earlier ones are kept as {}",
+        key, candidates.size(), kept);
+    return std::nullopt;
+  }
+  if (chosenAt != 0) store->SetString(key, candidates[chosenAt]);
+  Flush(store);
+  engine::Log::Warning(
+      "[PlayerPrefManager] The store holds table {} {} times; {} and the others are kept as {}",
+      key, candidates.size(),
+      chosenAt == 0 ? "the last value is used" : "the latest value that reads is used", kept);
+  return chosen;
+}
+
+std::string PlayerPrefManager::KeepUnreadable(const std::string& key, const std::string& stored) {
+  return KeepAside(key, stored, UNREADABLE_SUFFIX);
+}
+
+std::string PlayerPrefManager::KeepAside(const std::string& key, const std::string& stored,
+                                         std::string_view suffix) {
+  engine::KeyValueStore* store = Store();
+  const std::string base = key + std::string(suffix);
+  std::string candidate = base;
   for (int copy = 2; copy <= MAX_UNREADABLE_COPIES; ++copy) {
     if (!store->HasKey(candidate) || store->GetString(candidate) == stored) break;
-    candidate = key + std::string(UNREADABLE_SUFFIX) + "." + std::to_string(copy);
+    candidate = base + "." + std::to_string(copy);
   }
   store->SetString(candidate, stored);
   return candidate;

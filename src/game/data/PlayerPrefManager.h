@@ -36,12 +36,23 @@ namespace Velmo {
 /// the last save) is tried; when that fails too, the unreadable text is kept
 /// under "<key>.unreadable" (".unreadable.2" and so on when that is taken),
 /// an error is logged and the table reads as absent, so the game starts with
-/// a new record.
+/// a new record. A key that the store file holds more than once reads as the
+/// last of its values that deciphers; the others are kept aside the same way.
+///
+/// A save that does not reach the disk (full, read-only, no data directory)
+/// keeps the session's progress in memory only: every later save point tries
+/// again, the files on disk stay as they were, and the player is told once a
+/// session, with the notice "SaveFailed", at the first moment no other popup,
+/// loading screen or tutorial holds the screen.
 ///
 /// Main thread only.
 class PlayerPrefManager : public engine::Behaviour {
  public:
   static constexpr std::string_view UNREADABLE_SUFFIX = ".unreadable";
+  /// Where a repeated key's values that read but were not chosen are kept.
+  static constexpr std::string_view DUPLICATE_SUFFIX = ".duplicate";
+  /// Phrase key of the notice that progress cannot be saved.
+  static constexpr std::string_view SAVE_FAILED_PHRASE_KEY = "SaveFailed";
   /// The setting that names the data directory.
   static constexpr const char* DATA_DIR_SETTING = "app.data_dir";
 
@@ -106,8 +117,26 @@ class PlayerPrefManager : public engine::Behaviour {
   /// (logged once; saves are then dropped and loads find nothing).
   engine::KeyValueStore* Store();
 
+  /// Whether the latest save failed, so progress of this run exists only in
+  /// memory. Process-wide: the program reads it after the hub has gone.
+  static bool HasUnsavedProgress() { return _unsavedProgress; }
+  /// Whether the player has been shown the notice this session.
+  bool SaveFailureNoticeShown() const { return _noticeShown; }
+
+ protected:
+  void Update() override;
+  /// Leaving is the last save point: a failed save is tried once more.
+  void OnApplicationQuit() override;
+
  private:
   void SaveText(const std::string& key, const std::string& json, bool isSave);
+  /// Flushes the store, or notes that it could not be (`why`).
+  void Flush(engine::KeyValueStore* store);
+  void NoteSaveFailure(const std::string& why);
+  /// No popup open or animating, no loading screen, no scene change, and no
+  /// tutorial on screen or still to come in this scene (the tutorial draws
+  /// above the popups and would cover the notice's button).
+  bool IsQuietMoment() const;
   /// The parsed JSON of the stored table (null or an object), going to the
   /// backup copy and keeping unreadable text as described above; none when
   /// the key is absent or nothing readable is left.
@@ -116,6 +145,12 @@ class PlayerPrefManager : public engine::Behaviour {
   /// Puts `stored` under the first unreadable-copy key of `key` that is free
   /// or already holds it, in memory (the caller saves); returns that key.
   std::string KeepUnreadable(const std::string& key, const std::string& stored);
+  /// As `KeepUnreadable`, under "<key><suffix>", ".2" and so on.
+  std::string KeepAside(const std::string& key, const std::string& stored, std::string_view suffix);
+  /// A key the store file held more than once: the latest of its values
+  /// that deciphers goes under the key, every other one is kept aside
+  /// (unreadable ones as unreadable). None when no value reads.
+  std::optional<engine::json::Value> ChooseAmongDuplicates(const std::string& key);
   /// Keeps the stored text of a table that was read with losses, as an
   /// unreadable one is kept, and flushes the store.
   void KeepRecoveredOriginal(const std::string& key);
@@ -193,6 +228,9 @@ class PlayerPrefManager : public engine::Behaviour {
   engine::Ref<DataSelf> _dataSelf;
   std::shared_ptr<engine::KeyValueStore> _store;
   bool _storeFailed = false;
+  bool _noticeDue = false;
+  bool _noticeShown = false;
+  static inline bool _unsavedProgress = false;
 };
 
 }  // namespace Velmo

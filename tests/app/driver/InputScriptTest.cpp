@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+
 namespace app::test {
 
 TEST(InputScriptTest, ReadsEveryKindOfStep) {
@@ -83,6 +91,34 @@ TEST(InputScriptTest, AMissingFileIsNamed) {
   std::string error;
   EXPECT_FALSE(LoadInputScript("/nonexistent/script.txt", error));
   EXPECT_EQ(error, "/nonexistent/script.txt: cannot be read");
+}
+
+// The script is read whole before the first frame: a pipe would hang the
+// start and a device or a huge file would fill the memory.
+TEST(InputScriptTest, OnlySmallRegularFilesAreRead) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("grimsew-script-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto fifo = dir / "fifo.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto huge = dir / "huge.txt";
+  std::ofstream(huge) << std::string(MAX_INPUT_SCRIPT_BYTES + 1, '#');
+  const std::pair<std::string, std::string> cases[] = {
+      {fifo.string(), "is not a regular file"},
+      {"/dev/null", "is not a regular file"},
+      {dir.string(), "is not a regular file"},
+      {huge.string(), "is larger than 4194304 bytes"},
+  };
+  for (const auto& [path, why] : cases) {
+    SCOPED_TRACE(path);
+    std::string error;
+    EXPECT_FALSE(LoadInputScript(path, error));
+    EXPECT_EQ(error, path + ": " + why);
+  }
+  std::ofstream(dir / "fine.txt") << "wait 3\nquit\n";
+  std::string error;
+  EXPECT_TRUE(LoadInputScript((dir / "fine.txt").string(), error)) << error;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace app::test

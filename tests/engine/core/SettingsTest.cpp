@@ -1,6 +1,10 @@
 #include "engine/core/Settings.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +55,29 @@ TEST_F(SettingsTest, MalformedFileIsIgnoredAndMissingFileIsFine) {
   EXPECT_FALSE(s.LoadFile((dir / "bad.json").string()));
   EXPECT_TRUE(s.LoadFile((dir / "absent.json").string()));
   EXPECT_EQ(s.GetString("test.layer"), "default");
+}
+
+// A settings file in the config directory is read at every start: a pipe
+// there must not hang it, nor a device or a huge file fill the memory.
+TEST_F(SettingsTest, OnlySmallRegularFilesAreRead) {
+  const auto fifo = dir / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto huge = dir / "huge.json";
+  {
+    std::ofstream out(huge);
+    out << "{\"test.layer\": \"" << std::string(engine::Settings::MAX_FILE_BYTES, 'x') << "\"}";
+  }
+  for (const std::string& path :
+       {fifo.string(), std::string("/dev/null"), dir.string(), huge.string()}) {
+    SCOPED_TRACE(path);
+    testing_support::LogCapture log;
+    EXPECT_FALSE(s.LoadFile(path));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "it is ignored"), 1);
+  }
+  EXPECT_EQ(s.GetString("test.layer"), "default");
+  std::ofstream(dir / "small.json") << R"({"test.layer": "file"})";
+  EXPECT_TRUE(s.LoadFile((dir / "small.json").string()));
+  EXPECT_EQ(s.GetString("test.layer"), "file");
 }
 
 TEST_F(SettingsTest, TypedReadsFallBackOnMalformedValues) {

@@ -1,4 +1,5 @@
 #include "engine/io/DataDirectory.h"
+#include "engine/io/DataDirectoryLock.h"
 #include "engine/io/KeyValueStore.h"
 
 #include "engine/io/StoreTestDirectory.h"
@@ -8,7 +9,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,7 +42,7 @@ std::vector<fs::path> MovedAside(const fs::path& directory, const std::string& p
 }
 
 class KeyValueStoreTest : public ::testing::Test {
- protected:
+ public:
   testing_support::StoreTestDirectory _dir;
   testing_support::LogCapture _log;
 
@@ -311,6 +314,164 @@ TEST_F(KeyValueStoreTest, SaveIntoAVanishedDirectoryFails) {
   EXPECT_EQ(_log.Count(engine::LogLevel::Error, "save failed"), 1);
 }
 
+// What a directory holds, name by name, with each regular file's bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+    const std::string name = fs::relative(entry.path(), directory).string();
+    files[name] = entry.is_regular_file() ? ReadAll(entry.path()) : std::string("(directory)");
+  }
+  return files;
+}
+
+std::string StoreFileWith(const std::string& entries) {
+  return "{\"format\":\"grimsew-store\",\"version\":1,\"entries\":{" + entries + "}}";
+}
+
+// A save interrupted by a crash, or a stray directory, can leave something that is not a file
+// under a temporary name; it must not stop this session's saves.
+TEST_F(KeyValueStoreTest, ADirectoryLeftAtATemporaryNameIsMovedAsideAndSavesGoOn) {
+  SaveTwoGenerations();
+  for (const char* suffix : {".tmp", ".bak.tmp"}) {
+    const fs::path occupant =
+        _dir.Path() / (std::string(KeyValueStore::DEFAULT_FILE_NAME) + suffix);
+    fs::create_directory(occupant);
+    WriteAll(occupant / "occupant", "kept");
+  }
+  KeyValueStore store(_dir.Path());
+  EXPECT_EQ(store.GetString("User"), "generation 2");
+  store.SetString("User", "generation 3");
+  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SetString("User", "generation 4"));
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(KeyValueStore(_dir.Path()).GetString("User"), "generation 4");
+  EXPECT_EQ(store.GetBackupString("User"), "generation 3");
+
+  for (const char* name : {".tmp", ".bak.tmp"}) {
+    const auto aside =
+        MovedAside(_dir.Path(), std::string(KeyValueStore::DEFAULT_FILE_NAME) + name);
+    ASSERT_EQ(aside.size(), 1u) << name;
+    EXPECT_EQ(ReadAll(aside[0] / "occupant"), "kept");
+  }
+  EXPECT_EQ(_log.Count(engine::LogLevel::Warning, "moved the unreadable file"), 2);
+}
+
+TEST_F(KeyValueStoreTest, TheNumberOfEntriesIsCappedLikeTheSize) {
+  // A file of many tiny entries is refused at the first one too many, and kept, like a file
+  // that is too large; the backup is read instead.
+  std::string entries;
+  for (std::size_t i = 0; i <= KeyValueStore::MAX_ENTRIES; ++i)
+    entries += (i ? ",\"" : "\"") + std::to_string(i) + "\":\"\"";
+  SaveTwoGenerations();
+  const std::string crowded = StoreFileWith(entries);
+  WriteAll(Main(), crowded);
+  {
+    KeyValueStore store(_dir.Path());
+    EXPECT_EQ(store.LoadedFrom(), KeyValueLoadSource::Backup);
+    EXPECT_EQ(store.GetString("User"), "generation 1");
+    EXPECT_EQ(
+        _log.Count(engine::LogLevel::Warning,
+                   "has more than " + std::to_string(KeyValueStore::MAX_ENTRIES) + " entries"),
+        2);  // read, then moved aside
+    const auto aside = MovedAside(_dir.Path(), KeyValueStore::DEFAULT_FILE_NAME);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), crowded);
+  }
+
+  // Exactly the cap reads; one key more is refused in memory with a warning.
+  entries.clear();
+  for (std::size_t i = 0; i < KeyValueStore::MAX_ENTRIES; ++i)
+    entries += (i ? ",\"" : "\"") + std::to_string(i) + "\":\"\"";
+  WriteAll(Main(), StoreFileWith(entries));
+  KeyValueStore store(_dir.Path());
+  ASSERT_EQ(store.LoadedFrom(), KeyValueLoadSource::Main);
+  EXPECT_EQ(store.Keys().size(), KeyValueStore::MAX_ENTRIES);
+  _log.Clear();
+  EXPECT_FALSE(store.SetString("one more", "x"));
+  EXPECT_FALSE(store.HasKey("one more"));
+  EXPECT_EQ(_log.Count(engine::LogLevel::Warning, "the most it may"), 1);
+  EXPECT_TRUE(store.SetString("0", "an existing key still changes"));
+  EXPECT_TRUE(store.DeleteKey("1"));
+  EXPECT_TRUE(store.SetString("one more", "x"));
+}
+
+TEST_F(KeyValueStoreTest, AReadOnlyOpenChangesNothingOnDisk) {
+  struct Case {
+    const char* name;
+    std::function<void(KeyValueStoreTest&)> damage;
+    KeyValueLoadSource source;
+    const char* user;
+  };
+  const Case cases[] = {
+      {"leftovers",
+       [](KeyValueStoreTest& t) {
+         WriteAll(t._dir.Path() / "store.json.tmp", "half a fi");
+         fs::create_directory(t._dir.Path() / "store.json.bak.tmp");
+       },
+       KeyValueLoadSource::Main, "generation 2"},
+      {"unreadable main", [](KeyValueStoreTest& t) { WriteAll(t.Main(), "garbage"); },
+       KeyValueLoadSource::Backup, "generation 1"},
+      {"nothing readable",
+       [](KeyValueStoreTest& t) {
+         WriteAll(t.Main(), "garbage");
+         WriteAll(t.Backup(), "][");
+       },
+       KeyValueLoadSource::Reset, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(_dir.Path());
+    fs::create_directory(_dir.Path());
+    SaveTwoGenerations();
+    c.damage(*this);
+    const auto before = Snapshot(_dir.Path());
+    {
+      KeyValueStore store(_dir.Path(), KeyValueStore::DEFAULT_FILE_NAME,
+                          KeyValueStore::Access::ReadOnly);
+      EXPECT_TRUE(store.IsReadOnly());
+      EXPECT_EQ(store.LoadedFrom(), c.source);
+      EXPECT_EQ(store.GetString("User"), c.user);
+      store.SetString("User", "changed");
+      const auto result = store.Save();
+      EXPECT_FALSE(result.Ok);
+      EXPECT_NE(result.Error.find("read-only"), std::string::npos) << result.Error;
+    }
+    EXPECT_EQ(Snapshot(_dir.Path()), before);
+  }
+  // Nor is a missing directory made.
+  const fs::path absent = _dir.Path() / "absent";
+  EXPECT_EQ(KeyValueStore(absent, KeyValueStore::DEFAULT_FILE_NAME, KeyValueStore::Access::ReadOnly)
+                .LoadedFrom(),
+            KeyValueLoadSource::Fresh);
+  EXPECT_FALSE(fs::exists(absent));
+}
+
+TEST_F(KeyValueStoreTest, ARepeatedKeyKeepsItsEarlierValuesForTheCaller) {
+  WriteAll(Main(), StoreFileWith("\"User\":\"first\",\"Device\":\"d\",\"User\":\"second\","
+                                 "\"User\":\"first\",\"User\":\"third\",\"Device\":\"d\""));
+  KeyValueStore store(_dir.Path());
+  ASSERT_EQ(store.LoadedFrom(), KeyValueLoadSource::Main);
+  EXPECT_EQ(store.GetString("User"), "third");
+  EXPECT_EQ(store.DuplicateValues("User"), (std::vector<std::string>{"first", "second"}));
+  // The same value twice loses nothing and is not worth a word.
+  EXPECT_TRUE(store.DuplicateValues("Device").empty());
+  EXPECT_EQ(_log.Count(engine::LogLevel::Warning, "3 different values for one key"), 1);
+  EXPECT_EQ(_log.Count(engine::LogLevel::Warning, "different values"), 1);
+  // Unsettled, they survive a save (of another key, say) as they were read.
+  store.SetString("Other", "o");
+  ASSERT_TRUE(store.Save());
+  {
+    const KeyValueStore again(_dir.Path());
+    EXPECT_EQ(again.GetString("User"), "third");
+    EXPECT_EQ(again.DuplicateValues("User"), (std::vector<std::string>{"first", "second"}));
+  }
+  store.ForgetDuplicates("User");
+  EXPECT_TRUE(store.DuplicateValues("User").empty());
+  store.SetString("Other", "p");
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(KeyValueStore(_dir.Path()).DuplicateValues("User").empty());
+}
+
 TEST(DataDirectoryTest, OverrideIsCreatedAndUsed) {
   testing_support::StoreTestDirectory dir;
   const fs::path wanted = dir.Path() / "a" / "b";
@@ -333,6 +494,30 @@ TEST(DataDirectoryTest, DefaultIsThePlatformUserDataDirectory) {
 
   ASSERT_TRUE(resolved.has_value());
   EXPECT_EQ(fs::canonical(*resolved), fs::canonical(dir.Path() / "Velmo" / "Grimsew"));
+}
+
+TEST(DataDirectoryLockTest, OneHolderAtATimeAndReleasedWithTheObject) {
+  testing_support::StoreTestDirectory dir;
+  std::string why;
+  {
+    engine::DataDirectoryLock first = engine::DataDirectoryLock::Acquire(dir.Path(), why);
+    ASSERT_TRUE(first.held()) << why;
+    EXPECT_TRUE(fs::exists(dir.Path() / engine::DataDirectoryLock::FILE_NAME));
+    // A second open is a second holder, as another process would be.
+    const engine::DataDirectoryLock second = engine::DataDirectoryLock::Acquire(dir.Path(), why);
+    EXPECT_EQ(second.status(), engine::DataDirectoryLock::Status::InUse);
+    EXPECT_NE(why.find("another copy of the game is using"), std::string::npos) << why;
+    // Moving the hold keeps it.
+    engine::DataDirectoryLock moved = std::move(first);
+    EXPECT_TRUE(moved.held());
+    EXPECT_FALSE(engine::DataDirectoryLock::Acquire(dir.Path(), why).held());
+  }
+  EXPECT_TRUE(engine::DataDirectoryLock::Acquire(dir.Path(), why).held());
+
+  // Where no lock file can be made nothing is held, and nothing stops.
+  const auto unavailable = engine::DataDirectoryLock::Acquire(dir.Path() / "absent", why);
+  EXPECT_EQ(unavailable.status(), engine::DataDirectoryLock::Status::Unavailable);
+  EXPECT_FALSE(why.empty());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/io/KeyValueStore.h"
 #include "engine/services/ServiceSettings.h"
 #include "engine/services/local/LocalGameServices.h"
 #include "engine/services/null/HeadlessGameServicesView.h"
@@ -7,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -208,6 +211,75 @@ TEST_F(LocalGameServicesTest, AnUnreadableAccountRecordStartsAfresh) {
   EXPECT_GE(_log.Count(engine::LogLevel::Warning, "unreadable"), 1);
   services->ReportScore("leaderboard_merit_point", 3);
   EXPECT_EQ(services->BestScore("leaderboard_merit_point"), 3);
+}
+
+// The achievements of a damaged record are never overwritten and lost: the backup copy is used
+// when it reads, and the damaged text stays in the file however often the game saves after.
+TEST_F(LocalGameServicesTest, ADamagedAccountRecordIsKeptAsideAndItsBackupUsed) {
+  const auto path = _dir.Path() / "game_services.json";
+  const std::string email = "mara@example.org";
+  for (const bool withBackup : {true, false}) {
+    SCOPED_TRACE(withBackup ? "with a backup" : "without a backup");
+    std::filesystem::remove_all(_dir.Path());
+    std::filesystem::create_directories(_dir.Path());
+    {
+      auto services = Open();
+      SignIn(*services);
+      services->UnlockAchievement("achievement_expert");
+      if (withBackup) services->UnlockAchievement("achievement_tailor");
+    }
+    const std::string damaged = "{\"achievements\":{\"achievement_tailor\":17,";
+    {
+      engine::KeyValueStore file(_dir.Path(), "game_services.json");
+      file.SetString(email, damaged);
+      ASSERT_TRUE(file.Save());
+    }
+    if (!withBackup) std::filesystem::remove(path.string() + ".bak");
+    _log.Clear();
+    {
+      auto services = Open();
+      SignIn(*services);
+      std::vector<std::string> unlocked;
+      for (const auto& a : services->UnlockedAchievements()) unlocked.push_back(a.Id);
+      const std::vector<std::string> expected =
+          withBackup ? std::vector<std::string>{"achievement_expert", "achievement_tailor"}
+                     : std::vector<std::string>{};
+      EXPECT_EQ(unlocked, expected);
+      EXPECT_EQ(_log.Count(engine::LogLevel::Warning, "unreadable or incomplete"), 1);
+      for (const auto& line : _log.Lines()) EXPECT_EQ(line.text.find(email), std::string::npos);
+      // Saves enough to push anything not kept out of the main file and the backup.
+      services->UnlockAchievement("achievement_daredevil");
+      services->ReportScore("leaderboard_merit_point", 4);
+      services->ReportScore("leaderboard_merit_point", 5);
+    }
+    const engine::KeyValueStore file(_dir.Path(), "game_services.json");
+    EXPECT_EQ(file.GetString(email + "#unreadable"), damaged);
+    EXPECT_EQ(file.GetBackupString(email + "#unreadable"), damaged);
+    auto services = Open();
+    SignIn(*services);
+    EXPECT_EQ(services->BestScore("leaderboard_merit_point"), 5);
+    EXPECT_EQ(services->UnlockedAchievements().size(), withBackup ? 3u : 1u);
+  }
+}
+
+// A record whose achievements are partly not numbers keeps the ones that are, and the text.
+TEST_F(LocalGameServicesTest, ARecordThatReadsInPartKeepsWhatReadsAndTheText) {
+  const std::string email = "mara@example.org";
+  const std::string partial =
+      "{\"achievements\":{\"achievement_expert\":5,\"achievement_tailor\":\"soon\"}}";
+  {
+    engine::KeyValueStore file(_dir.Path(), "game_services.json");
+    file.SetString(email, partial);
+    ASSERT_TRUE(file.Save());
+  }
+  auto services = Open();
+  SignIn(*services);
+  ASSERT_EQ(services->UnlockedAchievements().size(), 1u);
+  EXPECT_EQ(services->UnlockedAchievements()[0].Id, "achievement_expert");
+  services->UnlockAchievement("achievement_daredevil");
+  EXPECT_EQ(
+      engine::KeyValueStore(_dir.Path(), "game_services.json").GetString(email + "#unreadable"),
+      partial);
 }
 
 TEST_F(LocalGameServicesTest, WithoutADataDirectoryNothingIsKept) {

@@ -4,7 +4,14 @@
 #include "game/data/TestUserData.h"
 #include "support/LogCapture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace Velmo {
 namespace {
@@ -278,6 +285,64 @@ TEST_F(CorruptTableTest, LaterUnreadableValuesNeverOverwriteEarlierOnes) {
   EXPECT_EQ(Store().GetString("User.unreadable"), "bad A");
   EXPECT_EQ(Store().GetString("User.unreadable.2"), "bad B");
   EXPECT_FALSE(Store().HasKey("User.unreadable.3"));
+}
+
+// A store file that names a table twice (edited by hand, or merged by a
+// sync tool): the latest value that reads wins and nothing is dropped.
+TEST_F(CorruptTableTest, ARepeatedTableKeyKeepsTheValueThatReadsAndTheOthers) {
+  const std::string early = Encryption::Encrypt(engine::json::Write(UserData("early"))).Value();
+  const std::string late = Encryption::Encrypt(engine::json::Write(UserData("late"))).Value();
+  struct Case {
+    const char* name;
+    std::vector<std::string> values;  // in file order
+    const char* loaded;               // null: no table
+    std::map<std::string, std::string> kept;
+  };
+  const Case cases[] = {
+      {"the later does not read", {early, "garbage"}, "early", {{"User.unreadable", "garbage"}}},
+      {"both read", {early, late}, "late", {{"User.duplicate", early}}},
+      {"three, the middle reads",
+       {"bad A", early, "bad B"},
+       "early",
+       {{"User.unreadable", "bad B"}, {"User.unreadable.2", "bad A"}}},
+      {"none reads",
+       {"bad A", "bad B"},
+       nullptr,
+       {{"User.unreadable", "bad A"}, {"User.unreadable.2", "bad B"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string entries;
+    for (const std::string& value : c.values)
+      entries += (entries.empty() ? "" : ",") + std::string("\"User\":\"") + value + "\"";
+    std::filesystem::remove(_dir / "store.json.bak");
+    std::ofstream(_dir / "store.json", std::ios::binary | std::ios::trunc)
+        << "{\"format\":\"grimsew-store\",\"version\":1,\"entries\":{" << entries << "}}";
+    _store = ReadDisk();
+    Prefs()->UseStore(_store);
+    testing_support::LogCapture log;
+
+    const auto user = Prefs()->LoadTable<UserData>();
+    ASSERT_EQ(user.has_value(), c.loaded != nullptr);
+    if (c.loaded) {
+      EXPECT_EQ(user->UserId, c.loaded);
+    }
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, fmt::format("holds table User {} times", c.values.size())), 1);
+    // What was kept is on disk already, and the key holds what was read.
+    const auto disk = ReadDisk();
+    std::map<std::string, std::string> kept;
+    for (const std::string& key : disk->Keys())
+      if (key != "User") kept[key] = disk->GetString(key);
+    EXPECT_EQ(kept, c.kept);
+    if (c.loaded) {
+      EXPECT_EQ(disk->GetString("User"), c.loaded == std::string("early") ? early : late);
+    }
+    // Read again, the table is plain.
+    log.Clear();
+    EXPECT_EQ(Prefs()->LoadTable<UserData>().has_value(), c.loaded != nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "times"), 0);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -99,6 +100,37 @@ TEST_F(TableToolTest, DumpPrintsEveryTableOfAStoreDeciphered) {
       engine::json::Dump(*json),
       R"({"Device":{"BGM":1.0,"SFX":0.5,"Language":10},"User":{"UserId":"u","ObtainedDollsId":[1,2]}})");
   EXPECT_NE(dump.err.find("User.unreadable does not decipher"), std::string::npos);
+}
+
+// The tool reads the store as it is: the game's open would delete a half-written temporary
+// file and move an unreadable main file aside, which is the evidence someone wanted to look at.
+TEST_F(TableToolTest, DumpLeavesTheStoreExactlyAsItFoundIt) {
+  const fs::path data = _dir / "data";
+  {
+    engine::KeyValueStore store(data);
+    store.SetString("User", Encryption::Encrypt(R"({"UserId":"first"})").Value());
+    ASSERT_TRUE(store.Save());
+    store.SetString("User", Encryption::Encrypt(R"({"UserId":"second"})").Value());
+    ASSERT_TRUE(store.Save());
+  }
+  std::ofstream(data / "store.json", std::ios::binary | std::ios::trunc) << "{\"format\":";
+  std::ofstream(data / "store.json.tmp", std::ios::binary) << "half a fi";
+  fs::create_directory(data / "store.json.bak.tmp");
+  auto listing = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(data))
+      files[entry.path().filename().string()] =
+          entry.is_regular_file() ? Slurp(entry.path()) : std::string("(directory)");
+    return files;
+  };
+  const auto before = listing();
+
+  const ToolRun dump = Tool("dump --data-dir '" + data.string() + "'");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  auto json = engine::json::Parse(dump.out);
+  ASSERT_TRUE(json) << dump.out;
+  EXPECT_EQ(engine::json::Dump(*json), R"({"User":{"UserId":"first"}})");  // from the backup
+  EXPECT_EQ(listing(), before);
 }
 
 TEST_F(TableToolTest, BadInputIsOneLineOnStandardErrorAndStatusOne) {

@@ -50,12 +50,22 @@ std::string PlayerName(const std::string& email) {
   return at == std::string::npos || at == 0 ? email : email.substr(0, at);
 }
 
-void ReadIntegers(const nlohmann::json& object, std::map<std::string, std::int64_t>& out) {
-  if (!object.is_object()) return;
+// Every integer of `object` into `out`; false when something had to be left out.
+bool ReadIntegers(const nlohmann::json& object, std::map<std::string, std::int64_t>& out) {
+  if (!object.is_object()) return false;
+  bool whole = true;
   for (auto it = object.begin(); it != object.end(); ++it) {
-    if (it.value().is_number_integer()) out[it.key()] = it.value().get<std::int64_t>();
+    if (it.value().is_number_integer())
+      out[it.key()] = it.value().get<std::int64_t>();
+    else
+      whole = false;
   }
+  return whole;
 }
+
+// Kept aside under the account's key and this suffix; no address ends in "#".
+constexpr const char* UNREADABLE_SUFFIX = "#unreadable";
+constexpr int MAX_KEPT_COPIES = 1000;
 
 }  // namespace
 
@@ -117,18 +127,74 @@ void LocalGameServices::SignOut() {
   _account = {};
 }
 
+bool LocalGameServices::ReadAccount(const std::string& text, AccountRecord& out) {
+  out = {};
+  const auto json = nlohmann::json::parse(text, nullptr, false);
+  if (!json.is_object()) return false;
+  bool whole = true;
+  if (const auto it = json.find("achievements"); it != json.end())
+    whole = ReadIntegers(*it, out.Achievements) && whole;
+  if (const auto it = json.find("leaderboards"); it != json.end())
+    whole = ReadIntegers(*it, out.Leaderboards) && whole;
+  return whole;
+}
+
+std::string LocalGameServices::KeepAside(const std::string& text) {
+  std::string key = _email + UNREADABLE_SUFFIX;
+  for (int copy = 2; copy <= MAX_KEPT_COPIES; ++copy) {
+    if (!_store->HasKey(key) || _store->GetString(key) == text) break;
+    key = _email + UNREADABLE_SUFFIX + "-" + std::to_string(copy);
+  }
+  _store->SetString(key, text);
+  return key;
+}
+
 void LocalGameServices::LoadAccount() {
   _account = {};
   if (!_store || !_store->HasKey(_email)) return;
-  const auto json = nlohmann::json::parse(_store->GetString(_email), nullptr, false);
-  if (!json.is_object()) {
-    Log::Warning("Local game-services record of the account is unreadable; starting it afresh");
-    return;
+  // The record in the file, then (a hand-edited file) the earlier values of the same key, then
+  // the backup: the first that reads whole is the account's. Whatever else was there is kept
+  // aside in the store before anything is saved, so the next save cannot lose it.
+  std::vector<std::string> candidates = _store->DuplicateValues(_email);
+  candidates.push_back(_store->GetString(_email));
+  std::reverse(candidates.begin(), candidates.end());
+  _store->ForgetDuplicates(_email);
+  const std::size_t inFile = candidates.size();
+  if (auto backup = _store->GetBackupString(_email)) candidates.push_back(std::move(*backup));
+
+  std::size_t chosen = candidates.size();
+  AccountRecord partial;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    AccountRecord record;
+    if (ReadAccount(candidates[i], record)) {
+      chosen = i;
+      _account = std::move(record);
+      break;
+    }
+    // What reads of the record itself is better than nothing when nothing reads whole.
+    if (i == 0) partial = std::move(record);
   }
-  if (const auto it = json.find("achievements"); it != json.end())
-    ReadIntegers(*it, _account.Achievements);
-  if (const auto it = json.find("leaderboards"); it != json.end())
-    ReadIntegers(*it, _account.Leaderboards);
+  if (chosen == 0 && inFile == 1) return;
+  if (chosen == candidates.size()) _account = std::move(partial);
+
+  int kept = 0;
+  for (std::size_t i = 0; i < inFile; ++i) {
+    if (i == chosen) continue;
+    KeepAside(candidates[i]);
+    ++kept;
+  }
+  if (chosen < candidates.size()) _store->SetString(_email, candidates[chosen]);
+  const bool saved = static_cast<bool>(_store->Save());
+  // The address is personal: the log names neither it nor the keys made from it.
+  Log::Warning(
+      "Local game-services record of the account {}; {}, and {} stored text{} kept aside in {}{}",
+      inFile > 1 ? "appears more than once" : "is unreadable or incomplete",
+      chosen == candidates.size() ? "what could be read of it is used"
+      : chosen == 0               ? "the last value is used"
+      : chosen < inFile           ? "an earlier value that reads is used"
+                                  : "its backup copy is used",
+      kept, kept == 1 ? " is" : "s are", _store->MainPath().filename().string(),
+      saved ? "" : " (not yet on disk: the save failed)");
 }
 
 bool LocalGameServices::SaveAccount() {

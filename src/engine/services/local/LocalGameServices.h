@@ -25,6 +25,9 @@ namespace engine::services {
 /// Achievements and best scores are kept per account in one file
 /// ("services.game_services_file") in the data directory, saved crash-safely
 /// after every change; without a data directory they last for the run only.
+/// A record that does not read whole is never overwritten and lost: its
+/// backup copy is used when that reads, and the stored text is kept aside
+/// under "<account>#unreadable" ("#unreadable-2" and so on).
 ///
 /// Main thread only; completions run at the next `Poll`.
 class LocalGameServices final : public IGameServices, public IPolledService {
@@ -68,6 +71,10 @@ class LocalGameServices final : public IGameServices, public IPolledService {
 
   SignInResult CompleteSignIn(SignInPrompt prompt);
   void LoadAccount();
+  /// The record in `text`; false when it is not one or something in it had to be left out.
+  static bool ReadAccount(const std::string& text, AccountRecord& out);
+  /// Keeps `text` under the first free "<account>#unreadable" key; returns that key.
+  std::string KeepAside(const std::string& text);
   bool SaveAccount();
   void Complete(Completion done, bool ok);
 

@@ -9,15 +9,27 @@
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/progress/IGameAchievements.h"
 #include "game/gameplay/progress/IGameStory.h"
+#include "game/gameplay/roster/DollsData.h"
 #include "game/gameplay/roster/GameDollsManager.h"
 #include "game/net/RequestData.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Velmo {
 namespace {
 
 constexpr float PERCENT = 100.0f;
+
+// A save may hold ids that name no doll, or one id twice (edited by hand, or
+// written by another build); only the distinct real dolls count towards the
+// collection. The list itself is kept as it was read.
+int32_t CollectedDollCount(const std::vector<int32_t>& ids) {
+  std::set<int32_t> distinct;
+  for (int32_t id : ids)
+    if (id >= 0 && id < DollsData::DOLL_COUNT) distinct.insert(id);
+  return static_cast<int32_t>(distinct.size());
+}
 
 }  // namespace
 
@@ -156,7 +168,7 @@ void GameDataManager::UpdateObtainedDollsId(int32_t newId) {
   if (std::find(ObtainedDollsId.begin(), ObtainedDollsId.end(), newId) == ObtainedDollsId.end()) {
     ObtainedDollsId.push_back(newId);
     if (IGameAchievements* a = Achievements()) {
-      a->UpdateAchievementDollCollector(static_cast<int32_t>(ObtainedDollsId.size()));
+      a->UpdateAchievementDollCollector(CollectedDollCount(ObtainedDollsId));
     }
   }
   Save();

@@ -168,6 +168,36 @@ TEST_F(GameDataManagerTest, ARepeatedDollIsStoredOnceAndNotReportedAgainButStill
   EXPECT_EQ(StoredTable<UserData>()->ObtainedDollsId, std::vector<int32_t>{2});
 }
 
+// A save may hold ids no doll has, or one id twice: the collector counts the
+// distinct real dolls, and the stored list is left as it was read.
+TEST_F(GameDataManagerTest, TheCollectorCountsOnlyDistinctRealDolls) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> stored;
+    int32_t obtained;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"an id past the roster", {0, 1, 2, 3, 4, 99}, 5, "DollCollector 6"},
+      {"a repeated id", {0, 0, 1, 2, 3, 4}, 5, "DollCollector 6"},
+      {"a negative id beside all but one", {-1, 0, 1, 2, 3, 4, 5}, 6, "DollCollector 7"},
+      {"a clean list", {0, 1, 2, 3, 4, 5}, 6, "DollCollector 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Self()->CreateUser("u-1");
+    Self()->User->ObtainedDollsId = c.stored;
+    StartScene();
+    Achievements->Calls.clear();
+    Data->UpdateObtainedDollsId(c.obtained);
+    EXPECT_EQ(Achievements->Calls, std::vector<std::string>{c.report});
+    std::vector<int32_t> expected = c.stored;
+    expected.push_back(c.obtained);
+    EXPECT_EQ(StoredTable<UserData>()->ObtainedDollsId, expected);
+    engine::DestroyImmediate(Root);
+  }
+}
+
 TEST_F(GameDataManagerTest, ZeroMeritStillReportsAndSavesButAScoreNotAboveTheBestDoesNothing) {
   StartScene();
   Data->UpdateHighScoreMeritPoint(7);
