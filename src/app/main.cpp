@@ -54,6 +54,10 @@ void ApplySettings(const app::Options& options) {
 int main(int argc, char** argv) {
   app::Options options;
   if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
+  if (options.stateFields) {
+    std::fputs(app::StateFieldsText().c_str(), stdout);
+    return 0;
+  }
 
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(options.logLevel, level);
