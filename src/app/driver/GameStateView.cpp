@@ -286,12 +286,12 @@ std::span<const StateField> StateFields() {
 }
 
 const std::vector<std::string>& StateValueNames() {
-  static const std::vector<std::string> names = [] {
+  static const std::vector<std::string> NAMES = [] {
     std::vector<std::string> out;
     for (const StateField& field : FIELDS) out.emplace_back(field.Name);
     return out;
   }();
-  return names;
+  return NAMES;
 }
 
 std::optional<std::string> StateValue(const GameState& s, const std::string& name) {
