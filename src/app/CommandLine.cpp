@@ -74,6 +74,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_flag("--soak", out.soak,
                "With --autoplay: play on until --frames runs out, printing memory, objects, tasks "
                "and pooled items every game minute");
+  cli.add_flag("--state-fields", out.stateFields,
+               "Print the state view's fields that input scripts can compare, and stop");
   cli.add_option("--set", out.overrides, "Override a setting: key=value (repeatable)")
       ->check([](const std::string& v) {
         auto eq = v.find('=');

@@ -24,6 +24,8 @@ struct Options {
   /// 0: the whole game, to the ending.
   int autoplayGoal = 0;
   bool soak = false;
+  /// Print the state view's fields (what input scripts can compare) and stop.
+  bool stateFields = false;
   std::vector<std::string> overrides;  // key=value
 };
 

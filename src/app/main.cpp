@@ -57,11 +57,21 @@ void ApplySettings(const app::Options& options) {
   if (!options.dataDir.empty()) settings.Set("app.data_dir", options.dataDir);
 }
 
+// The command line, and the questions answered without starting the game.
+std::optional<int> ParseOrAnswer(int argc, char** argv, app::Options& options) {
+  if (auto status = app::ParseCommandLine(argc, argv, options)) return status;
+  if (options.stateFields) {
+    std::fputs(app::StateFieldsText().c_str(), stdout);
+    return 0;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   app::Options options;
-  if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
+  if (auto status = ParseOrAnswer(argc, argv, options)) return *status;
 
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(options.logLevel, level);

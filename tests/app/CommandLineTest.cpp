@@ -27,6 +27,7 @@ TEST(CommandLineTest, ExitStatusOfTheProgram) {
   const Case cases[] = {
       {"--headless --frames 600 --seed 1", 0},
       {"--help", 0},
+      {"--state-fields", 0},
       {"--bogus", 2},
       {"--frames x", 2},
       {"--frames -3", 2},

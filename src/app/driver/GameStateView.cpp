@@ -37,11 +37,14 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace app {
 
 namespace {
+
+using namespace Velmo;
 
 std::string Bool(bool b) {
   return b ? "true" : "false";
@@ -53,11 +56,20 @@ std::string Number(float v) {
   return fmt::format("{:.3f}", v);
 }
 
-}  // namespace
+std::string Join(const std::vector<std::string>& items) {
+  std::string joined;
+  for (const auto& item : items) joined += (joined.empty() ? "" : ",") + item;
+  return joined;
+}
 
-GameState ReadGameState() {
-  using namespace Velmo;
-  GameState s;
+std::string Join(const std::vector<int>& ids) {
+  std::string joined;
+  for (int id : ids) joined += (joined.empty() ? "" : ",") + std::to_string(id);
+  return joined;
+}
+
+// What is on screen whatever the scene: popups and the content error.
+void ReadScreen(GameState& s) {
   s.TimeScale = engine::Time::timeScale();
   s.GameTime = engine::Time::time();
   for (const auto& popup : PopupBase::PopupStack())
@@ -68,24 +80,29 @@ GameState ReadGameState() {
     if (canvas->gameObject()->name() == "ContentErrorCanvas")
       if (engine::Transform* message = canvas->transform()->Find("Message"))
         if (auto* text = message->GetComponent<engine::Text>()) s.ContentError = text->text();
-  // Look the scene's objects up without creating any (GetInstance would).
-  auto* game = engine::FindObjectOfType<GameManager>(true);
-  auto* status = game ? game->GetGameStatusManager() : nullptr;
-  if (!status) return s;
-  s.GameSceneLoaded = true;
-  s.Screen = std::string(Name(status->GetCurrentScreen()));
-  s.Paused = status->GetPause();
-  s.GameOver = status->GetGameOverStatus();
-  s.InputOn = status->GetPauseButton() && status->GetPauseButton()->IsOn;
-  if (AngryBar* bar = status->AngryBar.get()) {
+}
+
+void ReadRun(GameState& s, GameManager& game, GameStatusManager& status) {
+  s.Screen = std::string(Name(status.GetCurrentScreen()));
+  s.Paused = status.GetPause();
+  s.GameOver = status.GetGameOverStatus();
+  s.InputOn = status.GetPauseButton() && status.GetPauseButton()->IsOn;
+  if (AngryBar* bar = status.AngryBar.get()) {
     s.Anger = bar->GetAngerAmount();
     s.AngerMax = bar->GetMaxAngerAmount();
   }
-  if (GamePointManager* points = game->GetGamePointManager())
+  if (GamePointManager* points = game.GetGamePointManager())
     s.MeritPoints = points->GetMeritPoint();
-  if (GameDifficultyManager* difficulty = game->GetGameDifficultyManager())
+  if (GameDifficultyManager* difficulty = game.GetGameDifficultyManager())
     s.DifficultyLevel = difficulty->GetCurrentLevel();
-  if (GameDataManager* data = game->GetGameDataManager()) {
+  s.Revived = status.GetHasRevived();
+  if (engine::EventSystem* events = NavigationHelper::CurrentEventSystem())
+    if (engine::GameObject* selected = events->currentSelectedGameObject())
+      s.Selected = selected->name();
+}
+
+void ReadProgress(GameState& s, GameManager& game) {
+  if (GameDataManager* data = game.GetGameDataManager()) {
     s.SfxVolume = data->GetSfxVolume();
     s.BgmVolume = data->GetBgmVolume();
     s.ObtainedDolls.assign(data->ObtainedDollsId.begin(), data->ObtainedDollsId.end());
@@ -94,15 +111,15 @@ GameState ReadGameState() {
     s.EndingUnlocked = data->EndingHasBeenUnlocked;
     s.EndingShown = data->EndingHasBeenShown;
   }
-  if (GameDollsManager* dolls = game->GetGameDollsManager()) {
+  if (GameDollsManager* dolls = game.GetGameDollsManager()) {
     s.NewDollThisRun = dolls->HasObtainedNewDoll;
     for (const auto& doll : dolls->GetDolls())
       if (doll && !doll->IsTutorialDoll) ++s.DollsToCollect;
   }
-  s.Revived = status->GetHasRevived();
-  if (engine::EventSystem* events = NavigationHelper::CurrentEventSystem())
-    if (engine::GameObject* selected = events->currentSelectedGameObject())
-      s.Selected = selected->name();
+}
+
+// Reads the collection's size, so it comes after the progress.
+void ReadStoryAndTutorial(GameState& s) {
   // The story on screen and its page, counted from 1 ("PopupOpeningStory:2").
   for (const PopupStory* story : engine::FindObjectsOfType<PopupStory>())
     if (story->Content && story->Content->activeInHierarchy())
@@ -113,137 +130,188 @@ GameState ReadGameState() {
       s.StoryPage = story->gameObject()->name() + ":" + std::to_string(s.ObtainedDolls.size());
   if (Manager* hub = engine::FindObjectOfType<Manager>(true); hub && hub->Tutorial)
     s.TutorialStep = hub->Tutorial->CurrentStep;
+}
 
-  DollManager* doll = status->GetCurrentDoll();
-  if (!doll || !doll->gameObject()->activeInHierarchy()) return s;
-  s.DollId = doll->GetDollId();
-  const std::string& name = doll->gameObject()->name();
+void ReadDoll(GameState& s, DollManager& doll) {
+  s.DollId = doll.GetDollId();
+  const std::string& name = doll.gameObject()->name();
   s.DollKey = name.rfind("Doll", 0) == 0 ? name.substr(4) : name;
-  const engine::Vec3 at = doll->transform()->localPosition();
-  const bool moving = doll->LerpTransform && doll->LerpTransform->IsMoveOngoing;
-  s.DollOnTable = !moving && !doll->GetIsDollDone() &&
-                  std::fabs(at.x - doll->ActivePos.x) < 1e-3f &&
-                  std::fabs(at.y - doll->ActivePos.y) < 1e-3f;
-  if (DollPart* wanted = doll->GetCurrentTargetDollPart()) s.WantedPart = wanted->PartName;
-  BodyPartsManager* parts = doll->GetBodyPartsManager();
-  if (!parts) return s;
-  DollPartGameplay* gameplay = parts->GetDollPartGameplay();
-  if (gameplay) {
-    if (DollPart* sewing = parts->GetCurrentDollPart()) s.PartBeingSewn = sewing->PartName;
-    if (engine::Transform* owner = gameplay->transform()->parent())
-      if (auto* part = owner->GetComponent<DollPart>()) s.WoundBeingSewn = part->PartName;
-  }
-  if (SewingNeedle* needle = parts->GetSewingNeedle();
-      needle && needle->gameObject()->activeInHierarchy()) {
+  const engine::Vec3 at = doll.transform()->localPosition();
+  const bool moving = doll.LerpTransform && doll.LerpTransform->IsMoveOngoing;
+  s.DollOnTable = !moving && !doll.GetIsDollDone() && std::fabs(at.x - doll.ActivePos.x) < 1e-3f &&
+                  std::fabs(at.y - doll.ActivePos.y) < 1e-3f;
+  if (DollPart* wanted = doll.GetCurrentTargetDollPart()) s.WantedPart = wanted->PartName;
+}
+
+void ReadTable(GameState& s, BodyPartsManager& parts) {
+  SewingNeedle* needle = parts.GetSewingNeedle();
+  if (needle && needle->gameObject()->activeInHierarchy()) {
     s.NeedleShown = needle->transform()->localScale().x != 0;
     s.NeedlePosition = needle->WorldPosition();
   }
-  s.PartsAttached = parts->CalculateSumOfAttachedDollParts();
-  for (const auto& button : parts->DollPartButtonsRef)
+  s.PartsAttached = parts.CalculateSumOfAttachedDollParts();
+  for (const auto& button : parts.DollPartButtonsRef)
     if (button && button->gameObject()->activeInHierarchy() && button->GetDollPart())
       s.OfferedParts.push_back(button->GetDollPart()->PartName);
-  if (SewingNeedle* needle = parts->GetSewingNeedle()) s.PointUnderNeedle = needle->PeekOverlap();
-  if (gameplay) {
-    gameplay->GetAcceptedPointIds(s.AcceptedPoints);
-    s.PointsSewn = gameplay->sewPointCounter;
-    for (const auto& line : gameplay->SewStringLinesRef)
-      if (line && line->gameObject()->activeSelf()) ++s.LinesDrawn;
-    SewingNeedle* needle = parts->GetSewingNeedle();
-    s.SewReady = gameplay->IsLaidOut() && parts->SewButtonIsInteractable && needle &&
-                 needle->gameObject()->activeInHierarchy() && !needle->IsPlayingSuccess();
+  if (needle) s.PointUnderNeedle = needle->PeekOverlap();
+}
+
+// The part being sewn, its laid-out points and what a press would do.
+void ReadSewing(GameState& s, BodyPartsManager& parts, DollPartGameplay& gameplay) {
+  if (DollPart* sewing = parts.GetCurrentDollPart()) s.PartBeingSewn = sewing->PartName;
+  if (engine::Transform* owner = gameplay.transform()->parent())
+    if (auto* part = owner->GetComponent<DollPart>()) s.WoundBeingSewn = part->PartName;
+  gameplay.GetAcceptedPointIds(s.AcceptedPoints);
+  s.PointsSewn = gameplay.sewPointCounter;
+  for (const auto& line : gameplay.SewStringLinesRef)
+    if (line && line->gameObject()->activeSelf()) ++s.LinesDrawn;
+  SewingNeedle* needle = parts.GetSewingNeedle();
+  s.SewReady = gameplay.IsLaidOut() && parts.SewButtonIsInteractable && needle &&
+               needle->gameObject()->activeInHierarchy() && !needle->IsPlayingSuccess();
+  engine::Vec2 due{};
+  if (gameplay.GetLaidOutPointPosition(gameplay.GetTargetPointId(), due)) {
+    s.DuePointIndex = gameplay.GetTargetPointId();
+    s.DuePoint = due;
   }
-  if (gameplay) {
-    engine::Vec2 due{};
-    if (gameplay->GetLaidOutPointPosition(gameplay->GetTargetPointId(), due)) {
-      s.DuePointIndex = gameplay->GetTargetPointId();
-      s.DuePoint = due;
-    }
-  }
+}
+
+std::string Int(int v) {
+  return std::to_string(v);
+}
+
+// The one list of the fields: names, values and meanings come from here.
+constexpr StateField FIELDS[] = {
+    {"screen", [](const GameState& s) { return s.Screen; },
+     "MainMenu, MainGame, Gallery or Option; empty outside the game scene"},
+    {"popups", [](const GameState& s) { return Join(s.Popups); },
+     "open popups by object name, bottom first, comma-separated"},
+    {"popupcount", [](const GameState& s) { return std::to_string(s.Popups.size()); },
+     "how many popups are open"},
+    {"shown", [](const GameState& s) { return Int(s.PopupsShown); },
+     "popups on screen, closing ones too; taps reach the game at 0"},
+    {"paused", [](const GameState& s) { return Bool(s.Paused); }, "the game is paused"},
+    {"gameover", [](const GameState& s) { return Bool(s.GameOver); }, "a game over is in progress"},
+    {"input", [](const GameState& s) { return Bool(s.InputOn); }, "gameplay input is taken"},
+    {"timescale", [](const GameState& s) { return Number(s.TimeScale); }, "the game clock's speed"},
+    {"gametime", [](const GameState& s) { return Number(static_cast<float>(s.GameTime)); },
+     "game seconds since start-up (stands still while paused)"},
+    {"doll", [](const GameState& s) { return Int(s.DollId); }, "the doll's id, -1 for none"},
+    {"dollkey", [](const GameState& s) { return s.DollKey; }, "the doll's name without \"Doll\""},
+    {"ontable", [](const GameState& s) { return Bool(s.DollOnTable); },
+     "the doll has finished sliding onto the table"},
+    {"wanted", [](const GameState& s) { return s.WantedPart; }, "the part the clue asks for"},
+    {"sewing", [](const GameState& s) { return s.PartBeingSewn; }, "the part being sewn"},
+    {"needle", [](const GameState& s) { return Bool(s.NeedleShown); }, "the needle is shown"},
+    {"needle.x", [](const GameState& s) { return Number(s.NeedlePosition.x); },
+     "the needle's world position"},
+    {"needle.y", [](const GameState& s) { return Number(s.NeedlePosition.y); },
+     "the needle's world position"},
+    {"due", [](const GameState& s) { return Int(s.DuePointIndex); },
+     "the sew point the next press must hit, -1 when none is due"},
+    {"due.x", [](const GameState& s) { return Number(s.DuePoint.x); },
+     "the due point's world position"},
+    {"due.y", [](const GameState& s) { return Number(s.DuePoint.y); },
+     "the due point's world position"},
+    {"under", [](const GameState& s) { return Int(s.PointUnderNeedle); },
+     "the sew point under the needle now, -1 for none"},
+    {"accepted", [](const GameState& s) { return Join(s.AcceptedPoints); },
+     "the unsewn points a press would sew now, comma-separated"},
+    {"sewready", [](const GameState& s) { return Bool(s.SewReady); },
+     "a press would be judged now"},
+    {"sewn", [](const GameState& s) { return Int(s.PointsSewn); }, "points sewn on this part"},
+    {"lines", [](const GameState& s) { return Int(s.LinesDrawn); }, "thread lines drawn"},
+    {"offered", [](const GameState& s) { return Join(s.OfferedParts); },
+     "parts offered as buttons (tap @PartButtonHead), comma-separated"},
+    {"attached", [](const GameState& s) { return Int(s.PartsAttached); },
+     "the doll's attached parts"},
+    {"anger", [](const GameState& s) { return Int(s.Anger); }, "the anger bar's amount"},
+    {"angermax", [](const GameState& s) { return Int(s.AngerMax); }, "the anger bar's maximum"},
+    {"merit", [](const GameState& s) { return Int(s.MeritPoints); }, "merit points"},
+    {"level", [](const GameState& s) { return Int(s.DifficultyLevel); }, "the difficulty level"},
+    {"story", [](const GameState& s) { return s.StoryPage; },
+     "story and page (PopupOpeningStory:2; a bridging story: the collection's size)"},
+    {"tutorial", [](const GameState& s) { return Int(s.TutorialStep); }, "the tutorial's step"},
+    {"sfx", [](const GameState& s) { return Number(s.SfxVolume); }, "the sound effects' volume"},
+    {"bgm", [](const GameState& s) { return Number(s.BgmVolume); }, "the music's volume"},
+    {"scene", [](const GameState& s) { return Bool(s.GameSceneLoaded); },
+     "the game scene is loaded"},
+    {"obtained", [](const GameState& s) { return Join(s.ObtainedDolls); },
+     "the collection's doll ids in the order obtained, comma-separated"},
+    {"collect", [](const GameState& s) { return Int(s.DollsToCollect); },
+     "dolls there are to collect (not the tutorial's)"},
+    {"newdoll", [](const GameState& s) { return Bool(s.NewDollThisRun); },
+     "a new doll came in this run"},
+    {"revived", [](const GameState& s) { return Bool(s.Revived); },
+     "the run's one revive has been asked for"},
+    {"revives", [](const GameState& s) { return Int(s.ReviveCounter); }, "the stored revive count"},
+    {"gameovers", [](const GameState& s) { return Int(s.GameOverCounter); },
+     "the stored game-over count"},
+    {"ending", [](const GameState& s) { return Bool(s.EndingUnlocked); }, "the ending is unlocked"},
+    {"endingshown", [](const GameState& s) { return Bool(s.EndingShown); },
+     "the ending has been seen to its end"},
+    {"selected", [](const GameState& s) { return s.Selected; },
+     "the remote's selection by object name, empty for none"},
+    {"wound", [](const GameState& s) { return s.WoundBeingSewn; },
+     "the part whose wound is laid out (the siamese twins share one)"},
+    {"contenterror", [](const GameState& s) { return s.ContentError; },
+     "the content error screen's message"},
+};
+
+}  // namespace
+
+GameState ReadGameState() {
+  GameState s;
+  ReadScreen(s);
+  // Look the scene's objects up without creating any (GetInstance would).
+  auto* game = engine::FindObjectOfType<GameManager>(true);
+  auto* status = game ? game->GetGameStatusManager() : nullptr;
+  if (!status) return s;
+  s.GameSceneLoaded = true;
+  ReadRun(s, *game, *status);
+  ReadProgress(s, *game);
+  ReadStoryAndTutorial(s);
+
+  DollManager* doll = status->GetCurrentDoll();
+  if (!doll || !doll->gameObject()->activeInHierarchy()) return s;
+  ReadDoll(s, *doll);
+  BodyPartsManager* parts = doll->GetBodyPartsManager();
+  if (!parts) return s;
+  ReadTable(s, *parts);
+  if (DollPartGameplay* gameplay = parts->GetDollPartGameplay()) ReadSewing(s, *parts, *gameplay);
   return s;
 }
 
+std::span<const StateField> StateFields() {
+  return FIELDS;
+}
+
 const std::vector<std::string>& StateValueNames() {
-  static const std::vector<std::string> names{
-      "screen",    "popups",      "popupcount", "shown",   "paused",      "gameover", "input",
-      "timescale", "gametime",    "doll",       "dollkey", "ontable",     "wanted",   "sewing",
-      "needle",    "needle.x",    "needle.y",   "due",     "due.x",       "due.y",    "under",
-      "accepted",  "sewready",    "sewn",       "lines",   "offered",     "attached", "anger",
-      "angermax",  "merit",       "level",      "story",   "tutorial",    "sfx",      "bgm",
-      "scene",     "obtained",    "collect",    "newdoll", "revived",     "revives",  "gameovers",
-      "ending",    "endingshown", "selected",   "wound",   "contenterror"};
-  return names;
+  static const std::vector<std::string> NAMES = [] {
+    std::vector<std::string> out;
+    for (const StateField& field : FIELDS) out.emplace_back(field.Name);
+    return out;
+  }();
+  return NAMES;
 }
 
 std::optional<std::string> StateValue(const GameState& s, const std::string& name) {
-  if (name == "scene") return Bool(s.GameSceneLoaded);
-  if (name == "screen") return s.Screen;
-  if (name == "popups") {
-    std::string joined;
-    for (const auto& p : s.Popups) joined += (joined.empty() ? "" : ",") + p;
-    return joined;
-  }
-  if (name == "popupcount") return std::to_string(s.Popups.size());
-  if (name == "shown") return std::to_string(s.PopupsShown);
-  if (name == "paused") return Bool(s.Paused);
-  if (name == "gameover") return Bool(s.GameOver);
-  if (name == "input") return Bool(s.InputOn);
-  if (name == "timescale") return Number(s.TimeScale);
-  if (name == "gametime") return Number(static_cast<float>(s.GameTime));
-  if (name == "doll") return std::to_string(s.DollId);
-  if (name == "dollkey") return s.DollKey;
-  if (name == "ontable") return Bool(s.DollOnTable);
-  if (name == "wanted") return s.WantedPart;
-  if (name == "sewing") return s.PartBeingSewn;
-  if (name == "wound") return s.WoundBeingSewn;
-  if (name == "contenterror") return s.ContentError;
-  if (name == "needle") return Bool(s.NeedleShown);
-  if (name == "needle.x") return Number(s.NeedlePosition.x);
-  if (name == "needle.y") return Number(s.NeedlePosition.y);
-  if (name == "due") return std::to_string(s.DuePointIndex);
-  if (name == "due.x") return Number(s.DuePoint.x);
-  if (name == "due.y") return Number(s.DuePoint.y);
-  if (name == "under") return std::to_string(s.PointUnderNeedle);
-  if (name == "accepted") {
-    std::string joined;
-    for (int id : s.AcceptedPoints) joined += (joined.empty() ? "" : ",") + std::to_string(id);
-    return joined;
-  }
-  if (name == "sewready") return Bool(s.SewReady);
-  if (name == "sewn") return std::to_string(s.PointsSewn);
-  if (name == "lines") return std::to_string(s.LinesDrawn);
-  if (name == "offered") {
-    std::string joined;
-    for (const auto& p : s.OfferedParts) joined += (joined.empty() ? "" : ",") + p;
-    return joined;
-  }
-  if (name == "attached") return std::to_string(s.PartsAttached);
-  if (name == "anger") return std::to_string(s.Anger);
-  if (name == "angermax") return std::to_string(s.AngerMax);
-  if (name == "merit") return std::to_string(s.MeritPoints);
-  if (name == "level") return std::to_string(s.DifficultyLevel);
-  if (name == "story") return s.StoryPage;
-  if (name == "tutorial") return std::to_string(s.TutorialStep);
-  if (name == "sfx") return Number(s.SfxVolume);
-  if (name == "bgm") return Number(s.BgmVolume);
-  if (name == "obtained") {
-    std::string joined;
-    for (int id : s.ObtainedDolls) joined += (joined.empty() ? "" : ",") + std::to_string(id);
-    return joined;
-  }
-  if (name == "collect") return std::to_string(s.DollsToCollect);
-  if (name == "newdoll") return Bool(s.NewDollThisRun);
-  if (name == "revived") return Bool(s.Revived);
-  if (name == "revives") return std::to_string(s.ReviveCounter);
-  if (name == "gameovers") return std::to_string(s.GameOverCounter);
-  if (name == "ending") return Bool(s.EndingUnlocked);
-  if (name == "endingshown") return Bool(s.EndingShown);
-  if (name == "selected") return s.Selected;
+  for (const StateField& field : FIELDS)
+    if (field.Name == name) return field.Value(s);
   return std::nullopt;
+}
+
+std::string StateFieldsText() {
+  size_t width = 0;
+  for (const StateField& field : FIELDS) width = std::max(width, field.Name.size());
+  std::string text;
+  for (const StateField& field : FIELDS)
+    text += fmt::format("{:<{}}  {}\n", field.Name, width, field.Description);
+  return text;
 }
 
 std::string Describe(const GameState& s) {
   nlohmann::ordered_json j;
-  for (const auto& name : StateValueNames()) j[name] = *StateValue(s, name);
+  for (const StateField& field : FIELDS) j[std::string(field.Name)] = field.Value(s);
   return j.dump();
 }
 

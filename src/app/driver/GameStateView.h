@@ -3,7 +3,9 @@
 #include "engine/core/Math.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -97,16 +99,26 @@ inline bool GameFinished(const GameState& s) {
          static_cast<int>(s.ObtainedDolls.size()) >= s.DollsToCollect;
 }
 
-/// The value of one field by its script name ("screen", "popups",
-/// "paused", "gameover", "input", "doll", "dollkey", "ontable", "wanted",
-/// "sewing", "wound", "contenterror", "needle.x", "needle.y", "due", "due.x", "due.y", "under",
-/// "accepted", "sewready", "sewn", "lines", "offered", "attached", "anger",
-/// "angermax", "merit", "level", "story", "tutorial", "sfx", "bgm",
-/// "timescale", "gametime", "popupcount", "shown"), as text; none for an unknown name.
+/// One field of the state view as scripts name it: its value as text and
+/// what it means (for `grimsew --state-fields` and the README).
+struct StateField {
+  std::string_view Name;
+  std::string (*Value)(const GameState&);
+  std::string_view Description;
+};
+
+/// Every field scripts can read, in the order `Describe` writes them.
+std::span<const StateField> StateFields();
+
+/// The value of one field by its script name (`StateFields`), as text; none
+/// for an unknown name.
 std::optional<std::string> StateValue(const GameState& state, const std::string& name);
 
 /// The names `StateValue` knows, for error messages.
 const std::vector<std::string>& StateValueNames();
+
+/// The fields and their meanings, one "name  description" line each.
+std::string StateFieldsText();
 
 /// One line of JSON with every field, for logs and test failures.
 std::string Describe(const GameState& state);

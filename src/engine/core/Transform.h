@@ -106,7 +106,8 @@ class RectTransform : public Transform {
   void SetPivot(Vec2 v) { _pivot = v; }
   void SetAnchoredPosition(Vec2 v) { _anchoredPosition = v; }
   void SetSizeDelta(Vec2 v) { _sizeDelta = v; }
-  /// Sets the size along one axis keeping the anchors (Unity-style helper).
+  /// Gives the rectangle this size along one axis under its current anchors
+  /// and parent (only the size delta changes).
   void SetSizeWithCurrentAnchors(Axis axis, float size);
   /// Stretches to fill the parent exactly.
   void StretchToParent();

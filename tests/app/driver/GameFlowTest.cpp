@@ -61,9 +61,8 @@ const std::string START_RUN = "tap @PlayButton\n" + CLOSE_CLUE;
 
 class GameFlowTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir =
+  testing_support::TempDir dir =
       FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(GameFlowTest, StartUpLandsOnTheMainMenuWithOnlyItsScreenShown) {

@@ -15,6 +15,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/popup/PopupBase.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -109,13 +110,10 @@ class GameRun {
   std::vector<ScriptRunner*> _runners;
 };
 
-/// A fresh data directory per test.
-inline std::filesystem::path FreshDataDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("grimsew-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
+/// A fresh data directory per test, removed with everything in it when the
+/// returned folder goes.
+inline testing_support::TempDir FreshDataDir(const std::string& name) {
+  return testing_support::TempDir(name);
 }
 
 }  // namespace app::test

@@ -84,9 +84,8 @@ const std::string START_WITH_THE_REMOTE = R"(
 
 class RemoteTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir =
+  testing_support::TempDir dir =
       FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(RemoteTest, EveryOptionIsReachedAndShownSelected) {
@@ -307,9 +306,8 @@ struct Shape {
 
 class OverscanTest : public ::testing::TestWithParam<Shape> {
  protected:
-  std::filesystem::path dir = FreshDataDir("overscan-" + std::to_string(GetParam().width) + "x" +
-                                           std::to_string(GetParam().height));
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  testing_support::TempDir dir = FreshDataDir("overscan-" + std::to_string(GetParam().width) + "x" +
+                                              std::to_string(GetParam().height));
 };
 
 TEST_P(OverscanTest, EveryControlOfTheMenusStaysInsideTheBandATelevisionMayCrop) {

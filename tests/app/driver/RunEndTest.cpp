@@ -99,9 +99,8 @@ const std::string REVIVE = R"(
 
 class RunEndTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir =
+  testing_support::TempDir dir =
       FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(RunEndTest, LeavingARevivedRunThroughThePauseGivesTheNextRunItsRevive) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,24 +11,9 @@ namespace testing_support {
 
 /// A fresh, empty directory under the system's temporary directory, removed with its contents
 /// when the object goes.
-class StoreTestDirectory {
+class StoreTestDirectory : public TempDir {
  public:
-  StoreTestDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "grimsew-store-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
-  }
-  ~StoreTestDirectory() {
-    std::error_code ec;
-    if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-  }
-  StoreTestDirectory(const StoreTestDirectory&) = delete;
-  StoreTestDirectory& operator=(const StoreTestDirectory&) = delete;
-
-  const std::filesystem::path& Path() const { return _path; }
-
- private:
-  std::filesystem::path _path;
+  StoreTestDirectory() : TempDir("store") {}
 };
 
 }  // namespace testing_support

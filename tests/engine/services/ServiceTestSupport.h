@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Settings.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +26,9 @@ class SettingsScope {
 };
 
 /// A fresh directory under the system's temporary directory, removed afterwards.
-class TempDirectory {
+class TempDirectory : public testing_support::TempDir {
  public:
-  TempDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "grimsew-services-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
-  }
-  ~TempDirectory() {
-    std::error_code ec;
-    if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-  }
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
-
-  const std::filesystem::path& Path() const { return _path; }
-
- private:
-  std::filesystem::path _path;
+  TempDirectory() : TempDir("services") {}
 };
 
 }  // namespace services_test

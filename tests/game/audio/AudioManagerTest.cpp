@@ -15,6 +15,7 @@
 #include "game/data/PlayerPrefManager.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,6 @@ class AudioManagerTest : public testing_support::EngineFixture {
     engine::runtime::RegisterAssetLoaders();
     _system = &engine::audio::Install(Engine(), true);
 
-    std::string pattern = (fs::temp_directory_path() / "grimsew-audio-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _root = pattern;
     fs::create_directories(_root / "audio");
     fs::create_directories(_root / "data");
     fs::create_directories(_root / "store");
@@ -109,8 +107,6 @@ class AudioManagerTest : public testing_support::EngineFixture {
     EngineFixture::TearDown();
     Singleton<>::ResetQuittingForNewRun();
     engine::Resources::SetAssetsRoot({});
-    std::error_code ec;
-    fs::remove_all(_root, ec);
   }
 
   AudioManager* Audio() { return _hub->Audio.get(); }
@@ -136,7 +132,7 @@ class AudioManagerTest : public testing_support::EngineFixture {
 
   engine::audio::AudioSystem* _system = nullptr;
   Manager* _hub = nullptr;
-  fs::path _root;
+  testing_support::TempDir _root{"audio"};
 };
 
 TEST_F(AudioManagerTest, ChannelsStartSilentStillAndOnlyTheMusicLoops) {

@@ -8,6 +8,7 @@
 #include "game/data/DataStatic.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -157,8 +158,7 @@ TEST_F(DataStaticTest, InitializeReadsTheDeviceFactsTheDataAndTheAssetTables) {
 
 TEST_F(DataStaticTest, MissingGameDataIsAnErrorAndLeavesTheDefaults) {
   testing_support::LogCapture log;
-  const auto empty = std::filesystem::temp_directory_path() / "grimsew-no-assets";
-  std::filesystem::create_directories(empty);
+  const testing_support::TempDir empty("no-assets");
   engine::Resources::SetAssetsRoot(empty);
   DataStatic* data = DataStatic::GetInstance();
   data->Initialize();

@@ -2,6 +2,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/json/Json.h"
 #include "game/data/Encryption.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,6 @@ struct ToolRun {
 
 class TableToolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "grimsew-tool-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(_dir, ec);
-  }
-
   static std::string Slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -63,7 +54,7 @@ class TableToolTest : public ::testing::Test {
     return run;
   }
 
-  fs::path _dir;
+  testing_support::TempDir _dir{"tool"};
 };
 
 TEST_F(TableToolTest, EncodeAndDecodeKeepTheTextAsItStands) {

@@ -6,6 +6,7 @@
 #include "game/data/Encryption.h"
 #include "game/data/PlayerPrefManager.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,6 @@ class TablesFixture : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     Singleton<>::ResetQuittingForNewRun();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "grimsew-tables-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
     _store = std::make_shared<engine::KeyValueStore>(_dir);
     Prefs()->UseStore(_store);
   }
@@ -33,8 +30,6 @@ class TablesFixture : public testing_support::EngineFixture {
     EngineFixture::TearDown();
     Singleton<>::ResetQuittingForNewRun();
     _store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
   }
 
   PlayerPrefManager* Prefs() { return Manager::GetInstance()->PlayerPref.get(); }
@@ -55,7 +50,7 @@ class TablesFixture : public testing_support::EngineFixture {
     return std::make_unique<engine::KeyValueStore>(_dir);
   }
 
-  std::filesystem::path _dir;
+  testing_support::TempDir _dir{"tables"};
   std::shared_ptr<engine::KeyValueStore> _store;
 };
 

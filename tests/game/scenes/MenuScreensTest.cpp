@@ -48,8 +48,8 @@ const std::string OPEN_PRIVACY = R"(
 
 class OptionsScreenTest : public ::testing::TestWithParam<bool> {
  protected:
-  std::filesystem::path dir = FreshDataDir(std::string("options-") + (GetParam() ? "tv" : "phone"));
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  testing_support::TempDir dir =
+      FreshDataDir(std::string("options-") + (GetParam() ? "tv" : "phone"));
 };
 
 TEST_P(OptionsScreenTest, BackClosesThePrivacyPageFirstThenLeavesTheOptions) {
@@ -90,8 +90,7 @@ namespace app::test {
 
 class GalleryRemoteTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir = FreshDataDir("gallery-remote");
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  testing_support::TempDir dir = FreshDataDir("gallery-remote");
 };
 
 TEST_F(GalleryRemoteTest, TheRemoteWalksTheCollectedDollsPastTheEmptyShelvesAndOpensOne) {

@@ -87,13 +87,9 @@ const std::string TO_STEP_FIVE = TO_STEP_THREE + R"(
 
 class GameTutorialTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir =
+  testing_support::TempDir dir =
       FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  // GRIMSEW_KEEP_TEST_DATA keeps the saved games for a look (or a launch
-  // of the game on them with --data-dir).
-  void TearDown() override {
-    if (!std::getenv("GRIMSEW_KEEP_TEST_DATA")) std::filesystem::remove_all(dir);
-  }
+  // GRIMSEW_KEEP_TEST_DATA keeps the saved games for a look.
 };
 
 TEST_F(GameTutorialTest,

@@ -25,6 +25,7 @@
 #include "game/ui/popup/PopupBase.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -62,9 +63,6 @@ class TutorialKitTest : public testing_support::EngineFixture {
     engine::runtime::RegisterAssetLoaders();
     RegisterTutorialPrefabs();
 
-    std::string pattern = (fs::temp_directory_path() / "grimsew-tutorial-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _root = pattern;
     // The shipped content but for the game data.
     const fs::path shipped = fs::path(GRIMSEW_SOURCE_DIR) / "assets";
     for (const char* folder : {"anim", "fonts", "sprites"})
@@ -91,8 +89,6 @@ class TutorialKitTest : public testing_support::EngineFixture {
     Singleton<>::ResetQuittingForNewRun();
     engine::Resources::SetAssetsRoot({});
     engine::Resources::Reset();
-    std::error_code ec;
-    fs::remove_all(_root, ec);
   }
 
   /// Initializes the kit and lets the first step's frame pass.
@@ -118,7 +114,7 @@ class TutorialKitTest : public testing_support::EngineFixture {
   std::vector<Enum::Sound> sounds;
 
  private:
-  fs::path _root;
+  testing_support::TempDir _root{"tutorial"};
 };
 
 TEST_F(TutorialKitTest, InitializeBuildsTheKitOnItsCanvasAndBeginsAtTheFirstStep) {

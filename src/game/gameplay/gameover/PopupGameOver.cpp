@@ -2,20 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
-#include "engine/core/Time.h"
-#include "engine/net/HttpClient.h"
-#include "engine/net/HttpResult.h"
 #include "engine/render/Text.h"
-#include "engine/runtime/HttpSystem.h"
 #include "game/ads/AdsManager.h"
-#include "game/core/Const.h"
 #include "game/core/Helper.h"
 #include "game/core/Manager.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/gameover/CountdownTimer.h"
-
-#include <memory>
 
 namespace Velmo {
 
@@ -63,89 +55,46 @@ void PopupGameOver::DisableButtons() {
 void PopupGameOver::Show() {
   EnableButtons();
   CopyHasRevived();
-  if (checkConnectionRoutine.IsRunning()) StopTask(checkConnectionRoutine);
-  checkConnectionRoutine = StartTask(CheckConnection());
+  TimerIsDone = false;
+  engine::Ref<PopupGameOver> self(this);
+  _connectivityCheck.Start(*this, [self](bool online) {
+    if (PopupGameOver* popup = self.get()) popup->ConnectionDecided(online);
+  });
 }
 
-engine::Task PopupGameOver::CheckConnection() {
-  // The answer and the timer race; whichever comes first decides, once.
-  auto decided = std::make_shared<bool>(false);
+void PopupGameOver::ConnectionDecided(bool online) {
+  TimerIsDone = true;
   engine::Ref<PopupGameOver> self(this);
-  auto noAdsPopup = [self] {
-    if (AdsManager* ads = Ads()) {
+  AdsManager* ads = Ads();
+  if (!online) {
+    DisableButtons();
+    if (ads)
       ads->HandleErrorPublic([self] {
         if (PopupGameOver* popup = self.get()) popup->GameOverAdIsDone();
       });
-    } else if (PopupGameOver* popup = self.get()) {
-      popup->GameOverAdIsDone();
-    }
+    else
+      GameOverAdIsDone();
+    return;
+  }
+  auto onClose = [self] {
+    PopupGameOver* popup = self.get();
+    if (!popup) return;
+    if (!popup->HasRevived)
+      engine::Log::Info("Revive button is selected");
+    else
+      engine::Log::Warning("Retry button is selected");
+    popup->GameOverAdIsDone();
   };
-  TimerIsDone = false;
-  auto* http = engine::runtime::HttpSystem::Current();
-  engine::net::RequestId& request = _request;
-  request = {};
-  if (http) {
-    const std::string address =
-        engine::Settings::Get().GetString(Const::KEY_CONNECTIVITY_CHECK_URL);
-    request = http->client().Post(
-        address, std::string(), {},
-        [self, decided, noAdsPopup](const engine::net::HttpResult& result) {
-          PopupGameOver* popup = self.get();
-          if (!popup || *decided) return;
-          *decided = true;
-          popup->TimerIsDone = true;
-          if (!result.Ok()) {
-            engine::Log::Warning("Error: {}", result.Message);
-            popup->DisableButtons();
-            noAdsPopup();
-            return;
-          }
-          engine::Log::Info("Load done? Result: {}", result.Body);
-          auto onClose = [self] {
-            PopupGameOver* p = self.get();
-            if (!p) return;
-            if (!p->HasRevived)
-              engine::Log::Info("Revive button is selected");
-            else
-              engine::Log::Warning("Retry button is selected");
-            p->GameOverAdIsDone();
-          };
-          if (AdsManager* ads = Ads())
-            ads->ShowInterstitialAd(onClose);
-          else
-            onClose();
-        },
-        CONNECTION_TIMEOUT);
-  } else {
-    // Without a client nothing will answer; the timer decides.
-    engine::Log::Warning("Error: no network client");
-  }
-
-  float elapsed = 0;
-  while (!*decided) {
-    co_await engine::NextFrame{};
-    if (*decided) co_return;
-    elapsed += engine::Time::deltaTime();
-    engine::Log::Debug("Timer: {}", elapsed);
-    if (elapsed >= CONNECTION_TIMEOUT) {
-      engine::Log::Warning("Timer went over 10 seconds, show no ads popup");
-      *decided = true;
-      TimerIsDone = true;
-      DisableButtons();
-      if (http) http->client().Cancel(request);
-      noAdsPopup();
-      co_return;
-    }
-  }
+  if (ads)
+    ads->ShowInterstitialAd(onClose);
+  else
+    onClose();
 }
 
 void PopupGameOver::StopConnectionCheck() {
-  if (!checkConnectionRoutine.IsRunning()) return;
+  if (!_connectivityCheck.IsRunning()) return;
   engine::Log::Info("The run was left; the connectivity check is dropped");
-  StopTask(checkConnectionRoutine);
-  checkConnectionRoutine = {};
-  if (auto* http = engine::runtime::HttpSystem::Current()) http->client().Cancel(_request);
-  _request = {};
+  _connectivityCheck.Stop(*this);
   TimerIsDone = true;
 }
 

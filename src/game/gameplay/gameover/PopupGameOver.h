@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/core/Task.h"
-#include "engine/net/HttpClient.h"
 #include "game/gameplay/flow/FlowSeams.h"
+#include "game/net/ConnectivityCheck.h"
 #include "game/ui/popup/PopupBase.h"
 
 #include <functional>
@@ -25,7 +24,7 @@ class GameStatusManager;
 class PopupGameOver : public PopupBase, public IGameOverPopup {
  public:
   /// The longest the connectivity check may take, in game seconds.
-  static constexpr float CONNECTION_TIMEOUT = 10.0f;
+  static constexpr float CONNECTION_TIMEOUT = ConnectivityCheck::TIMEOUT;
 
   engine::Ref<GameStatusManager> GameStatus;
   engine::Ref<engine::Text> TitleText;
@@ -56,19 +55,19 @@ class PopupGameOver : public PopupBase, public IGameOverPopup {
   ::Velmo::CountdownTimer* GetCountdownTimer() const;
   void ShowReviveButton();
   void EnableButtons();
-  bool IsCheckingConnection() const { return checkConnectionRoutine.IsRunning(); }
+  bool IsCheckingConnection() const { return _connectivityCheck.IsRunning(); }
 
  protected:
   void OnAwake() override;
 
  private:
-  engine::Task CheckConnection();
+  /// The check has decided: the interstitial when online, the
+  /// no-advertisement notice when not, then the popup opens.
+  void ConnectionDecided(bool online);
   void SetButtonsInteractable(bool interactable);
   bool CopyHasRevived();
 
-  engine::TaskHandle checkConnectionRoutine;
-  /// The check's request, cancelled with the check.
-  engine::net::RequestId _request{};
+  ConnectivityCheck _connectivityCheck;
   bool _isActive = false;
 };
 

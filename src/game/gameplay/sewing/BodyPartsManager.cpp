@@ -4,11 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
-#include "engine/core/Time.h"
-#include "engine/net/HttpClient.h"
 #include "engine/render/Camera.h"
-#include "engine/runtime/HttpSystem.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
@@ -30,13 +26,10 @@
 #include "game/gameplay/sewing/DollPartGameplay.h"
 #include "game/gameplay/sewing/SewingNeedle.h"
 
-#include <memory>
-
 namespace Velmo {
 
 namespace {
 
-constexpr float CONNECTION_TIMEOUT = 10.0f;
 constexpr int DOLL_COUNT = 7;
 
 AudioManager* Audio() {
@@ -253,82 +246,42 @@ void BodyPartsManager::CheckDollCompletion() {
 }
 
 void BodyPartsManager::StartConnectionCheck() {
-  if (checkConnectionRoutine.IsRunning()) StopTask(checkConnectionRoutine);
-  checkConnectionRoutine = StartTask(CheckConnection());
+  engine::Ref<BodyPartsManager> self(this);
+  _connectivityCheck.Start(*this, [self](bool online) {
+    if (BodyPartsManager* manager = self.get()) manager->ConnectionDecided(online);
+  });
 }
 
-engine::Task BodyPartsManager::CheckConnection() {
-  // The answer and the timer race; whichever comes first decides, once.
-  auto decided = std::make_shared<bool>(false);
-  auto* http = engine::runtime::HttpSystem::Current();
-  engine::net::RequestId request{};
-  AdTimerIsDone = false;
-  if (http) {
-    const std::string address =
-        engine::Settings::Get().GetString(Const::KEY_CONNECTIVITY_CHECK_URL);
-    engine::Ref<BodyPartsManager> self(this);
-    request = http->client().Post(
-        address, std::string(), {},
-        [self, decided](const engine::net::HttpResult& result) {
-          BodyPartsManager* manager = self.get();
-          if (!manager || *decided) return;
-          *decided = true;
-          manager->AdTimerIsDone = true;
-          if (!result.Ok()) {
-            engine::Log::Warning("Error: {}", result.Message);
-            if (AdsManager* ads = Ads())
-              ads->HandleErrorPublic([self] {
-                if (self) self->InterstitialAdIsDone();
-              });
-            else
-              manager->InterstitialAdIsDone();
-            return;
-          }
-          engine::Log::Info("Load done? Result: {}", result.Body);
-          if (GameStatusManager* status = manager->GetGameStatus()) {
-            if (status->PausePopupResumeButton &&
-                status->PausePopupResumeButton->activeInHierarchy()) {
-              engine::Log::Info("Closing pause popup...");
-              PressIfActive(status->PausePopupResumeButton.get());
-            }
-            if (status->CluePopupCloseButton && status->CluePopupCloseButton->activeInHierarchy()) {
-              engine::Log::Info("Closing clue popup...");
-              PressIfActive(status->CluePopupCloseButton.get());
-            }
-          }
-          if (AdsManager* ads = Ads())
-            ads->ShowInterstitialAd([self] {
-              if (self) self->InterstitialAdIsDone();
-            });
-          else
-            manager->InterstitialAdIsDone();
-        },
-        CONNECTION_TIMEOUT);
-  } else {
-    // Without a client nothing will answer; the timer shows the popup.
-    engine::Log::Warning("Error: no network client");
+void BodyPartsManager::ConnectionDecided(bool online) {
+  engine::Ref<BodyPartsManager> self(this);
+  auto done = [self] {
+    if (self) self->InterstitialAdIsDone();
+  };
+  AdsManager* ads = Ads();
+  if (!online) {
+    if (ads)
+      ads->HandleErrorPublic(done);
+    else
+      InterstitialAdIsDone();
+    return;
   }
+  ClosePopupsForAd();
+  if (ads)
+    ads->ShowInterstitialAd(done);
+  else
+    InterstitialAdIsDone();
+}
 
-  float waited = 0;
-  while (!*decided) {
-    co_await engine::NextFrame{};
-    if (*decided) co_return;
-    waited += engine::Time::deltaTime();
-    if (waited >= CONNECTION_TIMEOUT) {
-      engine::Log::Info("Timer went over 10 seconds, show no ads popup");
-      *decided = true;
-      AdTimerIsDone = true;
-      if (http) http->client().Cancel(request);
-      if (AdsManager* ads = Ads()) {
-        engine::Ref<BodyPartsManager> self(this);
-        ads->HandleErrorPublic([self] {
-          if (self) self->InterstitialAdIsDone();
-        });
-      } else {
-        InterstitialAdIsDone();
-      }
-      co_return;
-    }
+void BodyPartsManager::ClosePopupsForAd() {
+  GameStatusManager* status = GetGameStatus();
+  if (!status) return;
+  if (status->PausePopupResumeButton && status->PausePopupResumeButton->activeInHierarchy()) {
+    engine::Log::Info("Closing pause popup...");
+    PressIfActive(status->PausePopupResumeButton.get());
+  }
+  if (status->CluePopupCloseButton && status->CluePopupCloseButton->activeInHierarchy()) {
+    engine::Log::Info("Closing clue popup...");
+    PressIfActive(status->CluePopupCloseButton.get());
   }
 }
 

@@ -9,6 +9,7 @@
 #include "game/gameplay/sewing/SewPointPooler.h"
 #include "game/gameplay/sewing/SewStringLinePooler.h"
 #include "game/gameplay/sewing/SewingNeedle.h"
+#include "game/net/ConnectivityCheck.h"
 
 #include <vector>
 
@@ -68,8 +69,6 @@ class BodyPartsManager : public engine::Behaviour {
   engine::Ref<GameDifficultyManager> gameDifficulty;
   engine::Ref<Velmo::GameDataManager> GameDataManager;
   engine::Ref<AngryBar> angryBar;
-  engine::TaskHandle checkConnectionRoutine;
-  bool AdTimerIsDone = true;
 
   // The doll.
   void SetDollPartButtons();
@@ -144,8 +143,13 @@ class BodyPartsManager : public engine::Behaviour {
 
  private:
   void AddAnger(int amount, int code);
-  engine::Task CheckConnection();
   void StartConnectionCheck();
+  /// The doll is complete and the check has decided: an interstitial when
+  /// online (over no pause or clue popup), the no-advertisement notice when not.
+  void ConnectionDecided(bool online);
+  void ClosePopupsForAd();
+
+  ConnectivityCheck _connectivityCheck;
 };
 
 }  // namespace Velmo

@@ -18,10 +18,6 @@ namespace Velmo {
 /// updates the recorded fields.
 class LerpRectTransform : public engine::Behaviour {
  public:
-  enum class Direction { Up = 0, Down = 1, Right = 2, Left = 3 };
-
-  /// Scene data; nothing reads it.
-  Direction Type = Direction::Up;
   float Duration = 1.0f;
   /// The rectangle moved; the object's own when unset.
   engine::Ref<engine::RectTransform> Rect;

@@ -16,8 +16,6 @@ class PopupInfo : public PopupBase {
   engine::Ref<engine::Text> TitleText;
   engine::Ref<engine::Text> InfoText;
   engine::Ref<engine::Text> CloseButtonText;
-  /// An identifier set in the asset; nothing reads it.
-  std::string ID;
 
   void Show() { ActivatePopup(); }
   void Close() { DeactivatePopup(); }

@@ -197,7 +197,6 @@ GameObject* BuildCanvas(Transform* parent) {
 GameObject* BuildInfo(Transform* parent) {
   engine::Image* panel = nullptr;
   auto* popup = MakeFrame<PopupInfo>("PopupInfo", parent, {780, 450}, panel);
-  popup->ID = "Info";
   Transform* p = panel->transform();
   popup->TitleText = MakeTitle(p);
   GameObject* message = MakeRect("Message", p, {0.5f, 0.5f}, {0, 10}, {680, 170});

@@ -3,6 +3,7 @@
 #include "engine/text/Localization.h"
 #include "game/data/GameDataSO.h"
 #include "game/gameplay/roster/DollsData.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -185,24 +186,16 @@ TEST(DollsDataTest, ABadRosterIsRefusedWithOneMessageNamingFileFieldAndValue) {
 class DollsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "grimsew-dolls-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _root = pattern;
     std::filesystem::create_directories(_root / "data");
     std::filesystem::copy_file(std::string(GRIMSEW_SOURCE_DIR) + "/assets/resources.json",
                                _root / "resources.json");
     engine::Resources::SetAssetsRoot(_root);
   }
-  void TearDown() override {
-    engine::Resources::SetAssetsRoot({});
-    std::error_code ec;
-    std::filesystem::remove_all(_root, ec);
-  }
+  void TearDown() override { engine::Resources::SetAssetsRoot({}); }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(_root / "data" / name) << text;
   }
-  std::filesystem::path _root;
+  testing_support::TempDir _root{"dolls"};
 };
 
 TEST_F(DollsFileTest, AMissingOrBrokenFileIsNamedInItsError) {

@@ -9,6 +9,7 @@
 #include "game/ui/popup/PopupBase.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,6 @@ class SceneRefusalTest : public testing_support::EngineFixture {
   void SetUp() override {
     Singleton<>::ResetQuittingForNewRun();
     PopupBase::ResetForNewRun();
-    std::string pattern = (fs::temp_directory_path() / "grimsew-refusal-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _root = pattern;
     const fs::path shipped = fs::path(GRIMSEW_SOURCE_DIR) / "assets";
     fs::copy_file(shipped / "resources.json", _root / "resources.json");
     fs::copy(shipped / "data", _root / "data", fs::copy_options::recursive);
@@ -48,8 +46,6 @@ class SceneRefusalTest : public testing_support::EngineFixture {
     engine::Settings::Get().ResetOverrides();
     PopupBase::ResetForNewRun();
     Singleton<>::ResetQuittingForNewRun();
-    std::error_code ec;
-    fs::remove_all(_root, ec);
   }
 
   /// Replaces the first match of `pattern` in a data file.
@@ -63,7 +59,7 @@ class SceneRefusalTest : public testing_support::EngineFixture {
     std::ofstream(path) << edited;
   }
 
-  fs::path _root;
+  testing_support::TempDir _root{"refusal"};
 };
 
 TEST_F(SceneRefusalTest, TheShippedContentBuildsTheScene) {

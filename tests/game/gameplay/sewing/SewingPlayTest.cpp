@@ -22,14 +22,14 @@
 namespace Velmo {
 namespace {
 
-using app::test::FreshDataDir;
 using app::test::GameRun;
 
 // The whole game, headless, driven by input scripts and the state view.
 class SewingPlayTest : public ::testing::Test {
  protected:
   std::unique_ptr<GameRun> Launch(const std::string& name, uint64_t seed, bool tv = true) {
-    auto run = std::make_unique<GameRun>(FreshDataDir(name), seed);
+    _dirs.push_back(std::make_unique<testing_support::TempDir>(name));
+    auto run = std::make_unique<GameRun>(*_dirs.back(), seed);
     // Offline at once, rather than waiting on a real address.
     engine::Settings::Get().Set(Const::KEY_CONNECTIVITY_CHECK_URL, "http://127.0.0.1:9");
     // Nobody presses a headless video's close button: it ends by itself.
@@ -68,6 +68,9 @@ class SewingPlayTest : public ::testing::Test {
     ADD_FAILURE() << "the needle never reached the due point: " << app::Describe(run.State());
     return -1;
   }
+
+  // Outlive the runs the tests hold.
+  std::vector<std::unique_ptr<testing_support::TempDir>> _dirs;
 };
 
 TEST_F(SewingPlayTest, APressIsJudgedWhereTheNeedleStoodInTheFrameItArrived) {
