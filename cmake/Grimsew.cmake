@@ -3,6 +3,11 @@
 function(grimsew_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     -Wno-missing-field-initializers)
+  # Every multiply and add rounds as written: a processor with fused
+  # multiply-add (ARM, where GCC and the NDK's clang fuse by default) then
+  # computes the same floats as x86-64, so a seed plays the same game and a
+  # size set through the anchors reads back as set.
+  target_compile_options(${target} PRIVATE -ffp-contract=off)
   if(GRIMSEW_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -143,4 +143,32 @@ TEST_F(TransformTest, NestedRectsFollowTheirParentsRect) {
   EXPECT_NEAR(panel->rectTransform()->rect().width, 720, 1e-3);
 }
 
+// The anchored span is a product that is not a whole float (0.1 of 400 is
+// 40.0000006 before rounding): when the compiler fuses that multiply with the
+// add, as ARM compilers do unless told not to, the size read back is off by
+// the rounding, and a sized image is then a pixel fraction larger on phones
+// than on the desktop.
+TEST_F(TransformTest, ASizeSetThroughTheAnchorsReadsBackExactly) {
+  struct Case {
+    float parent, anchorMin, anchorMax, size;
+  };
+  const Case cases[] = {
+      {400, 0, 0.1f, 15},         {400, 0, 0.1f, 20},          {1920, 0.3f, 0.7f, 333},
+      {1080, 0.1f, 0.9f, 17.5f},  {1440, 0.35f, 0.65f, 0.25f}, {200, 0.5f, 0.5f, 64},
+      {1920, 0.05f, 0.95f, 1000}, {1080, 0.2f, 0.3f, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "parent " << c.parent << ", anchors " << c.anchorMin << ".."
+                                    << c.anchorMax << ", size " << c.size);
+    auto* parent = GameObject::CreateUI("Parent");
+    parent->rectTransform()->SetSizeDelta({c.parent, c.parent});
+    auto* child = GameObject::CreateUI("Child", parent->transform());
+    auto* rt = child->rectTransform();
+    rt->SetAnchors({c.anchorMin, c.anchorMin}, {c.anchorMax, c.anchorMax});
+    rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, c.size);
+    rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, c.size);
+    EXPECT_EQ(rt->size(), Vec2(c.size, c.size));
+  }
+}
+
 }  // namespace

@@ -18,6 +18,9 @@
 #ifndef GRIMSEW_TABLE_TOOL
 #error "the tool's tests need the path of grimsew-table"
 #endif
+#ifndef GRIMSEW_TOOL_RUNNER
+#define GRIMSEW_TOOL_RUNNER ""
+#endif
 
 namespace Velmo {
 namespace {
@@ -43,9 +46,9 @@ class TableToolTest : public ::testing::Test {
   ToolRun Tool(const std::string& arguments, const std::string& input = {}) {
     const fs::path in = _dir / "stdin", out = _dir / "stdout", err = _dir / "stderr";
     std::ofstream(in, std::ios::binary) << input;
-    const std::string command = std::string("'") + GRIMSEW_TABLE_TOOL + "' " + arguments + " < '" +
-                                in.string() + "' > '" + out.string() + "' 2> '" + err.string() +
-                                "'";
+    const std::string command = std::string(GRIMSEW_TOOL_RUNNER) + "'" + GRIMSEW_TABLE_TOOL + "' " +
+                                arguments + " < '" + in.string() + "' > '" + out.string() +
+                                "' 2> '" + err.string() + "'";
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
