@@ -29,6 +29,7 @@
 #include "game/gameplay/sewing/SewingNeedle.h"
 #include "game/narrative/PopupBridgingStory.h"
 #include "game/narrative/PopupStory.h"
+#include "game/narrative/StoryImageBatch.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/motion/LerpTransform.h"
 #include "game/ui/navigation/NavigationHelper.h"
@@ -105,8 +106,12 @@ GameState ReadGameState() {
       s.Selected = selected->name();
   // The story on screen and its page, counted from 1 ("PopupOpeningStory:2").
   for (const PopupStory* story : engine::FindObjectsOfType<PopupStory>())
-    if (story->Content && story->Content->activeInHierarchy())
+    if (story->Content && story->Content->activeInHierarchy()) {
       s.StoryPage = story->gameObject()->name() + ":" + std::to_string(story->CurrentIndex + 1);
+      if (const StoryImageBatch* batch = story->PageImageBatch(); batch && batch->ShownImage() >= 0)
+        s.StoryImage = std::to_string(batch->ShownImage() + 1) + "/" +
+                       std::to_string(batch->StoryImages.size());
+    }
   // A bridging story is one page, told for the size of the collection.
   for (const PopupBridgingStory* story : engine::FindObjectsOfType<PopupBridgingStory>())
     if (story->Content && story->Content->activeInHierarchy())
@@ -164,13 +169,13 @@ GameState ReadGameState() {
 
 const std::vector<std::string>& StateValueNames() {
   static const std::vector<std::string> names{
-      "screen",    "popups",      "popupcount", "shown",   "paused",      "gameover", "input",
-      "timescale", "gametime",    "doll",       "dollkey", "ontable",     "wanted",   "sewing",
-      "needle",    "needle.x",    "needle.y",   "due",     "due.x",       "due.y",    "under",
-      "accepted",  "sewready",    "sewn",       "lines",   "offered",     "attached", "anger",
-      "angermax",  "merit",       "level",      "story",   "tutorial",    "sfx",      "bgm",
-      "scene",     "obtained",    "collect",    "newdoll", "revived",     "revives",  "gameovers",
-      "ending",    "endingshown", "selected",   "wound",   "contenterror"};
+      "screen",    "popups",      "popupcount", "shown",   "paused",       "gameover",  "input",
+      "timescale", "gametime",    "doll",       "dollkey", "ontable",      "wanted",    "sewing",
+      "needle",    "needle.x",    "needle.y",   "due",     "due.x",        "due.y",     "under",
+      "accepted",  "sewready",    "sewn",       "lines",   "offered",      "attached",  "anger",
+      "angermax",  "merit",       "level",      "story",   "tutorial",     "sfx",       "bgm",
+      "scene",     "obtained",    "collect",    "newdoll", "revived",      "revives",   "gameovers",
+      "ending",    "endingshown", "selected",   "wound",   "contenterror", "storyimage"};
   return names;
 }
 
@@ -222,6 +227,7 @@ std::optional<std::string> StateValue(const GameState& s, const std::string& nam
   if (name == "merit") return std::to_string(s.MeritPoints);
   if (name == "level") return std::to_string(s.DifficultyLevel);
   if (name == "story") return s.StoryPage;
+  if (name == "storyimage") return s.StoryImage;
   if (name == "tutorial") return std::to_string(s.TutorialStep);
   if (name == "sfx") return Number(s.SfxVolume);
   if (name == "bgm") return Number(s.BgmVolume);

@@ -23,8 +23,9 @@ class AddressableBase {
  public:
   /// The name a reference is stored under.
   static std::string NameOf(const engine::AssetReference& reference) {
-    const bool whole = reference.SubAssetName.empty() ||
-                       reference.SubAssetName == engine::ResourceRegistry::OwnName(reference.AssetPath);
+    const bool whole =
+        reference.SubAssetName.empty() ||
+        reference.SubAssetName == engine::ResourceRegistry::OwnName(reference.AssetPath);
     return whole ? reference.AssetPath : reference.SubAssetName;
   }
 

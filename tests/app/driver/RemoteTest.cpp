@@ -275,6 +275,46 @@ TEST_F(RemoteTest, AnEndingPendingAtStartUpIsReadWithTheRemoteAndNothingStartsUn
   )");
 }
 
+TEST_F(RemoteTest, TheEndingsFirstPageFadesThroughItsPicturesBeforeNextReturns) {
+  CollectEveryDoll(dir);
+  GameRun run(dir, 1, false, TV);
+  run.Play(R"(
+    wait until popups == PopupPreClosingStory within 120
+    wait 40
+    press OK
+    wait until story == PopupClosingStory:1 within 120
+    wait until storyimage == 1/8 within 120
+  )");
+  // Next waits for the sequence: OK reaches nothing, the page stays.
+  run.Play(R"(
+    expect selected != NextButton
+    wait until storyimage == 4/8 within 300
+    press OK
+    wait 10
+    expect story == PopupClosingStory:1
+    wait until storyimage == 8/8 within 300
+    wait until selected == NextButton within 120
+    expect story == PopupClosingStory:1
+  )");
+  // The last picture is the page's own; leaving the page fades the
+  // sequence out, and coming back shows the page without playing it again.
+  run.Play(R"(
+    press OK
+    wait until story == PopupClosingStory:2 within 120
+    wait until storyimage == "" within 60
+    wait 60
+    press Left
+    wait 10
+    press OK
+    wait until story == PopupClosingStory:1 within 120
+    wait 30
+    expect storyimage == ""
+    press Right
+    wait 10
+    expect selected == NextButton
+  )");
+}
+
 TEST_F(RemoteTest, AnEndingOverARunInPlayLeavesTheRunGoing) {
   CollectEveryDoll(dir);
   GameRun run(dir, 1, false, TV);

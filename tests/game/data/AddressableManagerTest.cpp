@@ -1,14 +1,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/AssetLoader.h"
+#include "engine/io/ResourceRegistry.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "engine/runtime/Runtime.h"
-#include "game/core/Helper.h"
-#include "engine/io/ResourceRegistry.h"
-#include "game/data/AddressableManager.h"
 #include "game/core/Const.h"
+#include "game/core/Helper.h"
+#include "game/data/AddressableManager.h"
 #include "game/data/GameDataSO.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
@@ -120,11 +120,12 @@ TEST_F(AddressableManagerTest, FailedLoadsAreLoggedAndTheOthersStillLoad) {
   EXPECT_NE(_assets->Sprite.Find("Icon/VelmoCoin"), nullptr);
   EXPECT_EQ(_assets->SceneObject.Count(), 1u);
   EXPECT_NE(_assets->SceneObject.Find("Ward/Candle"), nullptr);
-  EXPECT_EQ(
-      log.Count(LogLevel::Error, "[Failed] load addressable assets. Name:Sprite/NoSuchArt Exception:"), 1);
-  EXPECT_EQ(
-      log.Count(LogLevel::Error, "[Failed] load addressable assets. Name:Ward/NoSuchWard Exception:"),
-      1);
+  EXPECT_EQ(log.Count(LogLevel::Error,
+                      "[Failed] load addressable assets. Name:Sprite/NoSuchArt Exception:"),
+            1);
+  EXPECT_EQ(log.Count(LogLevel::Error,
+                      "[Failed] load addressable assets. Name:Ward/NoSuchWard Exception:"),
+            1);
 
   // The names that failed were never stored, so releasing them is harmless.
   _assets->ReleaseAssetsFromSceneData(&data);
