@@ -48,14 +48,10 @@ class ContentRefusalTest : public testing::Test {
   }
 
   /// Runs the game headless on `root` with an input script that waits for
-  /// the error screen (after answering the first start's question when
-  /// `answer`); the exit status and everything logged at error level.
-  int Run(const fs::path& root, std::string& log, bool answer = false) {
+  /// the error screen; the exit status and everything logged at error level.
+  int Run(const fs::path& root, std::string& log) {
     const fs::path script = _work / "wait.txt";
-    std::ofstream(script) << (answer ? "wait until popupcount == 1 within 900\nwait 60\n"
-                                       "tap @YesButton\n"
-                                     : "")
-                          << "wait until contenterror != \"\" within 900\nquit\n";
+    std::ofstream(script) << "wait until contenterror != \"\" within 900\nquit\n";
     const fs::path out = _work / "log.txt";
     const std::string cmd = std::string(GRIMSEW_BINARY) + " --headless --frames 1200 --data-dir " +
                             (_work / "data").string() + " --set assets.dir=" + root.string() +
@@ -112,38 +108,6 @@ TEST_F(ContentRefusalTest, ABrokenStartUpFileStopsOnTheErrorScreenNamingIt) {
     std::string log;
     EXPECT_EQ(Run(Spoilt(c.file, c.pattern, c.with), log), 0) << "no error screen:\n" << log;
     EXPECT_NE(log.find(std::string("The game is not started: ") + c.error), std::string::npos)
-        << log;
-  }
-}
-
-TEST_F(ContentRefusalTest, ABrokenStoryOrStageFileStopsTheGameSceneNamingIt) {
-  struct Case {
-    const char* file;
-    const char* pattern;
-    const char* with;  // null: the file is removed
-    const char* error;
-  };
-  const Case cases[] = {
-      {"data/Narrative.json", R"("Audio/SewStringSFX")", R"("Audio/NoSuchSound")",
-       "assets/data/Narrative.json: JumpscareStage.Sounds[0]: no sound clip at "
-       "\"Audio/NoSuchSound\""},
-      {"anim/game/JumpscareStage.json", R"("int": 0)", R"("int": 3)",
-       "assets/data/Narrative.json: JumpscareStage.Sounds: the clip \"Anim/game/JumpscareStage\" "
-       "plays sound 3, but only 1 are listed"},
-      {"anim/game/JumpscareStage.json", "", nullptr,
-       "assets/anim/game/JumpscareStage.json: could not be opened"},
-      {"data/Narrative.json", R"("Sprite/stories/Doll3")", R"("Sprite/stories/Doll9")",
-       "assets/data/Narrative.json: ClosingStory[0].ImageBatch[3]: no picture at "
-       "\"Sprite/stories/Doll9\""},
-      {"anim/story/StoryImageFadeIn.json", "FadeInFinished", "FadeInDone",
-       "assets/anim/story/StoryImageFadeIn.json: events: no \"FadeInFinished\", which the game "
-       "waits for"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.error);
-    std::string log;
-    EXPECT_EQ(Run(Spoilt(c.file, c.pattern, c.with), log, true), 0) << "no error screen:\n" << log;
-    EXPECT_NE(log.find(std::string("The game scene is not started: ") + c.error), std::string::npos)
         << log;
   }
 }

@@ -191,9 +191,14 @@ struct NarrativeContent {
 std::string ReadContent(const NarrativeData& data, NarrativeContent& out) {
   std::string problem;
   const JumpscareStageRecord& stage = data.JumpscareStage;
+  // Without a loader for a kind (a build without sound or pictures) nothing
+  // can tell a missing file from one not read; the scene goes on silent or
+  // with stand-ins, as everywhere else.
+  const bool sounds = engine::Resources::HasLoader<engine::audio::AudioClip>();
+  const bool pictures = engine::Resources::HasLoader<engine::Sprite>();
   for (size_t i = 0; i < stage.Sounds.size(); ++i) {
     auto clip = engine::Resources::Load<engine::audio::AudioClip>(stage.Sounds[i]);
-    if (!clip)
+    if (!clip && sounds)
       return data.FileLabel + ": JumpscareStage.Sounds[" + std::to_string(i) +
              "]: no sound clip at \"" + stage.Sounds[i] + "\"";
     out.StageSounds.push_back(std::move(clip));
@@ -217,7 +222,7 @@ std::string ReadContent(const NarrativeData& data, NarrativeContent& out) {
       for (size_t i = 0; i < page.ImageBatch.size(); ++i) {
         batches = true;
         auto sprite = engine::Resources::Load<engine::Sprite>(page.ImageBatch[i]);
-        if (!sprite || sprite->isPlaceholder())
+        if (pictures && (!sprite || sprite->isPlaceholder()))
           return data.FileLabel + ": " + name + "[" + std::to_string(p) + "].ImageBatch[" +
                  std::to_string(i) + "]: no picture at \"" + page.ImageBatch[i] + "\"";
       }

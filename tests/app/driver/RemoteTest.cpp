@@ -17,6 +17,7 @@
 #include "game/gameplay/progress/IGameStory.h"
 #include "game/gameplay/roster/GameDollsManager.h"
 #include "game/narrative/GameOptions.h"
+#include "game/narrative/PopupStory.h"
 #include "game/ui/navigation/NavigationHelper.h"
 
 #include <gtest/gtest.h>
@@ -285,17 +286,26 @@ TEST_F(RemoteTest, TheEndingsFirstPageFadesThroughItsPicturesBeforeNextReturns) 
     wait until story == PopupClosingStory:1 within 120
     wait until storyimage == 1/8 within 120
   )");
-  // Next waits for the sequence: OK reaches nothing, the page stays.
+  // Next waits for the sequence, out of sight: OK does nothing, the page
+  // stays.
+  const auto nextShown = [] {
+    for (Velmo::PopupStory* story : engine::FindObjectsOfType<Velmo::PopupStory>())
+      if (story->gameObject()->name() == "PopupClosingStory")
+        return story->NextButton && story->NextButton->gameObject()->activeSelf();
+    return true;
+  };
+  EXPECT_FALSE(nextShown());
   run.Play(R"(
-    expect selected != NextButton
     wait until storyimage == 4/8 within 300
     press OK
     wait 10
     expect story == PopupClosingStory:1
     wait until storyimage == 8/8 within 300
-    wait until selected == NextButton within 120
+    wait 70
+    expect selected == NextButton
     expect story == PopupClosingStory:1
   )");
+  EXPECT_TRUE(nextShown());
   // The last picture is the page's own; leaving the page fades the
   // sequence out, and coming back shows the page without playing it again.
   run.Play(R"(
