@@ -259,12 +259,28 @@ wait until scene == true within 2400
 wait until screen == MainMenu within 600
 wait until popupcount == 0 within 600
 wait 60
-tap @OptionButton
+press Down
+wait 4
+press Down
+wait 4
+expect selected == OptionButton
+press OK
 wait until screen == Option within 120
 wait 10
-tap @PrivacyButton
+press Down
+wait 4
+press Down
+wait 4
+press Down
+wait 4
+expect selected == PrivacyButton
+press OK
 wait 10
-tap @PolicyButton
+expect selected == ConsentToggle
+press Down
+wait 4
+expect selected == PolicyButton
+press OK
 wait until selected == PolicyCloseButton within 600
 expect popupcount == 0
 wait 30
@@ -272,9 +288,9 @@ press Escape
 wait 10
 expect selected == PolicyButton
 expect screen == Option
-tap @PolicyButton
+press OK
 wait until selected == PolicyCloseButton within 600
-tap @PolicyCloseButton
+press OK
 wait 10
 expect selected == PolicyButton
 press Escape
