@@ -119,10 +119,12 @@ class OnlineProgressTest : public ::testing::Test {
   }
 
   // A launch driven by an input script; the script's failure is the test's.
-  int LaunchWithScript(const std::string& tag, const std::string& script, int frames = 4000) {
+  int LaunchWithScript(const std::string& tag, const std::string& script, int frames = 4000,
+                       std::vector<std::string> extra = {}) {
     const fs::path file = _root / (tag + ".txt");
     std::ofstream(file) << script;
-    return Launch(tag, {"--input-script", file.string()}, frames);
+    extra.insert(extra.end(), {"--input-script", file.string()});
+    return Launch(tag, std::move(extra), frames);
   }
 
   std::optional<Velmo::UserData> StoredUser() const {
@@ -243,6 +245,63 @@ quit
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->TutorialStatus, 1);
   EXPECT_EQ(profile->LastPlaySeconds, 900);
+}
+
+TEST_F(OnlineProgressTest, TheOptionsPrivacyPageReadsThePolicyInItsOwnPanel) {
+  Velmo::UserData user(ACCOUNT);
+  user.FirstTimePlaying = false;
+  user.TutorialStatus = 1;
+  ASSERT_NO_FATAL_FAILURE(WriteSave(user));
+  // With the remote: the panel holds the selection on its close button,
+  // Back closes the panel first (the page stays), then the page.
+  ASSERT_EQ(LaunchWithScript("policy", R"(
+wait until scene == true within 2400
+wait until screen == MainMenu within 600
+wait until popupcount == 0 within 600
+wait 60
+press Down
+wait 4
+press Down
+wait 4
+expect selected == OptionButton
+press OK
+wait until screen == Option within 120
+wait 10
+press Down
+wait 4
+press Down
+wait 4
+press Down
+wait 4
+expect selected == PrivacyButton
+press OK
+wait 10
+expect selected == ConsentToggle
+press Down
+wait 4
+expect selected == PolicyButton
+press OK
+wait until selected == PolicyCloseButton within 600
+expect popupcount == 0
+wait 30
+press Escape
+wait 10
+expect selected == PolicyButton
+expect screen == Option
+press OK
+wait until selected == PolicyCloseButton within 600
+press OK
+wait 10
+expect selected == PolicyButton
+press Escape
+wait 10
+expect selected == PrivacyButton
+expect screen == Option
+quit
+)",
+                             6000, {"--tv"}),
+            0)
+      << _lastOutput;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "game/gameplay/sewing/SewingNeedle.h"
 #include "game/narrative/PopupBridgingStory.h"
 #include "game/narrative/PopupStory.h"
+#include "game/narrative/StoryImageBatch.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/motion/LerpTransform.h"
 #include "game/ui/navigation/NavigationHelper.h"
@@ -122,8 +123,12 @@ void ReadProgress(GameState& s, GameManager& game) {
 void ReadStoryAndTutorial(GameState& s) {
   // The story on screen and its page, counted from 1 ("PopupOpeningStory:2").
   for (const PopupStory* story : engine::FindObjectsOfType<PopupStory>())
-    if (story->Content && story->Content->activeInHierarchy())
+    if (story->Content && story->Content->activeInHierarchy()) {
       s.StoryPage = story->gameObject()->name() + ":" + std::to_string(story->CurrentIndex + 1);
+      if (const StoryImageBatch* batch = story->PageImageBatch(); batch && batch->ShownImage() >= 0)
+        s.StoryImage = std::to_string(batch->ShownImage() + 1) + "/" +
+                       std::to_string(batch->StoryImages.size());
+    }
   // A bridging story is one page, told for the size of the collection.
   for (const PopupBridgingStory* story : engine::FindObjectsOfType<PopupBridgingStory>())
     if (story->Content && story->Content->activeInHierarchy())
@@ -255,6 +260,8 @@ constexpr StateField FIELDS[] = {
      "the part whose wound is laid out (the siamese twins share one)"},
     {"contenterror", [](const GameState& s) { return s.ContentError; },
      "the content error screen's message"},
+    {"storyimage", [](const GameState& s) { return s.StoryImage; },
+     "the picture of a page's fading sequence shown and its length (3/8); Next waits for the last"},
 };
 
 }  // namespace

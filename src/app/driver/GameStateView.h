@@ -71,6 +71,9 @@ struct GameState {
   /// bridging story with the collection's size ("PopupBridgingStory:3"); ""
   /// for none.
   std::string StoryPage;
+  /// The picture of a page's fading sequence shown, from 1, and the
+  /// sequence's length ("3/8"); "" when no sequence shows.
+  std::string StoryImage;
   int TutorialStep = 0;
   /// The collection: stored doll ids in the order obtained, and how many
   /// dolls there are to collect (the tutorial's own doll not counted).

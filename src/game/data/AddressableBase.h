@@ -13,17 +13,20 @@
 namespace Velmo {
 
 /// A named store of loaded assets of kind T: holding an asset's handle keeps
-/// it loaded until it is released. Names are the references' sub-asset names
-/// (the path's own name for a reference to a whole asset). Only succeeded
-/// loads are kept, one per name. Main thread only; a load task must not
-/// outlive its store.
+/// it loaded until it is released. Names are the references' sub-asset names,
+/// and the whole path for a reference to a whole asset: whole assets share
+/// their own names across folders (every doll's "Whole" picture), and one
+/// such load must not let go of another. Only succeeded loads are kept, one
+/// per name. Main thread only; a load task must not outlive its store.
 template <class T>
 class AddressableBase {
  public:
   /// The name a reference is stored under.
   static std::string NameOf(const engine::AssetReference& reference) {
-    return reference.SubAssetName.empty() ? engine::ResourceRegistry::OwnName(reference.AssetPath)
-                                          : reference.SubAssetName;
+    const bool whole =
+        reference.SubAssetName.empty() ||
+        reference.SubAssetName == engine::ResourceRegistry::OwnName(reference.AssetPath);
+    return whole ? reference.AssetPath : reference.SubAssetName;
   }
 
   /// Loads what `reference` names through the engine's asset loader and

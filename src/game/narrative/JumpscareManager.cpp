@@ -1,11 +1,13 @@
 #include "game/narrative/JumpscareManager.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "game/gameplay/flow/CameraZoom.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/flow/GameplayUI.h"
+#include "game/gameplay/progress/GameDataManager.h"
 #include "game/narrative/GameOptions.h"
 #include "game/narrative/JumpscareObject.h"
 #include "game/ui/navigation/NavigationHelper.h"
@@ -43,6 +45,14 @@ void JumpscareManager::ActivateJumpscare(int dollId) {
 
 void JumpscareManager::ShowGameOverPopup() {
   if (::Velmo::GameStatusManager* status = GameStatusManager.get()) status->ShowGameOverPopup();
+}
+
+void JumpscareManager::PlaySfx(const std::shared_ptr<engine::audio::AudioClip>& sfxClip) {
+  engine::audio::AudioSource* source = AudioSource.get();
+  if (!source) return;
+  const ::Velmo::GameDataManager* data = GameDataManager.get();
+  source->SetVolume(data ? data->GetSfxVolume() / 100.0f : 1.0f);
+  source->PlayOneShot(sfxClip);
 }
 
 void JumpscareManager::HideDollPartButtons() {

@@ -3,8 +3,14 @@
 #include "engine/core/Component.h"
 #include "game/gameplay/flow/FlowSeams.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace engine::audio {
+class AudioClip;
+class AudioSource;
+}  // namespace engine::audio
 
 namespace Velmo {
 
@@ -22,6 +28,8 @@ class JumpscareManager : public engine::Behaviour, public IJumpscares {
   engine::Ref<::Velmo::GameDataManager> GameDataManager;
   engine::Ref<::Velmo::GameStatusManager> GameStatusManager;
   engine::Ref<::Velmo::JumpscareObject> JumpscareObject;
+  /// The channel of the stage's own sounds, at the player's effects volume.
+  engine::Ref<engine::audio::AudioSource> AudioSource;
   int DollId = 0;
   engine::Ref<::Velmo::CameraZoom> MainCamera;
   engine::Ref<::Velmo::GameplayUI> GameplayUI;
@@ -36,6 +44,8 @@ class JumpscareManager : public engine::Behaviour, public IJumpscares {
   void ActivateJumpscare() override;
   void ActivateJumpscare(int dollId);
   void ShowGameOverPopup();
+  /// Plays `sfxClip` once over whatever plays, at the effects volume.
+  void PlaySfx(const std::shared_ptr<engine::audio::AudioClip>& sfxClip);
   void HideDollPartButtons() override;
   void ShowDollPartButtons() override;
   void HideJumpscareDoll() override;

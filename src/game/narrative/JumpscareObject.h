@@ -3,11 +3,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
+class Animator;
 class Image;
+namespace audio {
+class AudioClip;
 }
+}  // namespace engine
 
 namespace Velmo {
 
@@ -32,6 +38,13 @@ class JumpscareObject : public engine::Behaviour {
   std::vector<engine::Ref<::Velmo::JumpscareDolls>> JumpscareDolls;
   int CurrentJumpscareDollId = 0;
   engine::Ref<::Velmo::JumpscareManager> JumpscareManager;
+  /// The stage's own animator, beside the dolls': its clip plays with every
+  /// jumpscare and its events reach `PlaySfx` on this object.
+  engine::Ref<engine::Animator> Animator;
+  /// The state it plays; it bears the clip's name.
+  std::string StageAnimClip;
+  /// The stage's sounds, by the index its clip's events give.
+  std::vector<std::shared_ptr<engine::audio::AudioClip>> SfxClips;
   engine::Ref<::Velmo::GameStatusManager> GameStatusManager;
   /// The flashes the clips light up; put out when the stage is reset.
   std::vector<engine::Ref<engine::Image>> JumpscareImages;
@@ -46,6 +59,10 @@ class JumpscareObject : public engine::Behaviour {
   void HideJumpscareDoll(int dollId);
   void HideCurrentJumpscareDoll() { HideJumpscareDoll(CurrentJumpscareDollId); }
   void SetCameraSizeToPreviousSize();
+  void PlaySfx(int sfxIndex);
+
+ protected:
+  void Awake() override;
 
  private:
   ::Velmo::JumpscareDolls* DollAt(int index) const;

@@ -3,6 +3,8 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -42,6 +44,7 @@
 #include "game/narrative/PopupStory.h"
 #include "game/narrative/SoundCaption.h"
 #include "game/narrative/StoryContent.h"
+#include "game/narrative/StoryImageBatch.h"
 #include "game/narrative/StoryImageSlide.h"
 #include "game/narrative/StoryText.h"
 #include "game/scenes/SceneKit.h"
@@ -50,6 +53,8 @@
 #include "game/ui/popup/PopupInfo.h"
 #include "game/ui/util/PrefabKit.h"
 #include "game/ui/widgets/VolSlider.h"
+
+#include <filesystem>
 
 namespace Velmo {
 
@@ -125,6 +130,114 @@ engine::Text* Body(GameObject* go, std::string text, int size, Color color) {
   return label;
 }
 
+// --- Content the narrative plays -----------------------------------------------
+
+constexpr const char* STAGE_EVENT = "PlaySfx";
+constexpr const char* STORY_IMAGE_FADE_IN = "Anim/story/StoryImageFadeIn";
+constexpr const char* STORY_IMAGE_FADE_OUT = "Anim/story/StoryImageFadeOut";
+constexpr const char* STORY_BATCH_FADE_OUT = "Anim/story/StoryImageBatchFadeOut";
+
+/// How an animation file is named in messages: its path under the assets
+/// root ("assets/anim/game/JumpscareStage.json").
+std::string ClipLabel(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path relative =
+      std::filesystem::relative(file, engine::Resources::AssetsRoot(), ec);
+  return ec || relative.empty() || relative.native().starts_with("..")
+             ? file.generic_string()
+             : "assets/" + relative.generic_string();
+}
+
+/// The clip at `resourcePath`, or none with `problem` naming the file and
+/// the field; `event`, when given, must be raised by it.
+std::shared_ptr<engine::AnimationClip> ReadClip(const std::string& resourcePath,
+                                                const std::string& field, const char* event,
+                                                const NarrativeData& data, std::string& problem) {
+  const auto mapped = engine::Resources::MapPath(resourcePath);
+  if (!mapped) {
+    problem = data.FileLabel + ": " + field +
+              ": not a resource path this game maps to a file, "
+              "found \"" +
+              resourcePath + "\"";
+    return nullptr;
+  }
+  const std::filesystem::path file = mapped->string() + ".json";
+  std::string why;
+  auto clip = engine::LoadAnimationClip(file.string(), why);
+  if (!clip) {
+    problem = ClipLabel(file) + ": " + why;
+    return nullptr;
+  }
+  if (event) {
+    const auto& events = clip->events();
+    if (std::none_of(events.begin(), events.end(),
+                     [&](const engine::AnimationEvent& e) { return e.function == event; })) {
+      problem = ClipLabel(file) + ": events: no \"" + event + "\", which the game waits for";
+      return nullptr;
+    }
+  }
+  return clip;
+}
+
+/// The stage's clip and sounds, the story sequences' pictures and fades:
+/// everything the narrative plays that a designer names, read before
+/// anything is built so a mistake stops the scene with its file and field.
+struct NarrativeContent {
+  std::shared_ptr<engine::AnimationClip> StageClip;
+  std::vector<std::shared_ptr<engine::audio::AudioClip>> StageSounds;
+  std::shared_ptr<engine::AnimationClip> ImageFadeIn, ImageFadeOut, BatchFadeOut;
+};
+
+std::string ReadContent(const NarrativeData& data, NarrativeContent& out) {
+  std::string problem;
+  const JumpscareStageRecord& stage = data.JumpscareStage;
+  // Without a loader for a kind (a build without sound or pictures) nothing
+  // can tell a missing file from one not read; the scene goes on silent or
+  // with stand-ins, as everywhere else.
+  const bool sounds = engine::Resources::HasLoader<engine::audio::AudioClip>();
+  const bool pictures = engine::Resources::HasLoader<engine::Sprite>();
+  for (size_t i = 0; i < stage.Sounds.size(); ++i) {
+    auto clip = engine::Resources::Load<engine::audio::AudioClip>(stage.Sounds[i]);
+    if (!clip && sounds)
+      return data.FileLabel + ": JumpscareStage.Sounds[" + std::to_string(i) +
+             "]: no sound clip at \"" + stage.Sounds[i] + "\"";
+    out.StageSounds.push_back(std::move(clip));
+  }
+  out.StageClip = ReadClip(stage.Clip, "JumpscareStage.Clip", nullptr, data, problem);
+  if (!out.StageClip) return problem;
+  for (const engine::AnimationEvent& event : out.StageClip->events()) {
+    if (event.function != STAGE_EVENT) continue;
+    const int* index = std::get_if<int>(&event.argument);
+    if (!index || *index < 0 || *index >= static_cast<int>(out.StageSounds.size()))
+      return data.FileLabel + ": JumpscareStage.Sounds: the clip \"" + stage.Clip +
+             "\" plays sound " + (index ? std::to_string(*index) : std::string("(none)")) +
+             ", but only " + std::to_string(out.StageSounds.size()) + " are listed";
+  }
+
+  bool batches = false;
+  for (const auto* story : {&data.OpeningStory, &data.ClosingStory}) {
+    const char* name = story == &data.OpeningStory ? "OpeningStory" : "ClosingStory";
+    for (size_t p = 0; p < story->size(); ++p) {
+      const StoryPage& page = (*story)[p];
+      for (size_t i = 0; i < page.ImageBatch.size(); ++i) {
+        batches = true;
+        auto sprite = engine::Resources::Load<engine::Sprite>(page.ImageBatch[i]);
+        if (pictures && (!sprite || sprite->isPlaceholder()))
+          return data.FileLabel + ": " + name + "[" + std::to_string(p) + "].ImageBatch[" +
+                 std::to_string(i) + "]: no picture at \"" + page.ImageBatch[i] + "\"";
+      }
+    }
+  }
+  if (!batches) return {};
+  out.ImageFadeIn = ReadClip(STORY_IMAGE_FADE_IN, "ImageBatch", "FadeInFinished", data, problem);
+  if (!out.ImageFadeIn) return problem;
+  out.ImageFadeOut = ReadClip(STORY_IMAGE_FADE_OUT, "ImageBatch", nullptr, data, problem);
+  if (!out.ImageFadeOut) return problem;
+  out.BatchFadeOut = ReadClip(STORY_BATCH_FADE_OUT, "ImageBatch", "FadeOutFinished", data, problem);
+  if (!out.BatchFadeOut) return problem;
+  return {};
+}
+
 // --- Jumpscares -------------------------------------------------------------
 
 /// The close-up rushes in with the sting, shudders, and holds on its last
@@ -184,11 +297,23 @@ std::shared_ptr<engine::AnimationClip> PreJumpscareClip(const std::string& name,
   return clip;
 }
 
-JumpscareManager* BuildJumpscares(const NarrativeScene& s, const NarrativeData& data) {
+JumpscareManager* BuildJumpscares(const NarrativeScene& s, const NarrativeData& data,
+                                  const NarrativeContent& content) {
   GameObject* canvas =
       PrefabKit::MakeOverlayCanvas("JumpscareCanvas", s.Root->transform(), JUMPSCARE_ORDER);
   auto* stage = canvas->AddComponent<JumpscareObject>();
+  // The stage's own clip, on the stage, so its events reach the stage.
+  auto* stageAnimator = canvas->AddComponent<engine::Animator>(
+      engine::AnimatorController::FromClips("JumpscareStage", {content.StageClip}));
+  stageAnimator->SetEnabled(false);
+  stage->Animator = stageAnimator;
+  stage->StageAnimClip = content.StageClip->name();
+  stage->SfxClips = content.StageSounds;
   auto* manager = s.Managers->AddComponent<JumpscareManager>();
+  GameObject* channel = GameObject::Create("JumpscareSfx", s.Managers->transform());
+  auto* source = channel->AddComponent<engine::audio::AudioSource>();
+  source->SetPlayOnAwake(false);
+  manager->AudioSource = source;
   manager->GameDataManager = s.Data;
   manager->GameStatusManager = s.Status;
   manager->JumpscareObject = stage;
@@ -342,8 +467,46 @@ PopupGameOver* BuildGameOver(const NarrativeScene& s, const NarrativeData& data)
 
 // --- Stories ----------------------------------------------------------------
 
+/// A page's picture sequence over its picture: each fades in over the one
+/// before, and the whole fades out when the page is left.
+StoryImageBatch* BuildImageBatch(PopupStory* story, Transform* picture,
+                                 const std::vector<std::string>& pictures,
+                                 const NarrativeContent& content) {
+  GameObject* go = Stretched("ImageBatch", picture);
+  auto* group = go->AddComponent<engine::CanvasGroup>();
+  auto* batch = go->AddComponent<StoryImageBatch>();
+  auto* animator = go->AddComponent<engine::Animator>(
+      engine::AnimatorController::FromClips("StoryImageBatch", {content.BatchFadeOut}));
+  animator->SetEnabled(false);
+  batch->PopupStory = story;
+  batch->NextButton = story->NextButton;
+  batch->Animator = animator;
+  batch->FadeOutAnimClip = content.BatchFadeOut->name();
+  batch->CanvasGroup = group;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    GameObject* imageGo = Stretched("StoryImage" + std::to_string(i), go->transform());
+    auto* image = imageGo->AddComponent<engine::Image>();
+    image->SetRaycastTarget(false);
+    image->SetSprite(engine::Resources::Load<engine::Sprite>(pictures[i]));
+    image->SetColor(Color{1, 1, 1, 0});
+    auto* imageAnimator =
+        imageGo->AddComponent<engine::Animator>(engine::AnimatorController::FromClips(
+            "StoryImage", {content.ImageFadeIn, content.ImageFadeOut}));
+    imageAnimator->SetEnabled(false);
+    auto* storyImage = imageGo->AddComponent<StoryImage>();
+    storyImage->StoryImageBatch = batch;
+    storyImage->Animator = imageAnimator;
+    storyImage->FadeInAnimClip = content.ImageFadeIn->name();
+    storyImage->FadeOutAnimClip = content.ImageFadeOut->name();
+    imageGo->SetActive(false);
+    batch->StoryImages.emplace_back(storyImage);
+  }
+  return batch;
+}
+
 PopupStory* BuildPagedStory(const NarrativeScene& s, Transform* canvas, const std::string& name,
-                            const std::vector<StoryPage>& pages, StoryType type) {
+                            const std::vector<StoryPage>& pages, StoryType type,
+                            const NarrativeContent& played) {
   GameObject* root = Stretched(name, canvas);
   auto* story = root->AddComponent<PopupStory>();
   story->MyStoryType = type;
@@ -414,6 +577,13 @@ PopupStory* BuildPagedStory(const NarrativeScene& s, Transform* canvas, const st
       engine::Navigation::ExplicitNavigation(nullptr, nullptr, nullptr, story->NextButton.get()));
   story->NextButton->SetNavigation(
       engine::Navigation::ExplicitNavigation(nullptr, nullptr, story->PrevButton.get(), nullptr));
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (pages[i].ImageBatch.empty()) continue;
+    Transform* picture = strip->transform()->Find("Picture" + std::to_string(i));
+    story->StoryData[i].ImageBatch = static_cast<int>(story->StoryImageBatches.size());
+    story->StoryImageBatches.emplace_back(
+        BuildImageBatch(story, picture, pages[i].ImageBatch, played));
+  }
   return story;
 }
 
@@ -443,7 +613,8 @@ PopupBridgingStory* BuildBridgingPopup(const NarrativeScene& s) {
   return popup;
 }
 
-GameStoryManager* BuildStories(const NarrativeScene& s, const NarrativeData& data) {
+GameStoryManager* BuildStories(const NarrativeScene& s, const NarrativeData& data,
+                               const NarrativeContent& content) {
   GameObject* canvas =
       PrefabKit::MakeOverlayCanvas("StoryCanvas", s.Root->transform(), STORY_ORDER);
   auto* manager = s.Managers->AddComponent<GameStoryManager>();
@@ -461,10 +632,10 @@ GameStoryManager* BuildStories(const NarrativeScene& s, const NarrativeData& dat
     manager->BridgingPictures.push_back("Sprite/stories/Doll" + std::to_string(id));
 
   PopupStory* opening = BuildPagedStory(s, canvas->transform(), "PopupOpeningStory",
-                                        data.OpeningStory, StoryType::Opening);
+                                        data.OpeningStory, StoryType::Opening, content);
   opening->GameStoryManager = manager;
   PopupStory* closing = BuildPagedStory(s, canvas->transform(), "PopupClosingStory",
-                                        data.ClosingStory, StoryType::Closing);
+                                        data.ClosingStory, StoryType::Closing, content);
   closing->GameStoryManager = manager;
   manager->PopupClosingStory = closing;
   // A first run's backdrop is up before the first frame, so the menu never
@@ -738,9 +909,11 @@ std::string BuildNarrative(const NarrativeScene& s) {
   if (!data) return data.Error;
   if (!s.Root || !s.Managers || !s.Status || !s.Data || !s.Dolls || !s.PopupCanvas)
     return "The narrative needs the scene's managers and popup canvas";
+  NarrativeContent content;
+  if (std::string problem = ReadContent(*data.Data, content); !problem.empty()) return problem;
   GameAchievementManager* achievements = BuildAchievements(s, *data.Data);
-  JumpscareManager* jumpscares = BuildJumpscares(s, *data.Data);
-  GameStoryManager* stories = BuildStories(s, *data.Data);
+  JumpscareManager* jumpscares = BuildJumpscares(s, *data.Data, content);
+  GameStoryManager* stories = BuildStories(s, *data.Data, content);
   jumpscares->GetJumpscareObject()->GameStoryManager = stories;
   s.Status->JumpscareManager = jumpscares;
   s.Status->PopupGameOver = BuildGameOver(s, *data.Data);

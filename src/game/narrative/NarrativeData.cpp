@@ -9,7 +9,9 @@ namespace {
 std::vector<StoryPage> ReadPages(const ContentObject& root, std::string_view member) {
   std::vector<StoryPage> pages;
   root.Objects(member, 1, [&](const ContentObject& page, int) {
-    pages.push_back({page.String("Picture"), page.String("Text")});
+    StoryPage read{page.String("Picture"), page.String("Text"), {}};
+    if (page.Has("ImageBatch")) read.ImageBatch = page.Strings("ImageBatch", 1);
+    pages.push_back(std::move(read));
   });
   return pages;
 }
@@ -65,6 +67,10 @@ ContentLoad<NarrativeData> NarrativeData::FromJson(const engine::json::Value& js
   });
   CheckIds(root, "Jumpscares", ids);
 
+  ContentObject stage = root.Object("JumpscareStage");
+  data.JumpscareStage.Clip = stage.String("Clip");
+  data.JumpscareStage.Sounds = stage.Strings("Sounds", 1);
+
   ids.clear();
   root.Objects("Gallery", DOLL_COUNT, [&](const ContentObject& g, int) {
     GalleryRecord r;
@@ -90,6 +96,7 @@ ContentLoad<NarrativeData> NarrativeData::FromJson(const engine::json::Value& js
   r.LeaderboardMeritPointId = a.String("LeaderboardMeritPointId");
 
   if (file.Failed()) return {std::nullopt, file.Error()};
+  data.FileLabel = file.Label();
   return {std::move(data), {}};
 }
 

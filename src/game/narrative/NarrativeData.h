@@ -13,6 +13,9 @@ namespace Velmo {
 struct StoryPage {
   std::string Picture;
   std::string Text;
+  /// Pictures that fade in one after another over the page when it is
+  /// reached; Next waits for the last. Empty for a plain page.
+  std::vector<std::string> ImageBatch;
 };
 
 /// The story told when the player owns n dolls (entry n - 1): paragraphs as
@@ -30,6 +33,14 @@ struct JumpscareRecord {
   float StingAt = 0.1f;
   /// The pause after the clip, in real seconds.
   float DelayAfterFinish = 1.0f;
+};
+
+/// What the stage itself plays at every jumpscare, beside the doll's own
+/// clip: its clip, whose "PlaySfx" events pick a sound of `Sounds` by index.
+struct JumpscareStageRecord {
+  std::string Clip;
+  /// Sound clips by resource path ("Audio/SewStringSFX").
+  std::vector<std::string> Sounds;
 };
 
 /// A doll's place in the gallery.
@@ -54,11 +65,13 @@ struct AchievementRecord {
 /// window: assets/data/Narrative.json.
 ///
 ///     { "FormatVersion": 1, "CountdownTime": 5,
-///       "OpeningStory": [ {"Picture": "Sprite/stories/Opening1", "Text": "Story/Opening/1"} ],
+///       "OpeningStory": [ {"Picture": "Sprite/stories/Opening1", "Text": "Story/Opening/1",
+///                          "ImageBatch": ["Sprite/stories/Doll0", ...] (optional)} ],
 ///       "ClosingStory": [ ... ], "PreClosingStory": "Story/PreClosing",
 ///       "BridgingStories": [ {"Paragraphs": ["Story/Bridging/1/1", ...]} x7 ],
 ///       "Jumpscares": [ {"DollId": 0, "Closeup": "Sprite/dolls/AlteredMimic/Closeup",
 ///                        "Length": 1.6, "StingAt": 0.1, "DelayAfterFinish": 1.0} x7 ],
+///       "JumpscareStage": {"Clip": "Anim/game/JumpscareStage", "Sounds": ["Audio/..."]},
 ///       "Gallery": [ {"DollId": 0, "Info": "Gallery/AlteredMimic", "SizeMultiplier": 1} x7 ],
 ///       "Achievements": { "ExpertPoint": 50, ..., "ExpertId": "...", ... } }
 ///
@@ -76,8 +89,11 @@ struct NarrativeData {
   std::string PreClosingStory;
   std::vector<BridgingStoryRecord> BridgingStories;
   std::vector<JumpscareRecord> Jumpscares;
+  JumpscareStageRecord JumpscareStage;
   std::vector<GalleryRecord> Gallery;
   AchievementRecord Achievements;
+  /// How the file is named in messages ("assets/data/Narrative.json").
+  std::string FileLabel;
 
   const JumpscareRecord* FindJumpscare(int32_t dollId) const;
   const GalleryRecord* FindGallery(int32_t dollId) const;

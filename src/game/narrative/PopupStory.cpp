@@ -11,6 +11,7 @@
 #include "game/narrative/GameStoryManager.h"
 #include "game/narrative/SoundCaption.h"
 #include "game/narrative/StoryContent.h"
+#include "game/narrative/StoryImageBatch.h"
 #include "game/narrative/StoryImageSlide.h"
 #include "game/narrative/StoryText.h"
 
@@ -28,6 +29,38 @@ bool PopupStory::IsShown() const {
   return Content && Content->activeSelf();
 }
 
+::Velmo::StoryImageBatch* PopupStory::PageImageBatch() const {
+  if (CurrentIndex < 0 || CurrentIndex >= static_cast<int>(StoryData.size())) return nullptr;
+  const int batch = StoryData[static_cast<size_t>(CurrentIndex)].ImageBatch;
+  if (batch < 0 || batch >= static_cast<int>(StoryImageBatches.size())) return nullptr;
+  return StoryImageBatches[static_cast<size_t>(batch)].get();
+}
+
+void PopupStory::StoryContentHasAppeared() {
+  ButtonsAreActive = true;
+  StartPageImageBatch();
+}
+
+void PopupStory::StoryContentHasFinishedTransitioning() {
+  ButtonsAreActive = true;
+  StartPageImageBatch();
+}
+
+void PopupStory::StartPageImageBatch() {
+  ::Velmo::StoryImageBatch* batch = PageImageBatch();
+  if (!batch) return;
+  const int index = StoryData[static_cast<size_t>(CurrentIndex)].ImageBatch;
+  // Coming back to the page shows its own picture: the sequence was seen.
+  if (index < CurrentStoryImageBatchIndex) return;
+  CurrentStoryImageBatchIndex = index + 1;
+  batch->StartImageBatch();
+}
+
+void PopupStory::HidePageImageBatch() {
+  if (::Velmo::StoryImageBatch* batch = PageImageBatch(); batch && batch->ShownImage() >= 0)
+    batch->Hide();
+}
+
 void PopupStory::ShowBackground() {
   if (Background) Background->SetActive(true);
 }
@@ -37,6 +70,9 @@ void PopupStory::Show() {
   if (Content) Content->SetActive(true);
   ButtonsAreActive = false;
   CurrentIndex = 0;
+  CurrentStoryImageBatchIndex = 0;
+  for (const auto& batch : StoryImageBatches)
+    if (batch) batch->ResetImageBatch();
   if (Manager* hub = Manager::GetInstance(); hub && hub->Audio)
     hub->Audio->PlayClip(Enum::Sound::OpeningClosingStorySFX);
   SoundCaption::Say("Caption/Story");
@@ -78,12 +114,14 @@ void PopupStory::NextButtonClicked() {
     Close();
     return;
   }
+  HidePageImageBatch();
   ++CurrentIndex;
   StartTransition();
 }
 
 void PopupStory::PrevButtonClicked() {
   if (!ButtonsAreActive || CurrentIndex <= 0) return;
+  HidePageImageBatch();
   --CurrentIndex;
   if (CurrentIndex == 0) {
     SetShown(PrevButton, false);
@@ -104,6 +142,8 @@ void PopupStory::StartTransition() {
 
 void PopupStory::Close() {
   CurrentStoryImageBatchIndex = 0;
+  for (const auto& batch : StoryImageBatches)
+    if (batch) batch->ResetImageBatch();
   CurrentIndex = 0;
   if (!StoryData.empty()) {
     if (StoryText) StoryText->ResetStoryText(StoryData[0].StoryText);

@@ -20,6 +20,7 @@ class GameStoryManager;
 class StoryText;
 class StoryImageSlide;
 class StoryContent;
+class StoryImageBatch;
 class PauseButton;
 
 enum class StoryType { Opening = 0, Closing = 1 };
@@ -28,6 +29,9 @@ enum class StoryType { Opening = 0, Closing = 1 };
 struct StoryDatum {
   engine::Vec3 Position{0, 0, 0};
   std::string StoryText;
+  /// The picture sequence played on this page, an index into
+  /// `StoryImageBatches`; -1 for none.
+  int ImageBatch = -1;
 };
 
 /// The paged picture story of the first run and of the ending. Paging is
@@ -45,7 +49,9 @@ class PopupStory : public engine::Behaviour, public IOpeningStory {
   bool ButtonsAreActive = false;
   engine::Ref<engine::GameObject> Background;
   engine::Ref<engine::GameObject> Content;
+  /// The first sequence not yet played since the story opened.
   int CurrentStoryImageBatchIndex = 0;
+  std::vector<engine::Ref<::Velmo::StoryImageBatch>> StoryImageBatches;
 
   engine::Ref<::Velmo::GameStatusManager> GameStatus;
   engine::Ref<::Velmo::GameStoryManager> GameStoryManager;
@@ -54,14 +60,20 @@ class PopupStory : public engine::Behaviour, public IOpeningStory {
   void Close();
   void NextButtonClicked();
   void PrevButtonClicked();
-  void StoryContentHasAppeared() { ButtonsAreActive = true; }
-  void StoryContentHasFinishedTransitioning() { ButtonsAreActive = true; }
+  void StoryContentHasAppeared();
+  void StoryContentHasFinishedTransitioning();
   bool IsShown() const override;
+  /// The sequence of the page shown, when it has one.
+  ::Velmo::StoryImageBatch* PageImageBatch() const;
   /// The backdrop at once, before the first frame (the first run's opening).
   void ShowBackground();
 
  private:
   void StartTransition();
+  /// Plays the page's sequence the first time the page settles.
+  void StartPageImageBatch();
+  /// Fades the page's sequence out as the page is left.
+  void HidePageImageBatch();
   /// The remote's selection to the next button once the frame's other
   /// selections are made.
   engine::Task SelectNextAtEndOfFrame();

@@ -103,6 +103,10 @@ void ConsentSetting::DeleteData() {
 }
 
 void ConsentSetting::ShowPolicy() {
+  if (::Velmo::PolicyUI* panel = PolicyPanel.get()) {
+    panel->Show(nullptr);
+    return;
+  }
   if (PopupPolicy* policy = PolicyPopup()) policy->Show();
 }
 

@@ -5,6 +5,8 @@
 
 namespace Velmo {
 
+class PolicyUI;
+
 /// The privacy controls of the options: the data-collection toggle (turning
 /// it off asks first), the personal-data page and the privacy policy. The
 /// panel is self-contained: the options screen places it with
@@ -15,6 +17,9 @@ class ConsentSetting : public engine::Behaviour {
   /// The panel closes itself on the back key (when no popup is open). A
   /// screen that steps back itself switches this off.
   bool CloseOnBack = true;
+  /// Where the policy is read when the screen placed a panel for it; the
+  /// policy popup otherwise.
+  engine::Ref<::Velmo::PolicyUI> PolicyPanel;
 
   /// The toggle shows the stored answer (off when never asked); the panel
   /// is activated.
@@ -24,7 +29,7 @@ class ConsentSetting : public engine::Behaviour {
   /// Opens the analytics service's personal-data page in the browser, or
   /// the "NoConnection" popup when there is no address for it.
   void DeleteData();
-  /// Opens the privacy policy popup.
+  /// Shows the privacy policy in its panel, or in the policy popup.
   void ShowPolicy();
   /// Deactivates the panel unless a popup is open or animating.
   void Close();

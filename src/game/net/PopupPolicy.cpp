@@ -8,6 +8,7 @@
 #include "engine/services/ServiceHub.h"
 #include "engine/services/WebAddress.h"
 #include "game/core/Const.h"
+#include "game/core/Helper.h"
 #include "game/core/Manager.h"
 #include "game/core/Util.h"
 #include "game/net/RequestManager.h"
@@ -106,17 +107,26 @@ void PopupPolicy::SetPolicyText(std::string text) {
   ShowText(PolicyText.get(), ScrollView.get(), std::move(text));
 }
 
-void PopupPolicy::Update() {
-  PopupBase::Update();
-  engine::ScrollRect* view = ScrollView.get();
-  if (!view || !IsPopupActive() || !view->content()) return;
+namespace {
+
+/// The remote's up and down keys read on through a text longer than its view.
+void ScrollWithAxis(engine::ScrollRect* view) {
+  if (!view || !view->content()) return;
   const float axis = engine::Input::GetAxis("Vertical");
   if (axis == 0) return;
   const float overflow = view->content()->size().y - view->viewport()->size().y;
   if (overflow <= 0) return;
-  const float move = axis * SCROLL_SPEED * engine::Time::unscaledDeltaTime() / overflow;
+  const float move =
+      axis * PopupPolicy::SCROLL_SPEED * engine::Time::unscaledDeltaTime() / overflow;
   view->SetVerticalNormalizedPosition(
       engine::math::Clamp01(view->verticalNormalizedPosition() + move));
+}
+
+}  // namespace
+
+void PopupPolicy::Update() {
+  PopupBase::Update();
+  if (IsPopupActive()) ScrollWithAxis(ScrollView.get());
 }
 
 void PolicyUI::Show(std::function<void()> onFailed) {
@@ -127,8 +137,13 @@ void PolicyUI::Show(std::function<void()> onFailed) {
         if (!me) return;
         ShowText(me->PolicyText.get(), me->ScrollView.get(), std::move(text));
         me->gameObject()->SetActive(true);
+        if (me->CloseButton) Helper::SetSelectSelectable(me->CloseButton.get());
       },
       std::move(onFailed));
+}
+
+void PolicyUI::Update() {
+  ScrollWithAxis(ScrollView.get());
 }
 
 }  // namespace Velmo

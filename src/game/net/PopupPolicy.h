@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/ui/popup/PopupBase.h"
 #include "game/ui/util/DynamicTextSize.h"
@@ -45,14 +46,20 @@ class PopupPolicy : public PopupBase {
   void Update() override;
 };
 
-/// The privacy policy in a plain panel (same request, no popup).
+/// The privacy policy in a plain panel (same request, no popup): the
+/// options' privacy page reads it in place. Its close button takes the
+/// remote's selection while it is open, and up and down scroll the text.
 class PolicyUI : public engine::Behaviour {
  public:
   engine::Ref<engine::ScrollRect> ScrollView;
   engine::Ref<DynamicTextSize> PolicyText;
+  engine::Ref<engine::Button> CloseButton;
 
   void Show(std::function<void()> onFailed);
   void Close() { gameObject()->SetActive(false); }
+
+ protected:
+  void Update() override;
 };
 
 }  // namespace Velmo

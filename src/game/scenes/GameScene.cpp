@@ -20,6 +20,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Enum.h"
 #include "game/core/Helper.h"
@@ -52,6 +53,7 @@
 #include "game/narrative/NarrativeBuilder.h"
 #include "game/net/ConsentSetting.h"
 #include "game/net/LoginButton.h"
+#include "game/net/PopupPolicy.h"
 #include "game/net/PrivacyPrefabs.h"
 #include "game/scenes/PrivacyPage.h"
 #include "game/scenes/SceneKit.h"
@@ -63,6 +65,7 @@
 #include "game/ui/popup/PopupInfo.h"
 #include "game/ui/popup/PopupNotification.h"
 #include "game/ui/popup/PopupSelection.h"
+#include "game/ui/util/DynamicTextSize.h"
 #include "game/ui/util/PrefabKit.h"
 #include "game/ui/widgets/VolSlider.h"
 #include "game/ui/widgets/VolText.h"
@@ -325,6 +328,50 @@ VolSlider* VolumeRow(Scene& s, Transform* panel, VolSlider::VolTypes type, std::
   return vol;
 }
 
+/// The privacy policy read in place on the privacy page: a panel over the
+/// controls with the text in a scroll view and its own close button, which
+/// gives the selection back to the policy button.
+PolicyUI* AddPolicyPanel(Transform* page, engine::Button* opener) {
+  GameObject* panel = Rect("PolicyPanel", page, {0.5f, 0.5f}, {0, 40}, {1240, 760});
+  Picture(panel, "ui/PopupPanel", CLOTH, true)->SetRaycastTarget(true);
+  auto* policy = panel->AddComponent<PolicyUI>();
+  Label(Rect("Title", panel->transform(), {0.5f, 1}, {0, -40}, {900, 70}, {0.5f, 1}),
+        "PopupTitle/Policy", HEADING_SIZE, BONE);
+  GameObject* view = Rect("ScrollView", panel->transform(), {0.5f, 0.5f}, {0, 10}, {1040, 480});
+  view->AddComponent<engine::RectMask2D>();
+  view->AddComponent<engine::Image>()->SetColor(engine::Color::FromRGBA8(0, 0, 0, 0));
+  auto* scroll = view->AddComponent<engine::ScrollRect>();
+  scroll->SetHorizontal(false);
+  scroll->SetVertical(true);
+  scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  scroll->SetScrollSensitivity(60);
+  GameObject* textBox = Rect("Text", view->transform(), {0.5f, 1}, {0, 0}, {1020, 480}, {0.5f, 1});
+  textBox->rectTransform()->SetAnchors({0, 1}, {1, 1});
+  textBox->rectTransform()->SetSizeDelta({-20, 480});
+  engine::Text* text = VerbatimLabel(textBox, "", BODY_SIZE - 4, BONE, false);
+  text->SetAlignment(engine::TextAnchor::UpperLeft);
+  text->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
+  auto* size = textBox->AddComponent<DynamicTextSize>();
+  size->Text = text;
+  size->Rect = textBox->rectTransform();
+  scroll->SetContent(textBox->rectTransform());
+  policy->ScrollView = scroll;
+  policy->PolicyText = size;
+  const engine::Ref<PolicyUI> self(policy);
+  const engine::Ref<engine::Button> openRef(opener);
+  engine::Button* close =
+      ClothButton("PolicyCloseButton", panel->transform(), {0.5f, 0}, {0, 80}, {320, 90},
+                  "ui/PopupButtonGrey", "Popup/Ok", 0, false, [self, openRef] {
+                    if (self) self->Close();
+                    if (openRef) Helper::SetSelectSelectable(openRef.get());
+                  });
+  // Up and down scroll the text; the selection stays on the button.
+  close->SetNavigation(engine::Navigation{engine::Navigation::Mode::None});
+  policy->CloseButton = close;
+  panel->SetActive(false);
+  return policy;
+}
+
 /// The privacy controls (data-collection answer, policy, personal data) are
 /// a page of their own over the options: too large to share the panel, and
 /// reached from it with one button. The page closes with its own button or
@@ -336,8 +383,8 @@ GameObject* AddPrivacyPage(Transform* screen, GameObject* panel, engine::Selecta
   GameObject* controls = AddPrivacyControls(page->transform());
   // The page answers Back as a whole; the panel closing itself would leave
   // an empty page that opens empty the next time.
-  if (controls)
-    if (auto* setting = controls->GetComponent<ConsentSetting>()) setting->CloseOnBack = false;
+  auto* setting = controls ? controls->GetComponent<ConsentSetting>() : nullptr;
+  if (setting) setting->CloseOnBack = false;
   engine::Button* close =
       ClothButton("PrivacyCloseButton", page->transform(), {0.5f, 0.5f}, At(960, 930), {400, 84},
                   "ui/PopupButtonGrey", "Popup/Ok", 0, false, [] {});
@@ -351,7 +398,13 @@ GameObject* AddPrivacyPage(Transform* screen, GameObject* panel, engine::Selecta
     pageRef->SetActive(true);
     if (closeRef) Helper::SetSelectSelectable(closeRef.get());
   });
-  close->onClick.AddListener([pageRef, openRef] {
+  Transform* policyButton = controls ? controls->transform()->Find("PolicyButton") : nullptr;
+  PolicyUI* policy = AddPolicyPanel(
+      page->transform(), policyButton ? policyButton->GetComponent<engine::Button>() : nullptr);
+  if (setting) setting->PolicyPanel = policy;
+  const engine::Ref<PolicyUI> policyRef(policy);
+  close->onClick.AddListener([pageRef, openRef, policyRef] {
+    if (policyRef) policyRef->Close();
     if (pageRef) pageRef->SetActive(false);
     if (openRef) Helper::SetSelectSelectable(openRef.get());
   });
@@ -370,7 +423,10 @@ GameObject* AddPrivacyPage(Transform* screen, GameObject* panel, engine::Selecta
     }
   }
   open->SetNavigation(engine::Navigation::ExplicitNavigation(above, nullptr, nullptr, nullptr));
-  page->AddComponent<PrivacyPage>()->CloseButton = close;
+  auto* privacy = page->AddComponent<PrivacyPage>();
+  privacy->CloseButton = close;
+  privacy->PolicyPanel = policy->gameObject();
+  privacy->PolicyCloseButton = policy->CloseButton;
   page->SetActive(false);
   return page;
 }

@@ -12,6 +12,10 @@ class PrivacyPage : public engine::Behaviour {
  public:
   /// The page's own close button; Back clicks it.
   engine::Ref<engine::Button> CloseButton;
+  /// The policy's panel on the page and its close button: Back closes the
+  /// panel first.
+  engine::Ref<engine::GameObject> PolicyPanel;
+  engine::Ref<engine::Button> PolicyCloseButton;
 
  protected:
   void Update() override;

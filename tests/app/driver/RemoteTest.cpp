@@ -17,6 +17,7 @@
 #include "game/gameplay/progress/IGameStory.h"
 #include "game/gameplay/roster/GameDollsManager.h"
 #include "game/narrative/GameOptions.h"
+#include "game/narrative/PopupStory.h"
 #include "game/ui/navigation/NavigationHelper.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +272,55 @@ TEST_F(RemoteTest, AnEndingPendingAtStartUpIsReadWithTheRemoteAndNothingStartsUn
     expect gameover == false
     expect popupcount == 0
     expect selected == PlayButton
+  )");
+}
+
+TEST_F(RemoteTest, TheEndingsFirstPageFadesThroughItsPicturesBeforeNextReturns) {
+  CollectEveryDoll(dir);
+  GameRun run(dir, 1, false, TV);
+  run.Play(R"(
+    wait until popups == PopupPreClosingStory within 120
+    wait 40
+    press OK
+    wait until story == PopupClosingStory:1 within 120
+    wait until storyimage == 1/8 within 120
+  )");
+  // Next waits for the sequence, out of sight: OK does nothing, the page
+  // stays.
+  const auto nextShown = [] {
+    for (Velmo::PopupStory* story : engine::FindObjectsOfType<Velmo::PopupStory>())
+      if (story->gameObject()->name() == "PopupClosingStory")
+        return story->NextButton && story->NextButton->gameObject()->activeSelf();
+    return true;
+  };
+  EXPECT_FALSE(nextShown());
+  run.Play(R"(
+    wait until storyimage == 4/8 within 300
+    press OK
+    wait 10
+    expect story == PopupClosingStory:1
+    wait until storyimage == 8/8 within 300
+    wait 70
+    expect selected == NextButton
+    expect story == PopupClosingStory:1
+  )");
+  EXPECT_TRUE(nextShown());
+  // The last picture is the page's own; leaving the page fades the
+  // sequence out, and coming back shows the page without playing it again.
+  run.Play(R"(
+    press OK
+    wait until story == PopupClosingStory:2 within 120
+    wait until storyimage == "" within 60
+    wait 60
+    press Left
+    wait 10
+    press OK
+    wait until story == PopupClosingStory:1 within 120
+    wait 30
+    expect storyimage == ""
+    press Right
+    wait 10
+    expect selected == NextButton
   )");
 }
 

@@ -8,6 +8,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/io/Resources.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/services/ServiceSettings.h"
@@ -21,6 +23,7 @@
 #include "game/gameplay/progress/GameDataManager.h"
 #include "game/gameplay/progress/IGameStory.h"
 #include "game/narrative/GameOptions.h"
+#include "game/narrative/JumpscareManager.h"
 
 #include <gtest/gtest.h>
 
@@ -304,6 +307,33 @@ TEST_F(RunEndTest, TheGentleStingIsQuieterByItselfAndLeavesTheEffectsVolumeAlone
   run.Play("wait until popups == PopupInfo within 900\n");
   EXPECT_NEAR(effects->volume(), volume, 1e-4f);
   Velmo::GameOptions::SetReduceJumpscares(false);
+}
+
+TEST_F(RunEndTest, TheStageSoundsItsOwnCueOnItsOwnChannelAtTheEffectsVolume) {
+  GameRun run(dir, 1, false, TV);
+  Offline(run).Play(START_WITH_THE_REMOTE);
+  auto* jumpscares = engine::FindObjectOfType<Velmo::JumpscareManager>();
+  ASSERT_NE(jumpscares, nullptr);
+  const engine::audio::AudioSource* stage = jumpscares->AudioSource.get();
+  ASSERT_NE(stage, nullptr);
+  // The stage's list names the thread snapping as the doll tears free.
+  const auto snap = engine::Resources::Load<engine::audio::AudioClip>("Audio/SewStringSFX");
+  ASSERT_TRUE(snap);
+  const float volume = run.State().SfxVolume / 100.0f;
+  ASSERT_GT(volume, 0.0f);
+  LoseTheRun(run);
+  float heard = -1;
+  std::vector<engine::audio::VoiceInfo> voices;
+  for (int frame = 0; frame < 600 && heard < 0; ++frame) {
+    run.Step();
+    engine::audio::AudioSystem::Current()->GetVoices(voices);
+    for (const auto& voice : voices)
+      if (voice.source == stage && voice.clip == snap && voice.oneShot) heard = voice.volume;
+  }
+  ASSERT_GE(heard, 0.0f) << "the stage's sound never played";
+  EXPECT_NEAR(heard, volume, 0.01f);
+  EXPECT_NEAR(stage->volume(), volume, 1e-4f);
+  run.Play("wait until popups == PopupInfo within 900\n");
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ TEST_F(SceneManagerTest, AChangePausesTheMusicSwapsTheScenesAssetsAndFollowsTheR
   EXPECT_EQ(_hub->Scene->CurrentScene, Enum::Scene::Game);
   EXPECT_EQ(engine::SceneManager::Current().GetActiveScene().buildIndex, 1);
   ASSERT_EQ(_hub->Assets->Sprite.Count(), 1u);
-  EXPECT_NE(_hub->Assets->Sprite.Find("Spool"), nullptr);
+  EXPECT_NE(_hub->Assets->Sprite.Find("Sprite/Spool"), nullptr);
   EXPECT_FLOAT_EQ(_hub->SceneLoading->maxProgress(), 1) << "the finished load fills the bar";
   // Going back to the splash is a change like any other.
   _hub->Scene->ChangeScene(Enum::Scene::Splash);

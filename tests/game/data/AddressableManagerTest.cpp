@@ -1,12 +1,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/AssetLoader.h"
+#include "engine/io/ResourceRegistry.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "engine/runtime/Runtime.h"
+#include "game/core/Const.h"
 #include "game/core/Helper.h"
 #include "game/data/AddressableManager.h"
+#include "game/data/GameDataSO.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
@@ -74,13 +77,13 @@ TEST_F(AddressableManagerTest, ASceneListIsLoadedOneAssetAtATimeAndReleasedAfter
   EXPECT_EQ(LoadScene(&game), 1u);
   ASSERT_EQ(_assets->Sprite.Count(), 2u);
   ASSERT_EQ(_assets->SceneObject.Count(), 1u);
-  std::weak_ptr<engine::Sprite> coin = _assets->Sprite.Find("VelmoCoin");
-  std::weak_ptr<engine::Sprite> panel = _assets->Sprite.Find("PopupPanel");
+  std::weak_ptr<engine::Sprite> coin = _assets->Sprite.Find("Icon/VelmoCoin");
+  std::weak_ptr<engine::Sprite> panel = _assets->Sprite.Find("Sprite/ui/PopupPanel");
   ASSERT_FALSE(coin.expired());
   EXPECT_FALSE(coin.lock()->isPlaceholder());
   ASSERT_FALSE(panel.expired());
-  ASSERT_NE(_assets->SceneObject.Find("Candle"), nullptr);
-  EXPECT_EQ(_assets->SceneObject.Find("Candle")->path(), "Ward/Candle");
+  ASSERT_NE(_assets->SceneObject.Find("Ward/Candle"), nullptr);
+  EXPECT_EQ(_assets->SceneObject.Find("Ward/Candle")->path(), "Ward/Candle");
 
   // Leaving the scene lets go of everything it listed; nothing else held it.
   _assets->ReleaseAssetsFromSceneData(&game);
@@ -103,8 +106,8 @@ TEST_F(AddressableManagerTest, ReleasingOneSceneKeepsWhatTheNextSceneLoaded) {
   LoadScene(&splash);
   LoadScene(&game);
   _assets->ReleaseAssetsFromSceneData(&splash);
-  EXPECT_EQ(_assets->Sprite.Find("VelmoCoin"), nullptr);
-  EXPECT_NE(_assets->Sprite.Find("PopupSeam"), nullptr);
+  EXPECT_EQ(_assets->Sprite.Find("Icon/VelmoCoin"), nullptr);
+  EXPECT_NE(_assets->Sprite.Find("Sprite/ui/PopupSeam"), nullptr);
 }
 
 TEST_F(AddressableManagerTest, FailedLoadsAreLoggedAndTheOthersStillLoad) {
@@ -114,14 +117,15 @@ TEST_F(AddressableManagerTest, FailedLoadsAreLoggedAndTheOthersStillLoad) {
   data.SceneObjects = {{"Ward/NoSuchWard", ""}, {"Ward/Candle", ""}};
   LoadScene(&data);
   EXPECT_EQ(_assets->Sprite.Count(), 1u);
-  EXPECT_NE(_assets->Sprite.Find("VelmoCoin"), nullptr);
+  EXPECT_NE(_assets->Sprite.Find("Icon/VelmoCoin"), nullptr);
   EXPECT_EQ(_assets->SceneObject.Count(), 1u);
-  EXPECT_NE(_assets->SceneObject.Find("Candle"), nullptr);
-  EXPECT_EQ(
-      log.Count(LogLevel::Error, "[Failed] load addressable assets. Name:NoSuchArt Exception:"), 1);
-  EXPECT_EQ(
-      log.Count(LogLevel::Error, "[Failed] load addressable assets. Name:NoSuchWard Exception:"),
-      1);
+  EXPECT_NE(_assets->SceneObject.Find("Ward/Candle"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error,
+                      "[Failed] load addressable assets. Name:Sprite/NoSuchArt Exception:"),
+            1);
+  EXPECT_EQ(log.Count(LogLevel::Error,
+                      "[Failed] load addressable assets. Name:Ward/NoSuchWard Exception:"),
+            1);
 
   // The names that failed were never stored, so releasing them is harmless.
   _assets->ReleaseAssetsFromSceneData(&data);
@@ -188,6 +192,44 @@ TEST_F(AddressableManagerTest, HelperBuildsEnumerationTablesFromValueNames) {
   ASSERT_EQ(icons->first, (std::vector<Enum::Icon>{Enum::Icon::VelmoCoin}));
   ASSERT_EQ(icons->second.size(), 1u);
   EXPECT_NE(icons->second[0], nullptr);
+}
+
+TEST_F(AddressableManagerTest, WholeAssetsThatShareTheirOwnNameAreAllKeptLoaded) {
+  // The game scene's list: every doll's whole picture is named "Whole".
+  std::vector<std::string> errors;
+  auto gameData = GameDataSO::Load(std::string(Const::RESLOC_DATA_GAMEINIT), errors);
+  ASSERT_TRUE(gameData);
+  EXPECT_TRUE(errors.empty());
+  const SceneData* game = nullptr;
+  for (const SceneData& entry : gameData->SceneData)
+    if (entry.Scene == Enum::Scene::Game) game = &entry;
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(game->Sprites.size(), 7u);
+  LoadScene(game);
+  ASSERT_EQ(_assets->Sprite.Count(), 7u);
+  std::vector<std::weak_ptr<engine::Sprite>> pictures;
+  for (const AssetReference& reference : game->Sprites) {
+    SCOPED_TRACE(reference.AssetPath);
+    ASSERT_EQ(engine::ResourceRegistry::OwnName(reference.AssetPath), "Whole");
+    std::shared_ptr<engine::Sprite> sprite = _assets->Sprite.Find(reference.AssetPath);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FALSE(sprite->isPlaceholder());
+    // What the scene builds with is the picture already held, not a second parse.
+    EXPECT_EQ(engine::Resources::Load<engine::Sprite>(reference.AssetPath), sprite);
+    pictures.push_back(sprite);
+  }
+  // The same picture named as its own sub-asset is the same entry.
+  const std::string first = game->Sprites.front().AssetPath;
+  LoadScene([&] {
+    static SceneData again;
+    again.Sprites = {{first, "Whole"}};
+    return &again;
+  }());
+  EXPECT_EQ(_assets->Sprite.Count(), 7u);
+
+  _assets->ReleaseAssetsFromSceneData(game);
+  EXPECT_EQ(_assets->Sprite.Count(), 0u);
+  for (const auto& picture : pictures) EXPECT_TRUE(picture.expired());
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(AddressableTest, LoadsAreStoredUnderTheirNamesAndReleased) {
   RunToEnd(store.LoadAsset(part));
   RunToEnd(store.LoadAsset(part));
   EXPECT_EQ(store.Count(), 2u);
-  ASSERT_NE(store.Find("GameDataSO"), nullptr);
+  ASSERT_NE(store.Find("Data/GameDataSO"), nullptr);
   ASSERT_NE(store.Find("TutorialSectionStep"), nullptr);
   EXPECT_EQ(store.Find("TutorialSectionStep")->data(), engine::json::Value::array({13}));
 
@@ -74,7 +74,7 @@ TEST_F(AddressableTest, AFailedLoadIsLoggedAndLeavesTheNameAbsent) {
   RunToEnd(store.LoadAsset({"Data/GameDataSO", "NoSuchMember"}));
   EXPECT_EQ(store.Count(), 0u);
   EXPECT_EQ(log.Count(engine::LogLevel::Error,
-                      "[Failed] load addressable assets. Name:NoSuchTable Exception:"),
+                      "[Failed] load addressable assets. Name:Data/NoSuchTable Exception:"),
             1);
   EXPECT_EQ(log.Count(engine::LogLevel::Error,
                       "[Failed] load addressable assets. Name:NoSuchMember Exception:"),

@@ -115,6 +115,23 @@ TEST_F(JumpscareTest, ReducedJumpscaresPlayTheGentleCloseupAndTheUnlockedEndingR
   EXPECT_TRUE(StoredTable<UserData>()->EndingWasInterrupted);
 }
 
+TEST_F(JumpscareTest, TheStagePlaysItsOwnClipAndRefusesASoundItDoesNotHave) {
+  BuildNarrativeScene();
+  JumpscareObject* stage = Jumpscares()->GetJumpscareObject();
+  ASSERT_NE(stage->Animator.get(), nullptr);
+  EXPECT_FALSE(stage->Animator->enabled()) << "still until a jumpscare";
+  ASSERT_FALSE(stage->SfxClips.empty());
+  stage->StartJumpscareAnim(2);
+  EXPECT_TRUE(stage->Animator->enabled());
+  testing_support::LogCapture log;
+  const int count = static_cast<int>(stage->SfxClips.size());
+  for (int index : {-1, count}) {
+    stage->PlaySfx(index);
+    EXPECT_TRUE(log.Contains(
+        fmt::format("Jumpscare sfx audio won't play because of index issue. Index: {}", index)));
+  }
+}
+
 TEST_F(JumpscareTest, ADollWithoutAJumpscareGoesStraightToThePopup) {
   BuildNarrativeScene();
   testing_support::LogCapture log;

@@ -41,6 +41,9 @@ TEST(NarrativeDataTest, TheShippedFileReadsAndEveryPhraseItNamesExists) {
     EXPECT_LE(data.Data->FindJumpscare(id)->StingAt, data.Data->FindJumpscare(id)->Length);
   }
   EXPECT_EQ(data.Data->Achievements.ExpertId.size(), 18u);
+  EXPECT_FALSE(data.Data->JumpscareStage.Sounds.empty());
+  EXPECT_EQ(data.Data->ClosingStory.front().ImageBatch.size(), 8u);
+  EXPECT_EQ(data.Data->FileLabel, "assets/data/Narrative.json");
 }
 
 TEST(NarrativeDataTest, ABadFileIsRefusedWithItsFieldAndValue) {
@@ -61,6 +64,13 @@ TEST(NarrativeDataTest, ABadFileIsRefusedWithItsFieldAndValue) {
        "CountdownTime: out of range: expected an integer from 1 to 60, found 0"},
       {"empty paragraphs", "/BridgingStories/2/Paragraphs", "[]",
        "BridgingStories[2].Paragraphs: expected at least 1 entries, found 0"},
+      {"stage without sounds", "/JumpscareStage/Sounds", "[]",
+       "JumpscareStage.Sounds: expected at least 1 entries, found 0"},
+      {"stage without its clip", "/JumpscareStage/Clip", "\"\"", "JumpscareStage.Clip: "},
+      {"empty picture sequence", "/ClosingStory/0/ImageBatch", "[]",
+       "ClosingStory[0].ImageBatch: expected at least 1 entries, found 0"},
+      {"picture that is no name", "/ClosingStory/0/ImageBatch/2", "7",
+       "ClosingStory[0].ImageBatch[2]: "},
   };
   std::ifstream in("assets/data/Narrative.json");
   std::stringstream text;

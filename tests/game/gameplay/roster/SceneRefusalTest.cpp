@@ -1,6 +1,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
+#include "engine/runtime/Runtime.h"
 #include "game/core/Singleton.h"
 #include "game/gameplay/progress/GameDataManager.h"
 #include "game/gameplay/roster/DollManager.h"
@@ -35,6 +36,11 @@ class SceneRefusalTest : public testing_support::EngineFixture {
     const fs::path shipped = fs::path(GRIMSEW_SOURCE_DIR) / "assets";
     fs::copy_file(shipped / "resources.json", _root / "resources.json");
     fs::copy(shipped / "data", _root / "data", fs::copy_options::recursive);
+    // What the stories and the jumpscare stage play is read with the scene.
+    for (const char* folder : {"anim", "audio", "sprites/stories"}) {
+      fs::create_directories(_root / folder);
+      fs::copy(shipped / folder, _root / folder, fs::copy_options::recursive);
+    }
     engine::Settings::Get().Set("app.data_dir", (_root / "save").string());
     engine::Resources::SetAssetsRoot(_root);
     RegisterPrefabs();
@@ -48,9 +54,11 @@ class SceneRefusalTest : public testing_support::EngineFixture {
     Singleton<>::ResetQuittingForNewRun();
   }
 
-  /// Replaces the first match of `pattern` in a data file.
-  void Edit(const std::string& file, const std::string& pattern, const std::string& with) {
-    const fs::path path = _root / "data" / file;
+  /// Replaces the first match of `pattern` in a data file (or a file under
+  /// the root when `folder` is given).
+  void Edit(const std::string& file, const std::string& pattern, const std::string& with,
+            const std::string& folder = "data") {
+    const fs::path path = _root / folder / file;
     std::ifstream in(path);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string edited = std::regex_replace(text, std::regex(pattern), with,
@@ -115,6 +123,57 @@ TEST_F(SceneRefusalTest, ABadDollOrDifficultyFileStopsTheSceneWithItsMessage) {
     engine::World::Current().DestroyAll();
     Step();
     fs::copy_file(shipped / c.file, _root / "data" / c.file, fs::copy_options::overwrite_existing);
+  }
+}
+
+TEST_F(SceneRefusalTest, ABadStoryOrStageFileStopsTheSceneWithItsMessage) {
+  struct Case {
+    const char* file;  // under the assets root
+    const char* pattern;
+    const char* with;  // null: the file is removed
+    const char* error;
+  };
+  const Case cases[] = {
+      {"data/Narrative.json", R"("Audio/SewStringSFX")", R"("Audio/NoSuchSound")",
+       "assets/data/Narrative.json: JumpscareStage.Sounds[0]: no sound clip at "
+       "\"Audio/NoSuchSound\""},
+      {"anim/game/JumpscareStage.json", R"("int": 0)", R"("int": 3)",
+       "assets/data/Narrative.json: JumpscareStage.Sounds: the clip \"Anim/game/JumpscareStage\" "
+       "plays sound 3, but only 1 are listed"},
+      {"anim/game/JumpscareStage.json", "", nullptr,
+       "assets/anim/game/JumpscareStage.json: could not be opened"},
+      {"data/Narrative.json", R"("Sprite/stories/Doll3")", R"("Sprite/stories/Doll9")",
+       "assets/data/Narrative.json: ClosingStory[0].ImageBatch[3]: no picture at "
+       "\"Sprite/stories/Doll9\""},
+      {"anim/story/StoryImageFadeIn.json", "FadeInFinished", "FadeInDone",
+       "assets/anim/story/StoryImageFadeIn.json: events: no \"FadeInFinished\", which the game "
+       "waits for"},
+  };
+  // With the game's loaders, so a missing sound or picture is told apart.
+  engine::runtime::RegisterAssetLoaders();
+  std::string shippedError;
+  ASSERT_TRUE(BuildGameScene(&shippedError)) << shippedError;
+  engine::World::Current().DestroyAll();
+  Step();
+  const fs::path shipped = fs::path(GRIMSEW_SOURCE_DIR) / "assets";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const fs::path path = _root / c.file;
+    if (c.with) {
+      const fs::path file(c.file);
+      Edit(file.filename().string(), c.pattern, c.with, file.parent_path().string());
+    } else {
+      fs::remove(path);
+    }
+    std::string error;
+    EXPECT_FALSE(BuildGameScene(&error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    // The half-built scene goes at the end of the frame.
+    Step();
+    EXPECT_TRUE(engine::FindObjectsOfType<DollManager>(true).empty());
+    engine::World::Current().DestroyAll();
+    Step();
+    fs::copy_file(shipped / c.file, path, fs::copy_options::overwrite_existing);
   }
 }
 
