@@ -61,8 +61,18 @@ class TextureBudgetTest : public testing_support::EngineFixture {
     options.highDpi = false;
     options.offscreen = std::getenv("DISPLAY") == nullptr;
     options.vsync = false;
-    if (!render::InstallSdl(Engine(), options)) return false;
+    if (!render::InstallSdl(Engine(), options)) {
+      if (const char* wanted = std::getenv("GRIMSEW_TEST_RENDERER"))
+        ADD_FAILURE() << "the " << wanted << " renderer could not be made";
+      return false;
+    }
     _sdl = dynamic_cast<SdlRenderer*>(&RenderSystem::Current()->backend());
+    // A run meant for one renderer must not pass on another.
+    if (const char* wanted = std::getenv("GRIMSEW_TEST_RENDERER")) {
+      SDL_RendererInfo info{};
+      EXPECT_EQ(SDL_GetRendererInfo(_sdl->handle(), &info), 0);
+      EXPECT_STREQ(info.name, wanted);
+    }
     auto* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     cam->transform()->SetPosition({0, 0, -10});
