@@ -43,7 +43,9 @@ struct Run {
   int width = 0, height = 0;
 };
 
-double TargetRssMiB(const Run& run) { return run.width * run.height > 2340 * 1080 ? 360 : 200; }
+double TargetRssMiB(const Run& run) {
+  return run.width * run.height > 2340 * 1080 ? 360 : 200;
+}
 
 std::vector<Run> Runs() {
   const char* chosen = std::getenv("GRIMSEW_SCREEN_RUNS");
@@ -84,24 +86,15 @@ int Measure(const std::string& program, const std::string& probe, const Run& run
                               figures = dir / "probe.txt";
   std::filesystem::create_directories(data);
   const std::string size = std::to_string(run.width) + "x" + std::to_string(run.height);
-  std::vector<std::string> args = {program,
-                                   "--autoplay",
-                                   "--seed",
-                                   SEED,
-                                   "--frames",
-                                   FRAMES,
-                                   "--data-dir",
-                                   data.string(),
-                                   "--screenshot",
-                                   (dir / "last.png").string(),
-                                   "--set",
-                                   "app.screenshot_size=" + size,
-                                   "--set",
-                                   "render.driver=" + run.renderer,
-                                   "--set",
-                                   "net.connectivity_check_url=http://127.0.0.1:9",
-                                   "--log-level",
-                                   "info"};
+  std::vector<std::string> args = {program,        "--autoplay",
+                                   "--seed",       SEED,
+                                   "--frames",     FRAMES,
+                                   "--data-dir",   data.string(),
+                                   "--screenshot", (dir / "last.png").string(),
+                                   "--set",        "app.screenshot_size=" + size,
+                                   "--set",        "render.driver=" + run.renderer,
+                                   "--set",        "net.connectivity_check_url=http://127.0.0.1:9",
+                                   "--log-level",  "info"};
   std::printf("screen: %s on %s at %s\n", program.c_str(), run.renderer.c_str(), size.c_str());
   std::fflush(stdout);
   const auto start = std::chrono::steady_clock::now();
@@ -174,14 +167,15 @@ int Measure(const std::string& program, const std::string& probe, const Run& run
   const double rss = static_cast<double>(usage.ru_maxrss) / 1024.0;
   const double target = TargetRssMiB(run);
   const char* tag = run.renderer.c_str();
-  std::printf("  %s\n", summary.empty() ? "(no summary from the scripted player)" : summary.c_str());
+  std::printf("  %s\n",
+              summary.empty() ? "(no summary from the scripted player)" : summary.c_str());
   std::printf("  exit status %d after %.0f s, %lld frames\n",
               WIFEXITED(status) ? WEXITSTATUS(status) : -1, seconds, presents);
   if (!budget.empty()) std::printf("  %s\n", budget.c_str());
   std::printf("screen %s %s: peak resident memory %.1f MiB (target at most %.0f MiB)%s\n", tag,
               size.c_str(), rss, target, rss <= target ? "" : "  [over target]");
-  std::printf("screen %s %s: peak texture bytes %.1f MiB, rasterizations %lld\n", tag,
-              size.c_str(), static_cast<double>(peakBytes) / (1024.0 * 1024.0), rasterizations);
+  std::printf("screen %s %s: peak texture bytes %.1f MiB, rasterizations %lld\n", tag, size.c_str(),
+              static_cast<double>(peakBytes) / (1024.0 * 1024.0), rasterizations);
   std::printf(
       "screen %s %s: frame time median %.2f ms, p99 %.2fx (target at most %.0fx)%s, worst %.2fx at "
       "frame %zu (target at most %.0fx)%s, %zu frames over 2x\n",

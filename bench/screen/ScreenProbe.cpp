@@ -64,7 +64,8 @@ F Next(const char* name) {
 extern "C" {
 
 SDL_Texture* SDL_CreateTexture(SDL_Renderer* r, Uint32 format, int access, int w, int h) {
-  static auto real = Next<SDL_Texture* (*)(SDL_Renderer*, Uint32, int, int, int)>("SDL_CreateTexture");
+  static auto real =
+      Next<SDL_Texture* (*)(SDL_Renderer*, Uint32, int, int, int)>("SDL_CreateTexture");
   SDL_Texture* t = real(r, format, access, w, h);
   Get().Add(t, 4LL * w * h);
   return t;

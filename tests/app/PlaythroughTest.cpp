@@ -237,14 +237,15 @@ TEST(PlaythroughTest, WithTheRemoteOnly) {
 // opens it (hidden, on SDL's offscreen driver without a display) on the
 // same game clock as a headless run.
 std::vector<std::string> Windowed(const fs::path& picture, const std::string& renderer) {
-  return {"--screenshot", picture.string(), "--set", "app.screenshot_size=640x360", "--set",
-          "render.driver=" + renderer};
+  return {"--screenshot", picture.string(),           "--set", "app.screenshot_size=640x360",
+          "--set",        "render.driver=" + renderer};
 }
 
 TEST(PlaythroughTest, DrawnByTheOpenGlEs2Renderer) {
   // The renderer of every phone and television, here EGL on Mesa's software
   // GL: the whole game drawn through it, every raster made and uploaded.
-  const fs::path picture = fs::temp_directory_path() / ("grimsew-gles2-" + std::to_string(getpid()) + ".png");
+  const fs::path picture =
+      fs::temp_directory_path() / ("grimsew-gles2-" + std::to_string(getpid()) + ".png");
   std::vector<std::string> args{"--seed", "5"};
   for (auto& a : Windowed(picture, "opengles2")) args.push_back(a);
   const Played played = PlayToTheEnd("gles2", args);

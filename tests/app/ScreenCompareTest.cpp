@@ -79,7 +79,12 @@ int Run(std::vector<std::string> args, const fs::path& log) {
 }
 
 std::vector<std::string> Offline(const fs::path& data) {
-  return {"--headless", "--seed", "1", "--data-dir", data.string(), "--set",
+  return {"--headless",
+          "--seed",
+          "1",
+          "--data-dir",
+          data.string(),
+          "--set",
           "net.connectivity_check_url=http://127.0.0.1:9"};
 }
 
@@ -132,7 +137,8 @@ fs::path Draw(const Screen& screen, const std::string& renderer, const fs::path&
   args.insert(args.end(), {"--frames", "20000", "--input-script", script.string(), "--screenshot",
                            picture.string(), "--set", std::string("app.screenshot_size=") + SIZE,
                            "--set", "render.driver=" + renderer});
-  if (screen.autoplay) args.insert(args.end(), {"--autoplay", "--autoplay-mistakes", screen.mistakes});
+  if (screen.autoplay)
+    args.insert(args.end(), {"--autoplay", "--autoplay-mistakes", screen.mistakes});
   const fs::path log = dir / (std::string(screen.name) + "-" + renderer + ".log");
   const int status = Run(args, log);
   const std::string text = ReadText(log);
@@ -194,19 +200,22 @@ TEST(ScreenCompareTest, MainMenu) {
 
 TEST(ScreenCompareTest, Gallery) {
   Compare({"gallery", true, false, "0",
-           (std::string(AT_THE_MENU) + "tap @GalleryButton\nwait until screen == Gallery\nwait 90\nquit\n")
+           (std::string(AT_THE_MENU) +
+            "tap @GalleryButton\nwait until screen == Gallery\nwait 90\nquit\n")
                .c_str()});
 }
 
 TEST(ScreenCompareTest, Options) {
   Compare({"options", true, false, "0",
-           (std::string(AT_THE_MENU) + "tap @OptionButton\nwait until screen == Option\nwait 90\nquit\n")
+           (std::string(AT_THE_MENU) +
+            "tap @OptionButton\nwait until screen == Option\nwait 90\nquit\n")
                .c_str()});
 }
 
 TEST(ScreenCompareTest, TableWithAPartBeingSewn) {
   Compare({"table", true, true, "0",
-           "wait until ontable == true within 3000\nwait until lines >= 1 within 3000\nwait 20\nquit\n"});
+           "wait until ontable == true within 3000\nwait until lines >= 1 within 3000\nwait "
+           "20\nquit\n"});
 }
 
 TEST(ScreenCompareTest, GameOverPopup) {

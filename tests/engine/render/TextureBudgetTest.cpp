@@ -39,8 +39,9 @@ class TextureBudgetTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     _dir = std::filesystem::temp_directory_path() /
-           ("grimsew_texture_budget_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("grimsew_texture_budget_" +
+            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(_dir);
   }
   void TearDown() override {
@@ -92,8 +93,8 @@ class TextureBudgetTest : public testing_support::EngineFixture {
     const int w = width / 2, h = height / 2;
     char white[8];
     std::snprintf(white, sizeof white, "#ffff%02x", tint);
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\""
-        << height << "\">"
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\">"
         << "<rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h << "\" fill=\"#ff0000\"/>"
         << "<rect x=\"" << w << "\" y=\"0\" width=\"" << w << "\" height=\"" << h
         << "\" fill=\"#00ff00\"/>"

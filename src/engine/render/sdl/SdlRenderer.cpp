@@ -54,7 +54,9 @@ SDL_Color ToSdl(Color c) {
   return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-size_t BytesOf(int w, int h) { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; }
+size_t BytesOf(int w, int h) {
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
 
 struct Raster {
   SDL_Texture* texture = nullptr;
@@ -185,8 +187,9 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     if (SDL_GetRendererInfo(r, &info) == 0) {
       software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-      const int reported = std::min(info.max_texture_width > 0 ? info.max_texture_width : NO_REPORTED_LIMIT,
-                                    info.max_texture_height > 0 ? info.max_texture_height : NO_REPORTED_LIMIT);
+      const int reported =
+          std::min(info.max_texture_width > 0 ? info.max_texture_width : NO_REPORTED_LIMIT,
+                   info.max_texture_height > 0 ? info.max_texture_height : NO_REPORTED_LIMIT);
       maxTexture = reported;
       format = TextureFormat(info);
     }
@@ -214,8 +217,8 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     SDL_GetRendererOutputSize(renderer, &w, &h);
     outW = std::max(1, w);
     outH = std::max(1, h);
-    figures.budgetBytes =
-        options.textureBudget > 0 ? options.textureBudget : SdlRenderer::AutomaticBudget(outW, outH);
+    figures.budgetBytes = options.textureBudget > 0 ? options.textureBudget
+                                                    : SdlRenderer::AutomaticBudget(outW, outH);
   }
 
   void Count(long long delta) {
@@ -405,7 +408,8 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     e.rasters.push_back({t, w, h, BytesOf(w, h), lastUsed});
     Count(static_cast<long long>(BytesOf(w, h)));
-    Log::Debug("raster {} {}x{} ({} held), total {:.1f} MiB", e.path, w, h, e.rasters.size(), static_cast<double>(figures.bytes) / MIB);
+    Log::Debug("raster {} {}x{} ({} held), total {:.1f} MiB", e.path, w, h, e.rasters.size(),
+               static_cast<double>(figures.bytes) / MIB);
     return &e.rasters.back();
   }
 
@@ -419,7 +423,8 @@ struct SdlRenderer::Impl final : SpriteWatcher {
         SDL_RWFromConstMem(sprite.bytes().data(), static_cast<int>(sprite.bytes().size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (surface && (surface->w > maxTexture || surface->h > maxTexture)) {
-      const float f = static_cast<float>(maxTexture) / static_cast<float>(std::max(surface->w, surface->h));
+      const float f =
+          static_cast<float>(maxTexture) / static_cast<float>(std::max(surface->w, surface->h));
       const int w = std::clamp(static_cast<int>(static_cast<float>(surface->w) * f), 1, maxTexture);
       const int h = std::clamp(static_cast<int>(static_cast<float>(surface->h) * f), 1, maxTexture);
       SDL_Surface* smaller = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -553,7 +558,8 @@ struct SdlRenderer::Impl final : SpriteWatcher {
   // art made ahead of need a few screens' worth a frame.
   void TakeFinished(bool all) {
     for (auto& job : worker->TakeFinished()) ready.push_back(std::move(job));
-    size_t allowance = static_cast<size_t>(AHEAD_UPLOAD_SCREENS * static_cast<float>(BytesOf(outW, outH)));
+    size_t allowance =
+        static_cast<size_t>(AHEAD_UPLOAD_SCREENS * static_cast<float>(BytesOf(outW, outH)));
     const uint64_t aheadKeep = frame > AHEAD_MAY_EVICT_AFTER ? frame - AHEAD_MAY_EVICT_AFTER : 0;
     for (auto j = ready.begin(); j != ready.end();) {
       if (j->ahead && !all) {
@@ -602,8 +608,8 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
       Count(static_cast<long long>(BytesOf(AtlasSide(), AtlasSide())));
-      const auto freeSlot = std::find_if(pages.begin(), pages.end(),
-                                         [](const AtlasPage& p) { return !p.texture; });
+      const auto freeSlot =
+          std::find_if(pages.begin(), pages.end(), [](const AtlasPage& p) { return !p.texture; });
       if (freeSlot != pages.end()) {
         *freeSlot = {t, frame};
         fillPage = static_cast<int>(freeSlot - pages.begin());
@@ -932,7 +938,8 @@ struct SdlRenderer::Impl final : SpriteWatcher {
 
 size_t SdlRenderer::AutomaticBudget(int width, int height) {
   const double pixels = static_cast<double>(std::max(1, width)) * std::max(1, height);
-  const auto budget = static_cast<size_t>(static_cast<double>(PHONE_BUDGET) * pixels / PHONE_PIXELS);
+  const auto budget =
+      static_cast<size_t>(static_cast<double>(PHONE_BUDGET) * pixels / PHONE_PIXELS);
   return std::clamp(budget, MIN_BUDGET, MAX_BUDGET);
 }
 
@@ -963,7 +970,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(SdlWindow& window, bool vsync,
   // through by a swap, so what it queued (and the memory behind it) piles
   // up; finishing each frame there keeps it to one frame's worth.
   const char* video = SDL_GetCurrentVideoDriver();
-  if (video && std::string_view(video) == "offscreen" && std::string_view(info.name).find("opengl") == 0)
+  if (video && std::string_view(video) == "offscreen" &&
+      std::string_view(info.name).find("opengl") == 0)
     out->_finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
   return out;
 }
@@ -974,10 +982,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const SdlRendererOptions& optio
 SdlRenderer::~SdlRenderer() {
   if (_impl) {
     const TextureFigures f = textures();
-    Log::Info("Textures: peak {:.1f} MiB of a texture budget of {:.1f} MiB, {} rasterizations, {} "
-              "dropped for room",
-              static_cast<double>(f.peakBytes) / MIB, static_cast<double>(f.budgetBytes) / MIB,
-              f.rasterizations, f.evictions);
+    Log::Info(
+        "Textures: peak {:.1f} MiB of a texture budget of {:.1f} MiB, {} rasterizations, {} "
+        "dropped for room",
+        static_cast<double>(f.peakBytes) / MIB, static_cast<double>(f.budgetBytes) / MIB,
+        f.rasterizations, f.evictions);
   }
   _impl.reset();
   if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -989,9 +998,13 @@ TextureFigures SdlRenderer::textures() const {
   return f;
 }
 
-uint64_t SdlRenderer::rasterizations() const { return _impl->worker->rasterizations(); }
+uint64_t SdlRenderer::rasterizations() const {
+  return _impl->worker->rasterizations();
+}
 
-int SdlRenderer::maxTextureSize() const { return _impl->maxTexture; }
+int SdlRenderer::maxTextureSize() const {
+  return _impl->maxTexture;
+}
 
 std::vector<SDL_Point> SdlRenderer::textureSizes() const {
   std::vector<SDL_Point> out;
