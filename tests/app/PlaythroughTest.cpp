@@ -72,7 +72,12 @@ Child Start(const fs::path& dataDir, std::vector<std::string> extra, const std::
     // default), which would read as growth; a small one keeps the resident
     // figure about the game.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string options = std::string(asan ? asan : "") + ":quarantine_size_mb=8";
+    std::string options = std::string(asan ? asan : "") + ":quarantine_size_mb=8";
+    // Mesa's GL driver is unloaded before the leak check runs, and what it
+    // keeps for the process's life can no longer be told from ours; the
+    // runs on the software renderer and headless check our leaks.
+    if (std::find(args.begin(), args.end(), "render.driver=opengles2") != args.end())
+      options += ":detect_leaks=0";
     setenv("ASAN_OPTIONS", options.c_str(), 1);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

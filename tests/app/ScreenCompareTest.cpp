@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,8 +53,16 @@ std::string ReadText(const fs::path& path) {
 // -1 when it was killed or had to be.
 int Run(std::vector<std::string> args, const fs::path& log) {
   args.insert(args.begin(), GRIMSEW_BINARY);
+  const bool gpu = std::find(args.begin(), args.end(), "render.driver=opengles2") != args.end();
   const pid_t pid = fork();
   if (pid == 0) {
+    // Mesa's GL driver is unloaded before the leak check runs, and what it
+    // keeps for the process's life can no longer be told from ours; the
+    // software renderer's run checks our leaks.
+    if (gpu) {
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    }
     std::FILE* out = std::fopen(log.c_str(), "w");
     if (out) {
       dup2(fileno(out), STDOUT_FILENO);

@@ -48,7 +48,7 @@ class TextureBudgetTest : public testing_support::EngineFixture {
     EngineFixture::TearDown();
     Settings::Get().ResetOverrides();
     std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
+    if (!std::getenv("GRIMSEW_SCREENSHOT_DIR")) std::filesystem::remove_all(_dir, ec);
   }
 
   // Opens an offscreen window of `width` by `height` with the render
@@ -164,15 +164,19 @@ TEST_F(TextureBudgetTest, NoTextureExceedsALoweredLimitAt4KAndTheScreenStillMatc
   auto backdrop = LoadSprite(WriteQuadrants("Backdrop", 1920, 1080));
   auto wide = LoadSprite(WriteQuadrants("Wide", 2400, 820, 0));
   auto zoomed = LoadSprite(WriteQuadrants("Zoomed", 400, 300, 128));
-  Backdrop(backdrop);
+  // The backdrop behind the world's sprites fills the screen, as the
+  // game's backdrops do (interface canvases draw over the world).
+  auto* back = GameObject::Create("Backdrop");
+  back->AddComponent<SpriteRenderer>()->SetSprite(backdrop);
   // The wide picture along the bottom, 2400 design pixels (4800 px) wide.
   auto* table = GameObject::Create("Table");
   table->transform()->SetPosition({0, -4.0f, 0});
   table->AddComponent<SpriteRenderer>()->SetSprite(wide);
   table->GetComponent<SpriteRenderer>()->SetSortingOrder(1);
-  // A small picture zoomed eight times, its centre on the screen's centre.
+  // A small picture zoomed four times (3200 by 2400 px, taller than the
+  // screen), its centre on the screen's centre.
   auto* part = GameObject::Create("Part");
-  part->transform()->SetLocalScale({8, 8, 1});
+  part->transform()->SetLocalScale({4, 4, 1});
   part->AddComponent<SpriteRenderer>()->SetSprite(zoomed);
   part->GetComponent<SpriteRenderer>()->SetSortingOrder(2);
   auto* caption = GameObject::CreateUI("Caption", _canvas->transform());
@@ -202,17 +206,17 @@ TEST_F(TextureBudgetTest, NoTextureExceedsALoweredLimitAt4KAndTheScreenStillMatc
   ExpectNear(shot->pixel(1920 - 400, 1080 + 400), {0, 0, 255}, "zoomed, bottom left");
   ExpectNear(shot->pixel(1920 + 400, 1080 + 400), {255, 255, 128}, "zoomed, bottom right");
   // The backdrop's quadrants beyond the part's edges.
-  ExpectNear(shot->pixel(60, 60), {255, 0, 0}, "backdrop, top left");
-  ExpectNear(shot->pixel(3780, 60), {0, 255, 0}, "backdrop, top right");
+  ExpectNear(shot->pixel(60, 400), {255, 0, 0}, "backdrop, top left");
+  ExpectNear(shot->pixel(3780, 400), {0, 255, 0}, "backdrop, top right");
   // The wide picture's lower half runs off the bottom: blue, then yellow.
   ExpectNear(shot->pixel(60, 2100), {0, 0, 255}, "wide, bottom left");
   ExpectNear(shot->pixel(3780, 2100), {255, 255, 0}, "wide, bottom right");
-  // The part's edges stay where full-size rasters put them: an upscaled
-  // raster shifts them by a pixel or two at most.
+  // The part's right edge, over the wide picture's green, stays where a
+  // full-size raster puts it: an upscaled one moves it a pixel or two.
   int edge = -1;
-  for (int x = 1920 - 1700; x < 1920 - 1500; ++x)
-    if (shot->pixel(x, 1080 - 400)[0] > 200 && shot->pixel(x - 1, 1080 - 400)[0] <= 200) edge = x;
-  EXPECT_NEAR(edge, 1920 - 1600, 3);
+  for (int x = 3420; x < 3620; ++x)
+    if (shot->pixel(x, 1480)[0] > 200 && shot->pixel(x + 1, 1480)[0] <= 200) edge = x + 1;
+  EXPECT_NEAR(edge, 1920 + 1600, 3);
 }
 
 // Distinct full-screen pictures shown in turn under a small budget: the

@@ -22,14 +22,20 @@ SdlRasterWorker::~SdlRasterWorker() {
 }
 
 bool SdlRasterWorker::Request(uint64_t spriteId, int width, int height, bool ahead,
-                              std::shared_ptr<const std::vector<uint8_t>> svg) {
+                              std::shared_ptr<const std::vector<uint8_t>> svg, uint64_t frame) {
   std::lock_guard<std::mutex> hold(_lock);
   auto same = [&](const Job& j) { return Same(j, spriteId, width, height); };
-  if (std::any_of(_running.begin(), _running.end(), same) ||
-      std::any_of(_finished.begin(), _finished.end(), same))
-    return false;
+  bool known = false;
+  for (auto* list : {&_running, &_finished})
+    for (Job& j : *list)
+      if (same(j)) {
+        if (!ahead) j.wantedIn = frame;
+        known = true;
+      }
+  if (known) return false;
   const auto queued = std::find_if(_queue.begin(), _queue.end(), same);
   if (queued != _queue.end()) {
+    if (!ahead) queued->wantedIn = frame;
     if (!ahead && queued->ahead) {
       Job job = std::move(*queued);
       job.ahead = false;
@@ -38,7 +44,7 @@ bool SdlRasterWorker::Request(uint64_t spriteId, int width, int height, bool ahe
     }
     return false;
   }
-  Job job{spriteId, width, height, ahead, std::move(svg), nullptr};
+  Job job{spriteId, width, height, ahead, frame, std::move(svg), nullptr};
   // A frame's work goes before everything asked for ahead of need, after
   // what other frames asked for.
   if (ahead) {
@@ -52,12 +58,9 @@ bool SdlRasterWorker::Request(uint64_t spriteId, int width, int height, bool ahe
   return true;
 }
 
-bool SdlRasterWorker::Pending(uint64_t spriteId, int width, int height) const {
+void SdlRasterWorker::DropUnwanted(uint64_t frame) {
   std::lock_guard<std::mutex> hold(_lock);
-  auto same = [&](const Job& j) { return Same(j, spriteId, width, height); };
-  return std::any_of(_queue.begin(), _queue.end(), same) ||
-         std::any_of(_running.begin(), _running.end(), same) ||
-         std::any_of(_finished.begin(), _finished.end(), same);
+  std::erase_if(_queue, [&](const Job& j) { return !j.ahead && j.wantedIn < frame; });
 }
 
 SdlRasterWorker::Job SdlRasterWorker::Wait(uint64_t spriteId, int width, int height) {
@@ -144,14 +147,18 @@ void SdlRasterWorker::Loop() {
     Job job = std::move(_queue.front());
     _queue.pop_front();
     ++_rasterizations;
-    _running.push_back({job.spriteId, job.width, job.height, job.ahead, nullptr, nullptr});
+    _running.push_back(
+        {job.spriteId, job.width, job.height, job.ahead, job.wantedIn, nullptr, nullptr});
     hold.unlock();
     Run(job);
     hold.lock();
     const auto slot = std::find_if(_running.begin(), _running.end(), [&](const Job& j) {
       return Same(j, job.spriteId, job.width, job.height);
     });
-    if (slot != _running.end()) _running.erase(slot);
+    if (slot != _running.end()) {
+      job.wantedIn = std::max(job.wantedIn, slot->wantedIn);
+      _running.erase(slot);
+    }
     const auto forgotten = std::find(_forgotten.begin(), _forgotten.end(), job.spriteId);
     if (forgotten != _forgotten.end()) {
       SDL_FreeSurface(job.surface);

@@ -24,6 +24,8 @@ class SdlRasterWorker {
     int width = 0, height = 0;
     /// Ahead of need (a sprite just loaded), not for a frame being drawn.
     bool ahead = false;
+    /// The last frame that asked for it.
+    uint64_t wantedIn = 0;
     /// The SVG's bytes; a copy, so a sprite freed meanwhile costs nothing.
     std::shared_ptr<const std::vector<uint8_t>> svg;
     /// The result, in `format`; null when the art did not rasterize.
@@ -39,9 +41,10 @@ class SdlRasterWorker {
   /// or finished and not yet taken. A job asked for by a frame that was
   /// queued ahead of need moves to the front.
   bool Request(uint64_t spriteId, int width, int height, bool ahead,
-               std::shared_ptr<const std::vector<uint8_t>> svg);
-  /// Whether the job is anywhere in here.
-  bool Pending(uint64_t spriteId, int width, int height) const;
+               std::shared_ptr<const std::vector<uint8_t>> svg, uint64_t frame);
+  /// Drops queued work for frames that no frame since `frame` asked for
+  /// again (a zoom that went past a size before it was made).
+  void DropUnwanted(uint64_t frame);
   /// Waits for the job to finish, running it on this thread when no worker
   /// has started it, and hands it over; an empty job when it was never
   /// asked for.

@@ -41,7 +41,7 @@ constexpr float MAX_SCREENS_PER_RASTER = 1.25f;
 /// frame, so a scene's worth of it does not land in one frame.
 constexpr float AHEAD_UPLOAD_SCREENS = 2.0f;
 /// Art made ahead of need waits at most this many screens' bytes at a time.
-constexpr float AHEAD_PENDING_SCREENS = 4.0f;
+constexpr float AHEAD_PENDING_SCREENS = 1.5f;
 /// Art made ahead of need may push out only what has not been drawn for
 /// this many frames; it is not worth more than what is on screen.
 constexpr uint64_t AHEAD_MAY_EVICT_AFTER = 60;
@@ -60,7 +60,11 @@ size_t BytesOf(int w, int h) {
 
 struct Raster {
   SDL_Texture* texture = nullptr;
+  /// The size asked of the rasterizer, which keeps the art's proportions
+  /// and may round one side differently.
   int width = 0, height = 0;
+  /// The texture's own size.
+  int textureWidth = 0, textureHeight = 0;
   size_t bytes = 0;
   uint64_t lastUsed = 0;
 };
@@ -244,7 +248,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     const SDL_Point size = RasterSize(sprite, scale);
     const size_t bytes = BytesOf(size.x, size.y);
     if (threads == 0 || aheadBytes + bytes > AHEAD_PENDING_SCREENS * BytesOf(outW, outH)) return;
-    if (worker->Request(sprite.id(), size.x, size.y, true, e.svg)) {
+    if (worker->Request(sprite.id(), size.x, size.y, true, e.svg, frame)) {
       ahead.push_back({sprite.id(), size.x, size.y});
       aheadBytes += bytes;
     }
@@ -263,6 +267,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     for (uint64_t id : freedNow) {
       auto it = sprites.find(id);
       if (it == sprites.end()) continue;
+      Log::Debug("freed {} with {} rasters", it->second.path, it->second.rasters.size());
       for (Raster& r : it->second.rasters) Destroy(r);
       sprites.erase(it);
       worker->Forget(id);
@@ -340,6 +345,9 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       if (pageAt >= 0) {
         DropPage(static_cast<size_t>(pageAt));
       } else if (owner) {
+        Log::Debug("evicted {} {}x{} last drawn {} frames ago", owner->path,
+                   owner->rasters[rasterAt].width, owner->rasters[rasterAt].height,
+                   frame - owner->rasters[rasterAt].lastUsed);
         Destroy(owner->rasters[rasterAt]);
         owner->rasters.erase(owner->rasters.begin() + static_cast<std::ptrdiff_t>(rasterAt));
       } else {
@@ -398,7 +406,9 @@ struct SdlRenderer::Impl final : SpriteWatcher {
   }
 
   // Makes a texture of `surface` (freed here) for `e`; null when SDL cannot.
-  Raster* Upload(SpriteRasters& e, SDL_Surface* surface, uint64_t lastUsed) {
+  // Makes a texture of `surface` (freed here) for `e`, asked for at `size`;
+  // null when SDL cannot.
+  Raster* Upload(SpriteRasters& e, SDL_Surface* surface, SDL_Point size, uint64_t lastUsed) {
     if (!surface) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
     const int w = surface->w, h = surface->h;
@@ -406,7 +416,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    e.rasters.push_back({t, w, h, BytesOf(w, h), lastUsed});
+    e.rasters.push_back({t, size.x, size.y, w, h, BytesOf(w, h), lastUsed});
     Count(static_cast<long long>(BytesOf(w, h)));
     Log::Debug("raster {} {}x{} ({} held), total {:.1f} MiB", e.path, w, h, e.rasters.size(),
                static_cast<double>(figures.bytes) / MIB);
@@ -436,7 +446,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       surface = smaller;
     }
     if (surface) MakeRoom(BytesOf(surface->w, surface->h), KeepFrom());
-    Raster* r = Upload(e, surface, frame);
+    Raster* r = surface ? Upload(e, surface, {surface->w, surface->h}, frame) : nullptr;
     if (!r) {
       Log::Warning("Cannot make a texture of sprite '{}': {}", sprite.path(), SDL_GetError());
       e.broken = true;
@@ -450,7 +460,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     if (e.broken || e.Find(size)) return;
     for (const auto& j : ready)
       if (j.spriteId == sprite.id() && j.width == size.x && j.height == size.y) return;
-    worker->Request(sprite.id(), size.x, size.y, false, e.svg);
+    worker->Request(sprite.id(), size.x, size.y, false, e.svg, frame);
   }
 
   SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 pixelSize) {
@@ -492,7 +502,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     }
     ForgetAhead(job);
     if (job.surface) MakeRoom(BytesOf(job.surface->w, job.surface->h), KeepFrom());
-    Raster* r = Upload(e, job.surface, frame);
+    Raster* r = Upload(e, job.surface, size, frame);
     if (!r) {
       Log::Warning("Cannot make a texture of sprite '{}': {}", sprite.path(), SDL_GetError());
       e.broken = true;
@@ -543,13 +553,19 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       SDL_FreeSurface(job.surface);
       return true;
     }
+    // A size no frame has wanted since the one before this (a zoom went
+    // past it) would only push out what is drawn.
+    if (!job.ahead && job.wantedIn + 1 < frame) {
+      SDL_FreeSurface(job.surface);
+      return true;
+    }
     const size_t bytes = BytesOf(job.surface->w, job.surface->h);
     if (!MakeRoom(bytes, keepFrom) && job.ahead) {
       // Not worth pushing out what is on screen: made again when drawn.
       SDL_FreeSurface(job.surface);
       return true;
     }
-    Upload(it->second, job.surface, lastUsed);
+    Upload(it->second, job.surface, {job.width, job.height}, lastUsed);
     job.surface = nullptr;
     return true;
   }
@@ -587,6 +603,8 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       const SDL_Point size = RasterSize(*c.sprite, Need(*c.sprite, c.pixelSize));
       if (!e.Find(size)) Ask(*c.sprite, e, size);
     }
+    // What this frame did not ask for again is a size passed by.
+    worker->DropUnwanted(frame);
   }
 
   // Finds room for a w by h glyph in the atlas pages.
@@ -1009,7 +1027,7 @@ int SdlRenderer::maxTextureSize() const {
 std::vector<SDL_Point> SdlRenderer::textureSizes() const {
   std::vector<SDL_Point> out;
   for (const auto& [id, e] : _impl->sprites)
-    for (const Raster& r : e.rasters) out.push_back({r.width, r.height});
+    for (const Raster& r : e.rasters) out.push_back({r.textureWidth, r.textureHeight});
   for (const AtlasPage& p : _impl->pages)
     if (p.texture) out.push_back({_impl->AtlasSide(), _impl->AtlasSide()});
   std::sort(out.begin(), out.end(), [](SDL_Point a, SDL_Point b) { return a.x > b.x; });
