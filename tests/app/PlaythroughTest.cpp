@@ -73,7 +73,12 @@ Child Start(const fs::path& dataDir, std::vector<std::string> extra, const std::
     // default), which would read as growth; a small one keeps the resident
     // figure about the game.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string options = std::string(asan ? asan : "") + ":quarantine_size_mb=8";
+    std::string options = std::string(asan ? asan : "") + ":quarantine_size_mb=8";
+    // Mesa's GL driver is unloaded before the leak check runs, and what it
+    // keeps for the process's life can no longer be told from ours; the
+    // runs on the software renderer and headless check our leaks.
+    if (std::find(args.begin(), args.end(), "render.driver=opengles2") != args.end())
+      options += ":detect_leaks=0";
     setenv("ASAN_OPTIONS", options.c_str(), 1);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -170,6 +175,7 @@ void ExpectFinishedGame(const Velmo::UserData& user) {
 struct Played {
   int status = -1;
   std::string summary;
+  std::string log;
   std::optional<Velmo::UserData> user;
 };
 
@@ -179,6 +185,7 @@ Played PlayToTheEnd(const std::string& name, std::vector<std::string> extra) {
   Played played;
   played.status = Wait(child);
   played.summary = Summary(child.out);
+  played.log = ReadText(child.out);
   const Stored stored = ReadStore(dir);
   EXPECT_TRUE(stored.problem.empty()) << stored.problem;
   EXPECT_TRUE(stored.unreadable.empty()) << stored.unreadable.front();
@@ -287,6 +294,33 @@ TEST(PlaythroughTest, WithTheRemoteFromASaveWhoseEndingIsPendingAtStartUp) {
   }
 }
 
+// A small window is enough to draw every screen; the screenshot option
+// opens it (hidden, on SDL's offscreen driver without a display) on the
+// same game clock as a headless run.
+std::vector<std::string> Windowed(const fs::path& picture, const std::string& renderer) {
+  return {"--screenshot", picture.string(),           "--set", "app.screenshot_size=640x360",
+          "--set",        "render.driver=" + renderer};
+}
+
+TEST(PlaythroughTest, DrawnByTheOpenGlEs2Renderer) {
+  // The renderer of every phone and television, here EGL on Mesa's software
+  // GL: the whole game drawn through it, every raster made and uploaded.
+  const fs::path picture =
+      fs::temp_directory_path() / ("grimsew-gles2-" + std::to_string(getpid()) + ".png");
+  std::vector<std::string> args{"--seed", "5"};
+  for (auto& a : Windowed(picture, "opengles2")) args.push_back(a);
+  const Played played = PlayToTheEnd("gles2", args);
+  ASSERT_EQ(played.status, 0) << played.summary;
+  EXPECT_NE(played.log.find("Renderer: opengles2"), std::string::npos)
+      << "not drawn by the OpenGL ES 2 renderer";
+  EXPECT_NE(played.summary.find("collection 7/7"), std::string::npos) << played.summary;
+  EXPECT_NE(played.summary.find("ending seen"), std::string::npos) << played.summary;
+  EXPECT_TRUE(fs::exists(picture));
+  fs::remove(picture);
+  ASSERT_TRUE(played.user);
+  ExpectFinishedGame(*played.user);
+}
+
 TEST(PlaythroughTest, KilledAtRandomMomentsAndRestartedUntilItFinishes) {
   constexpr int KILLS = 8;
   const unsigned seed = 20261225;
@@ -348,17 +382,18 @@ struct SoakLine {
   int minute = 0;
   long rss = 0, objects = 0, tasks = 0, pooled = 0;
   bool finished = false;
+  long textures = 0;
 };
 
 std::vector<SoakLine> SoakLines(const std::string& text) {
   static const std::regex LINE(
       "soak: minute (\\d+), rss (\\d+) KiB, objects (\\d+), tasks (\\d+), pooled (\\d+), "
-      "finished (yes|no)");
+      "finished (yes|no), textures (\\d+) KiB");
   std::vector<SoakLine> lines;
   for (std::sregex_iterator it(text.begin(), text.end(), LINE), end; it != end; ++it) {
     const std::smatch& m = *it;
     lines.push_back({std::stoi(m[1]), std::stol(m[2]), std::stol(m[3]), std::stol(m[4]),
-                     std::stol(m[5]), m[6] == "yes"});
+                     std::stol(m[5]), m[6] == "yes", std::stol(m[7])});
   }
   return lines;
 }
@@ -396,6 +431,42 @@ TEST(PlaythroughTest, ASoakHoldsItsMemoryObjectsTasksAndPools) {
   }
   fs::remove_all(dir);
   fs::remove(child.out);
+}
+
+TEST(PlaythroughTest, AWindowedSoakHoldsItsMemoryAndTextures) {
+  // On the OpenGL ES 2 renderer, whose driver memory is ours to keep flat
+  // too. About ten game minutes finish the game; each minute after it passes
+  // the menu, the table, the stories and the popups again.
+  constexpr int MINUTES = 17;
+  constexpr size_t WARM_UP = 2;
+  const fs::path dir = FreshDir("windowed-soak");
+  std::vector<std::string> args{"--soak", "--seed", "1", "--autoplay-mistakes", "0.1"};
+  for (auto& a : Windowed(dir.parent_path() / (dir.filename().string() + ".png"), "opengles2"))
+    args.push_back(a);
+  const Child child = Start(dir, args, "soak", MINUTES * 3600);
+  ASSERT_EQ(Wait(child), 0) << "the run's output is in " << child.out;
+  const std::string text = ReadText(child.out);
+  ASSERT_NE(text.find("Renderer: opengles2"), std::string::npos) << "not drawn by OpenGL ES 2";
+  std::vector<SoakLine> lines = SoakLines(text);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(MINUTES)) << text;
+  std::erase_if(lines, [](const SoakLine& l) { return !l.finished; });
+  ASSERT_GT(lines.size(), WARM_UP + 3) << "the game took too long to finish";
+  SoakLine peak;
+  for (size_t i = 0; i < WARM_UP; ++i) {
+    peak.rss = std::max(peak.rss, lines[i].rss);
+    peak.textures = std::max(peak.textures, lines[i].textures);
+  }
+  EXPECT_GT(peak.textures, 0) << "no textures counted";
+  for (size_t i = WARM_UP; i < lines.size(); ++i) {
+    const SoakLine& l = lines[i];
+    SCOPED_TRACE("game minute " + std::to_string(l.minute));
+    EXPECT_LE(l.rss, peak.rss + peak.rss / 50 + 4096) << "resident memory grew";
+    // What a minute shows varies a little with where the sample lands.
+    EXPECT_LE(l.textures, peak.textures + peak.textures / 20 + 2048) << "texture bytes grew";
+  }
+  fs::remove_all(dir);
+  fs::remove(child.out);
+  fs::remove(dir.parent_path() / (dir.filename().string() + ".png"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/driver/GameStateView.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "game/gameplay/sewing/DollPartButtonPooler.h"
 #include "game/gameplay/sewing/SewPointPooler.h"
 #include "game/gameplay/sewing/SewStringLinePooler.h"
@@ -44,13 +45,16 @@ SoakSample TakeSoakSample(engine::Engine& engine, int minute) {
   sample.Pooled = Made<Velmo::SewPointPooler>() + Made<Velmo::SewStringLinePooler>() +
                   Made<Velmo::DollPartButtonPooler>();
   sample.Finished = GameFinished(ReadGameState());
+  if (auto* render = engine::RenderSystem::Current())
+    sample.TextureKiB = render->backend().textures().bytes / 1024;
   return sample;
 }
 
 std::string Describe(const SoakSample& s) {
-  return fmt::format("soak: minute {}, rss {} KiB, objects {}, tasks {}, pooled {}, finished {}",
-                     s.Minute, s.ResidentKiB, s.Objects, s.Tasks, s.Pooled,
-                     s.Finished ? "yes" : "no");
+  return fmt::format(
+      "soak: minute {}, rss {} KiB, objects {}, tasks {}, pooled {}, finished {}, textures {} KiB",
+      s.Minute, s.ResidentKiB, s.Objects, s.Tasks, s.Pooled, s.Finished ? "yes" : "no",
+      s.TextureKiB);
 }
 
 SoakReport& SoakReport::Install(engine::Engine& engine) {

@@ -17,6 +17,8 @@ struct SoakSample {
   size_t Pooled = 0;
   /// Every doll collected and the ending seen: the game is warm.
   bool Finished = false;
+  /// Bytes of the renderer's textures (0 without a window).
+  size_t TextureKiB = 0;
 };
 
 /// Reads the figures of this moment (resident memory from the operating
@@ -24,7 +26,7 @@ struct SoakSample {
 SoakSample TakeSoakSample(engine::Engine& engine, int minute);
 
 /// "soak: minute 3, rss 182340 KiB, objects 5123, tasks 12, pooled 64,
-/// finished no".
+/// finished no, textures 81234 KiB".
 std::string Describe(const SoakSample& sample);
 
 /// Prints a sample every minute of game clock (60 frames a second, as a

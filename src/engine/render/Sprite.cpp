@@ -1,10 +1,35 @@
 #include "engine/render/Sprite.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace engine {
 namespace {
 std::atomic<uint64_t> g_nextSpriteId{1};
+// Sprites are freed wherever their last holder lets go; the watcher is
+// swapped only while none of them is being told.
+std::mutex g_watcherLock;
+SpriteWatcher* g_watcher = nullptr;
+}  // namespace
+
+Sprite::~Sprite() {
+  std::lock_guard<std::mutex> hold(g_watcherLock);
+  if (g_watcher) g_watcher->SpriteFreed(_id);
+}
+
+void Sprite::SetWatcher(SpriteWatcher* watcher) {
+  std::lock_guard<std::mutex> hold(g_watcherLock);
+  g_watcher = watcher;
+}
+
+void Sprite::RemoveWatcher(SpriteWatcher* watcher) {
+  std::lock_guard<std::mutex> hold(g_watcherLock);
+  if (g_watcher == watcher) g_watcher = nullptr;
+}
+
+void Sprite::NotifyLoaded(const Sprite& sprite) {
+  std::lock_guard<std::mutex> hold(g_watcherLock);
+  if (g_watcher) g_watcher->SpriteLoaded(sprite);
 }
 
 Sprite::Sprite(std::string name, std::string path, Kind kind, Vec2 nativeSize)

@@ -17,6 +17,20 @@ struct SpriteBorder {
   constexpr bool IsZero() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
 };
 
+class Sprite;
+
+/// Told when sprites are loaded and freed, so a renderer can rasterize art
+/// ahead of its first frame and drop a freed sprite's rasters at once.
+/// `SpriteLoaded` runs on the loading thread (the main one); `SpriteFreed`
+/// on whichever thread drops the last holder.
+class SpriteWatcher {
+ public:
+  virtual ~SpriteWatcher() = default;
+  /// Loaded from its file, or handed out again from the loader's cache.
+  virtual void SpriteLoaded(const Sprite& sprite) = 0;
+  virtual void SpriteFreed(uint64_t spriteId) = 0;
+};
+
 /// A picture: vector art (SVG), a raster image (PNG), a solid white box, or
 /// the magenta checker that stands in for a file that could not be read.
 /// Immutable after loading, shared by every renderer that shows it, and
@@ -60,6 +74,15 @@ class Sprite {
 
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
+  ~Sprite();
+
+  /// The one watcher of every sprite; the caller keeps it alive until it
+  /// removes it.
+  static void SetWatcher(SpriteWatcher* watcher);
+  /// Removes `watcher` if it is the one watching.
+  static void RemoveWatcher(SpriteWatcher* watcher);
+  /// Tells the watcher that `sprite` was handed to a holder by a loader.
+  static void NotifyLoaded(const Sprite& sprite);
 
  private:
   Sprite(std::string name, std::string path, Kind kind, Vec2 nativeSize);

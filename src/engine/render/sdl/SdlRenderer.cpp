@@ -8,29 +8,95 @@
 #include "engine/render/Text.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/sdl/SdlFontFace.h"
+#include "engine/render/sdl/SdlRasterWorker.h"
 #include "engine/render/sdl/SdlSoftwareGeometry.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <mutex>
+#include <string_view>
+#include <thread>
 
 namespace engine {
 namespace {
 
 constexpr int ATLAS_SIZE = 1024;
-constexpr int MAX_RASTER = 4096;
-/// Cached textures unused for this many frames are released.
-constexpr uint64_t TEXTURE_TTL_FRAMES = 600;
+constexpr size_t MIB = 1024 * 1024;
+constexpr double PHONE_PIXELS = 2340.0 * 1080.0;
+constexpr size_t PHONE_BUDGET = 96 * MIB;
+constexpr size_t MIN_BUDGET = 48 * MIB;
+constexpr size_t MAX_BUDGET = 160 * MIB;
+/// Used where the renderer reports no limit of its own.
+constexpr int NO_REPORTED_LIMIT = 16384;
+/// A raster covers at most this many screens' pixels, and no side longer
+/// than the screen's diagonal: the rest could never be seen at once.
+constexpr float MAX_SCREENS_PER_RASTER = 1.25f;
+/// Art loaded ahead of need is taken in at most this many screens' bytes a
+/// frame, so a scene's worth of it does not land in one frame.
+constexpr float AHEAD_UPLOAD_SCREENS = 2.0f;
+/// Art made ahead of need waits at most this many screens' bytes at a time.
+constexpr float AHEAD_PENDING_SCREENS = 1.5f;
+/// Art made ahead of need may push out only what has not been drawn for
+/// this many frames; it is not worth more than what is on screen.
+constexpr uint64_t AHEAD_MAY_EVICT_AFTER = 60;
+/// A size of a sprite not drawn for this many frames, while another size
+/// of it is, has been left behind (a zoom or a slide passed it).
+constexpr uint64_t SUPERSEDED_AFTER = 300;
 
 SDL_Color ToSdl(Color c) {
   auto ch = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
   return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-struct CachedTexture {
+size_t BytesOf(int w, int h) {
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
+struct Raster {
   SDL_Texture* texture = nullptr;
+  /// The size asked of the rasterizer, which keeps the art's proportions
+  /// and may round one side differently.
+  int width = 0, height = 0;
+  /// The texture's own size.
+  int textureWidth = 0, textureHeight = 0;
+  size_t bytes = 0;
   uint64_t lastUsed = 0;
+};
+
+/// What the renderer holds for one sprite.
+struct SpriteRasters {
+  std::vector<Raster> rasters;
+  std::string path;
+  /// Nothing can be made of it: drawn as the placeholder.
+  bool broken = false;
+  /// The SVG's bytes, shared with the rasterizer's jobs.
+  std::shared_ptr<const std::vector<uint8_t>> svg;
+
+  Raster* Find(SDL_Point size) {
+    for (Raster& r : rasters)
+      if (r.width == size.x && r.height == size.y) return &r;
+    return nullptr;
+  }
+  // The size nearest to `size`, a larger one before a smaller one.
+  Raster* Nearest(SDL_Point size) {
+    Raster* best = nullptr;
+    double bestScore = 0;
+    for (Raster& r : rasters) {
+      const double ratio = static_cast<double>(r.width) / std::max(1, size.x);
+      const double score = ratio >= 1 ? ratio : 4.0 / ratio;
+      if (!best || score < bestScore) {
+        best = &r;
+        bestScore = score;
+      }
+    }
+    return best;
+  }
 };
 
 struct Glyph {
@@ -44,6 +110,11 @@ struct GlyphSet {
   float ascent = 0;
 };
 
+struct AtlasPage {
+  SDL_Texture* texture = nullptr;  // null: dropped, the slot is free
+  uint64_t lastUsed = 0;
+};
+
 // Raster sizes go up in quarter-octave steps above what is needed, so a
 // sprite that grows or shrinks smoothly is rasterized only a few times.
 int RasterStep(float scale) {
@@ -51,15 +122,33 @@ int RasterStep(float scale) {
   return static_cast<int>(std::ceil(std::log2(scale) * 4.0f - 1e-4f));
 }
 
+// The first format with alpha the renderer takes as it is.
+Uint32 TextureFormat(const SDL_RendererInfo& info) {
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]) &&
+        !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[i]))
+      return info.texture_formats[i];
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
+int RasterThreads(bool wanted) {
+  if (!wanted) return 0;
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1, 2);
+}
+
 }  // namespace
 
-struct SdlRenderer::Impl {
+struct SdlRenderer::Impl final : SpriteWatcher {
   SDL_Renderer* renderer;
+  SdlRendererOptions options;
   uint64_t frame = 0;
-  std::unordered_map<uint64_t, CachedTexture> textures;  // key: sprite id * 256 + step
+  std::unordered_map<uint64_t, SpriteRasters> sprites;  // by sprite id
   SDL_Texture* placeholder = nullptr;
   std::unordered_map<uint64_t, GlyphSet> glyphSets;  // key: font id, pixel size, style
-  std::vector<SDL_Texture*> pages;
+  std::vector<AtlasPage> pages;
+  /// The page glyphs are being added to; -1 for a new one.
+  int fillPage = -1;
   /// Sprite textures switched to nearest sampling for turned copies.
   std::vector<SDL_Texture*> nearestTextures;
   int penX = 0, penY = 0, rowHeight = 0;
@@ -74,18 +163,229 @@ struct SdlRenderer::Impl {
   bool software = false;
   /// The frame's output in pixels.
   SdlSoftwareGeometry::Box output;
-  uint64_t* rasterizations = nullptr;
+  int outW = 0, outH = 0;
+  /// The list's pixels to output pixels.
+  float sx = 1, sy = 1;
+  int maxTexture = NO_REPORTED_LIMIT;
+  int threads = 0;
+  std::unique_ptr<SdlRasterWorker> worker;
+  /// Finished rasterizations not yet uploaded.
+  std::deque<SdlRasterWorker::Job> ready;
+  /// Ahead-of-need work asked for and not yet taken in, with its bytes.
+  struct AheadJob {
+    uint64_t spriteId;
+    int width, height;
+  };
+  std::vector<AheadJob> ahead;
+  size_t aheadBytes = 0;
+  /// Sprites freed since the last frame (from any thread).
+  std::mutex freedLock;
+  std::vector<uint64_t> freed;
+  std::vector<uint64_t> freedNow;
+  TextureFigures figures;
+  uint64_t syncRasterizations = 0;
+  bool warnedOverBudget = false;
 
-  explicit Impl(SDL_Renderer* r) : renderer(r) {
-    SDL_RendererInfo info;
-    software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  Impl(SDL_Renderer* r, const SdlRendererOptions& o) : renderer(r), options(o) {
+    SDL_RendererInfo info{};
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+      software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+      const int reported =
+          std::min(info.max_texture_width > 0 ? info.max_texture_width : NO_REPORTED_LIMIT,
+                   info.max_texture_height > 0 ? info.max_texture_height : NO_REPORTED_LIMIT);
+      maxTexture = reported;
+      format = TextureFormat(info);
+    }
+    if (options.maxTextureSize > 0) maxTexture = std::min(maxTexture, options.maxTextureSize);
+    maxTexture = std::max(maxTexture, 64);
+    threads = RasterThreads(options.rasterWorkers);
+    worker = std::make_unique<SdlRasterWorker>(threads, format);
+    UpdateOutput();
+    Sprite::SetWatcher(this);
   }
 
-  ~Impl() {
-    for (auto& [k, t] : textures)
-      if (t.texture) SDL_DestroyTexture(t.texture);
-    for (SDL_Texture* p : pages) SDL_DestroyTexture(p);
+  ~Impl() override {
+    Sprite::RemoveWatcher(this);
+    worker.reset();
+    for (auto& j : ready) SDL_FreeSurface(j.surface);
+    for (auto& [id, e] : sprites)
+      for (Raster& r : e.rasters) SDL_DestroyTexture(r.texture);
+    for (AtlasPage& p : pages)
+      if (p.texture) SDL_DestroyTexture(p.texture);
     if (placeholder) SDL_DestroyTexture(placeholder);
+  }
+
+  void UpdateOutput() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    outW = std::max(1, w);
+    outH = std::max(1, h);
+    figures.budgetBytes = options.textureBudget > 0 ? options.textureBudget
+                                                    : SdlRenderer::AutomaticBudget(outW, outH);
+  }
+
+  void Count(long long delta) {
+    figures.bytes = static_cast<size_t>(static_cast<long long>(figures.bytes) + delta);
+    figures.peakBytes = std::max(figures.peakBytes, figures.bytes);
+  }
+
+  // --- Sprites loaded and freed -------------------------------------------
+
+  void SpriteLoaded(const Sprite& sprite) override {
+    if (sprite.kind() != Sprite::Kind::Svg) return;
+    SpriteRasters& e = Entry(sprite);
+    if (!e.rasters.empty() || e.broken) return;
+    // Art is drawn at the design size scaled to the screen, as the cameras
+    // and interface canvases show it; art as large as the design screen is
+    // a backdrop or a picture that fills the screen, cut at its edges.
+    UpdateOutput();
+    const float wide = static_cast<float>(outW) / Screen::DESIGN_WIDTH;
+    const float tall = static_cast<float>(outH) / Screen::DESIGN_HEIGHT;
+    const Vec2 n = sprite.nativeSize();
+    const bool fills = n.x >= Screen::DESIGN_WIDTH || n.y >= Screen::DESIGN_HEIGHT;
+    const float scale = fills ? std::max(wide, tall) : std::min(wide, tall);
+    const SDL_Point size = RasterSize(sprite, scale);
+    const size_t bytes = BytesOf(size.x, size.y);
+    if (threads == 0 || aheadBytes + bytes > AHEAD_PENDING_SCREENS * BytesOf(outW, outH)) return;
+    if (worker->Request(sprite.id(), size.x, size.y, true, e.svg, frame)) {
+      ahead.push_back({sprite.id(), size.x, size.y});
+      aheadBytes += bytes;
+    }
+  }
+
+  void SpriteFreed(uint64_t spriteId) override {
+    std::lock_guard<std::mutex> hold(freedLock);
+    freed.push_back(spriteId);
+  }
+
+  void DropFreedSprites() {
+    {
+      std::lock_guard<std::mutex> hold(freedLock);
+      freedNow.swap(freed);
+    }
+    for (uint64_t id : freedNow) {
+      auto it = sprites.find(id);
+      if (it == sprites.end()) continue;
+      Log::Debug("freed {} with {} rasters", it->second.path, it->second.rasters.size());
+      for (Raster& r : it->second.rasters) Destroy(r);
+      sprites.erase(it);
+      worker->Forget(id);
+      for (auto j = ready.begin(); j != ready.end();) {
+        if (j->spriteId == id) {
+          SDL_FreeSurface(j->surface);
+          j = ready.erase(j);
+        } else {
+          ++j;
+        }
+      }
+      for (auto a = ahead.begin(); a != ahead.end();) {
+        if (a->spriteId == id) {
+          aheadBytes -= BytesOf(a->width, a->height);
+          a = ahead.erase(a);
+        } else {
+          ++a;
+        }
+      }
+    }
+    freedNow.clear();
+  }
+
+  SpriteRasters& Entry(const Sprite& sprite) {
+    SpriteRasters& e = sprites[sprite.id()];
+    if (e.path.empty()) e.path = sprite.path();
+    if (!e.svg && sprite.kind() == Sprite::Kind::Svg)
+      e.svg = std::make_shared<const std::vector<uint8_t>>(sprite.bytes());
+    return e;
+  }
+
+  // --- Budget ---------------------------------------------------------------
+
+  void Destroy(Raster& r) {
+    if (!r.texture) return;
+    Forget(r.texture);
+    SDL_DestroyTexture(r.texture);
+    Count(-static_cast<long long>(r.bytes));
+    r.texture = nullptr;
+  }
+
+  void DropPage(size_t index) {
+    AtlasPage& p = pages[index];
+    if (!p.texture) return;
+    SDL_DestroyTexture(p.texture);
+    p.texture = nullptr;
+    Count(-static_cast<long long>(BytesOf(AtlasSide(), AtlasSide())));
+    if (fillPage == static_cast<int>(index)) fillPage = -1;
+    const int gone = static_cast<int>(index);
+    for (auto& [key, set] : glyphSets)
+      std::erase_if(set.glyphs, [&](const auto& g) { return g.second.page == gone; });
+  }
+
+  // Drops what was drawn longest ago, never anything drawn since frame
+  // `keepFrom`, until `bytes` more fit the budget; false when they do not.
+  bool MakeRoom(size_t bytes, uint64_t keepFrom) {
+    while (figures.bytes + bytes > figures.budgetBytes) {
+      SpriteRasters* owner = nullptr;
+      size_t rasterAt = 0;
+      int pageAt = -1;
+      uint64_t oldest = keepFrom;
+      for (auto& [id, e] : sprites)
+        for (size_t i = 0; i < e.rasters.size(); ++i)
+          if (e.rasters[i].lastUsed < oldest) {
+            oldest = e.rasters[i].lastUsed;
+            owner = &e;
+            rasterAt = i;
+          }
+      for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].texture && pages[i].lastUsed < oldest) {
+          oldest = pages[i].lastUsed;
+          pageAt = static_cast<int>(i);
+          owner = nullptr;
+        }
+      if (pageAt >= 0) {
+        DropPage(static_cast<size_t>(pageAt));
+      } else if (owner) {
+        Log::Debug("evicted {} {}x{} last drawn {} frames ago", owner->path,
+                   owner->rasters[rasterAt].width, owner->rasters[rasterAt].height,
+                   frame - owner->rasters[rasterAt].lastUsed);
+        Destroy(owner->rasters[rasterAt]);
+        owner->rasters.erase(owner->rasters.begin() + static_cast<std::ptrdiff_t>(rasterAt));
+      } else {
+        return false;
+      }
+      ++figures.evictions;
+    }
+    return true;
+  }
+
+  int AtlasSide() const { return std::min(ATLAS_SIZE, maxTexture); }
+
+  uint64_t KeepFrom() const { return frame > 0 ? frame - 1 : 0; }
+
+  // --- Rasters ----------------------------------------------------------------
+
+  // The size `sprite` is rasterized at to be drawn at `scale` times its
+  // native size: the next size step up, but no more than the screen can
+  // show of it and no side beyond the largest texture.
+  SDL_Point RasterSize(const Sprite& sprite, float scale) const {
+    const Vec2 n = sprite.nativeSize();
+    const float nx = std::max(1.0f, n.x), ny = std::max(1.0f, n.y);
+    float s = std::exp2(static_cast<float>(std::clamp(RasterStep(scale), -32, 32)) / 4.0f);
+    const float diagonal = std::hypot(static_cast<float>(outW), static_cast<float>(outH));
+    const float screens = std::sqrt(MAX_SCREENS_PER_RASTER * static_cast<float>(outW) *
+                                    static_cast<float>(outH) / (nx * ny));
+    s = std::min({s, diagonal / std::max(nx, ny), screens,
+                  static_cast<float>(maxTexture) / std::max(nx, ny)});
+    auto side = [&](float v) {
+      return std::clamp(static_cast<int>(std::ceil(v * s - 1e-3f)), 1, maxTexture);
+    };
+    return {side(nx), side(ny)};
+  }
+
+  float Need(const Sprite& sprite, Vec2 pixelSize) const {
+    const Vec2 n = sprite.nativeSize();
+    return std::max(std::fabs(pixelSize.x) * sx / std::max(1.0f, n.x),
+                    std::fabs(pixelSize.y) * sy / std::max(1.0f, n.y));
   }
 
   SDL_Texture* Placeholder() {
@@ -98,19 +398,69 @@ struct SdlRenderer::Impl {
         px[y * (s->pitch / 4) + x] = ((x / 2 + y / 2) % 2) ? 0xFFFF00FFu : 0xFF202020u;
     placeholder = SDL_CreateTextureFromSurface(renderer, s);
     SDL_FreeSurface(s);
-    if (placeholder) SDL_SetTextureScaleMode(placeholder, SDL_ScaleModeNearest);
+    if (placeholder) {
+      SDL_SetTextureScaleMode(placeholder, SDL_ScaleModeNearest);
+      Count(static_cast<long long>(BytesOf(8, 8)));
+    }
     return placeholder;
   }
 
-  SDL_Texture* Upload(SDL_Surface* surface) {
+  // Makes a texture of `surface` (freed here) for `e`; null when SDL cannot.
+  // Makes a texture of `surface` (freed here) for `e`, asked for at `size`;
+  // null when SDL cannot.
+  Raster* Upload(SpriteRasters& e, SDL_Surface* surface, SDL_Point size, uint64_t lastUsed) {
     if (!surface) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+    const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
-    if (t) {
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    e.rasters.push_back({t, size.x, size.y, w, h, BytesOf(w, h), lastUsed});
+    Count(static_cast<long long>(BytesOf(w, h)));
+    Log::Debug("raster {} {}x{} ({} held), total {:.1f} MiB", e.path, w, h, e.rasters.size(),
+               static_cast<double>(figures.bytes) / MIB);
+    return &e.rasters.back();
+  }
+
+  // A raster image file, decoded whole and made to fit the largest texture.
+  SDL_Texture* LoadRasterImage(const Sprite& sprite, SpriteRasters& e) {
+    if (!e.rasters.empty()) {
+      e.rasters.front().lastUsed = frame;
+      return e.rasters.front().texture;
     }
-    return t;
+    SDL_RWops* rw =
+        SDL_RWFromConstMem(sprite.bytes().data(), static_cast<int>(sprite.bytes().size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (surface && (surface->w > maxTexture || surface->h > maxTexture)) {
+      const float f =
+          static_cast<float>(maxTexture) / static_cast<float>(std::max(surface->w, surface->h));
+      const int w = std::clamp(static_cast<int>(static_cast<float>(surface->w) * f), 1, maxTexture);
+      const int h = std::clamp(static_cast<int>(static_cast<float>(surface->h) * f), 1, maxTexture);
+      SDL_Surface* smaller = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (smaller) {
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(surface, nullptr, smaller, nullptr);
+      }
+      SDL_FreeSurface(surface);
+      surface = smaller;
+    }
+    if (surface) MakeRoom(BytesOf(surface->w, surface->h), KeepFrom());
+    Raster* r = surface ? Upload(e, surface, {surface->w, surface->h}, frame) : nullptr;
+    if (!r) {
+      Log::Warning("Cannot make a texture of sprite '{}': {}", sprite.path(), SDL_GetError());
+      e.broken = true;
+      return Placeholder();
+    }
+    return r->texture;
+  }
+
+  // Asks the rasterizer for `size` of `sprite` unless it is held or asked for.
+  void Ask(const Sprite& sprite, SpriteRasters& e, SDL_Point size) {
+    if (e.broken || e.Find(size)) return;
+    for (const auto& j : ready)
+      if (j.spriteId == sprite.id() && j.width == size.x && j.height == size.y) return;
+    worker->Request(sprite.id(), size.x, size.y, false, e.svg, frame);
   }
 
   SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 pixelSize) {
@@ -122,76 +472,172 @@ struct SdlRenderer::Impl {
       default:
         break;
     }
-    const bool svg = sprite.kind() == Sprite::Kind::Svg;
-    const Vec2 n = sprite.nativeSize();
-    int step = 0;
-    if (svg) {
-      const float scale = std::max(std::fabs(pixelSize.x) / std::max(1.0f, n.x),
-                                   std::fabs(pixelSize.y) / std::max(1.0f, n.y));
-      step = std::clamp(RasterStep(scale), -32, 32);
-      // Never rasterize beyond the texture limit.
-      const float maxScale = static_cast<float>(MAX_RASTER) / std::max(n.x, n.y);
-      while (step > -32 && std::exp2(static_cast<float>(step) / 4.0f) > maxScale) --step;
+    SpriteRasters& e = Entry(sprite);
+    if (e.broken) return Placeholder();
+    if (sprite.kind() != Sprite::Kind::Svg) return LoadRasterImage(sprite, e);
+    const SDL_Point size = RasterSize(sprite, Need(sprite, pixelSize));
+    if (Raster* r = e.Find(size)) {
+      r->lastUsed = frame;
+      DropSuperseded(e);
+      return r->texture;
     }
-    const uint64_t key = sprite.id() * 256 + static_cast<uint64_t>(step + 128);
-    auto it = textures.find(key);
-    if (it != textures.end()) {
-      it->second.lastUsed = frame;
-      return it->second.texture ? it->second.texture : Placeholder();
+    TakeReady(sprite.id(), size);
+    if (Raster* r = e.Find(size)) {
+      r->lastUsed = frame;
+      return r->texture;
     }
-    SDL_RWops* rw =
-        SDL_RWFromConstMem(sprite.bytes().data(), static_cast<int>(sprite.bytes().size()));
-    SDL_Surface* surface = nullptr;
-    if (rw && svg) {
-      const float s = std::exp2(static_cast<float>(step) / 4.0f);
-      const int w = std::max(1, static_cast<int>(std::ceil(n.x * s)));
-      const int h = std::max(1, static_cast<int>(std::ceil(n.y * s)));
-      surface = IMG_LoadSizedSVG_RW(rw, w, h);
-      ++*rasterizations;
-    } else if (rw) {
-      surface = IMG_Load_RW(rw, 0);
+    Ask(sprite, e, size);
+    // Another size of it stands in until this one is made.
+    if (threads > 0)
+      if (Raster* near = e.Nearest(size)) {
+        near->lastUsed = frame;
+        return near->texture;
+      }
+    // Nothing of it to show yet: this one frame waits for it.
+    SdlRasterWorker::Job job = worker->Wait(sprite.id(), size.x, size.y);
+    if (job.spriteId == 0) {
+      // Taken in meanwhile by nobody and asked for by nobody: cannot be.
+      e.broken = true;
+      return Placeholder();
     }
-    if (rw) SDL_RWclose(rw);
-    SDL_Texture* t = Upload(surface);
-    if (!t) Log::Warning("Cannot make a texture of sprite '{}': {}", sprite.path(), SDL_GetError());
-    textures[key] = {t, frame};
-    return t ? t : Placeholder();
+    ForgetAhead(job);
+    if (job.surface) MakeRoom(BytesOf(job.surface->w, job.surface->h), KeepFrom());
+    Raster* r = Upload(e, job.surface, size, frame);
+    if (!r) {
+      Log::Warning("Cannot make a texture of sprite '{}': {}", sprite.path(), SDL_GetError());
+      e.broken = true;
+      return Placeholder();
+    }
+    return r->texture;
   }
 
-  void Evict() {
-    for (auto it = textures.begin(); it != textures.end();) {
-      if (frame - it->second.lastUsed > TEXTURE_TTL_FRAMES) {
-        if (it->second.texture) {
-          Forget(it->second.texture);
-          SDL_DestroyTexture(it->second.texture);
-        }
-        it = textures.erase(it);
+  // A finished job for exactly this sprite and size, taken in now.
+  void TakeReady(uint64_t id, SDL_Point size) {
+    for (auto j = ready.begin(); j != ready.end(); ++j)
+      if (j->spriteId == id && j->width == size.x && j->height == size.y) {
+        SdlRasterWorker::Job job = std::move(*j);
+        ready.erase(j);
+        TakeIn(job, KeepFrom(), frame);
+        return;
+      }
+  }
+
+  void DropSuperseded(SpriteRasters& e) {
+    if (e.rasters.size() < 2) return;
+    for (size_t i = 0; i < e.rasters.size();) {
+      if (e.rasters[i].lastUsed + SUPERSEDED_AFTER < frame) {
+        Destroy(e.rasters[i]);
+        e.rasters.erase(e.rasters.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
-        ++it;
+        ++i;
       }
     }
   }
 
+  void ForgetAhead(const SdlRasterWorker::Job& job) {
+    for (auto a = ahead.begin(); a != ahead.end(); ++a)
+      if (a->spriteId == job.spriteId && a->width == job.width && a->height == job.height) {
+        aheadBytes -= BytesOf(a->width, a->height);
+        ahead.erase(a);
+        return;
+      }
+  }
+
+  // Uploads a finished job if it is still wanted and fits; true when it was
+  // dealt with (taken in or let go).
+  bool TakeIn(SdlRasterWorker::Job& job, uint64_t keepFrom, uint64_t lastUsed) {
+    ForgetAhead(job);
+    auto it = sprites.find(job.spriteId);
+    if (it == sprites.end() || !job.surface || it->second.Find({job.width, job.height})) {
+      if (!job.surface && it != sprites.end() && !job.ahead) it->second.broken = true;
+      SDL_FreeSurface(job.surface);
+      return true;
+    }
+    // A size no frame has wanted since the one before this (a zoom went
+    // past it) would only push out what is drawn.
+    if (!job.ahead && job.wantedIn + 1 < frame) {
+      SDL_FreeSurface(job.surface);
+      return true;
+    }
+    const size_t bytes = BytesOf(job.surface->w, job.surface->h);
+    if (!MakeRoom(bytes, keepFrom) && job.ahead) {
+      // Not worth pushing out what is on screen: made again when drawn.
+      SDL_FreeSurface(job.surface);
+      return true;
+    }
+    Upload(it->second, job.surface, {job.width, job.height}, lastUsed);
+    job.surface = nullptr;
+    return true;
+  }
+
+  // Takes in what the rasterizer finished: what frames asked for at once,
+  // art made ahead of need a few screens' worth a frame.
+  void TakeFinished(bool all) {
+    for (auto& job : worker->TakeFinished()) ready.push_back(std::move(job));
+    size_t allowance =
+        static_cast<size_t>(AHEAD_UPLOAD_SCREENS * static_cast<float>(BytesOf(outW, outH)));
+    const uint64_t aheadKeep = frame > AHEAD_MAY_EVICT_AFTER ? frame - AHEAD_MAY_EVICT_AFTER : 0;
+    for (auto j = ready.begin(); j != ready.end();) {
+      if (j->ahead && !all) {
+        const size_t bytes = j->surface ? BytesOf(j->surface->w, j->surface->h) : 0;
+        if (bytes > allowance) {
+          ++j;
+          continue;
+        }
+        allowance -= bytes;
+      }
+      // Art made ahead of need counts as drawn just now, so the next art
+      // made ahead does not push it out before it is shown.
+      TakeIn(*j, j->ahead ? aheadKeep : KeepFrom(), frame);
+      j = ready.erase(j);
+    }
+  }
+
+  // Asks for every raster the frame will draw before drawing any, so the
+  // workers make them side by side.
+  void AskAhead(const DrawList& list) {
+    if (threads == 0) return;
+    for (const DrawCommand& c : list.commands()) {
+      if (!c.sprite || c.kind == DrawKind::Text || c.sprite->kind() != Sprite::Kind::Svg) continue;
+      SpriteRasters& e = Entry(*c.sprite);
+      const SDL_Point size = RasterSize(*c.sprite, Need(*c.sprite, c.pixelSize));
+      if (!e.Find(size)) Ask(*c.sprite, e, size);
+    }
+    // What this frame did not ask for again is a size passed by.
+    worker->DropUnwanted(frame);
+  }
+
   // Finds room for a w by h glyph in the atlas pages.
   bool Allocate(int w, int h, int& page, SDL_Rect& rect) {
-    if (w > ATLAS_SIZE || h > ATLAS_SIZE) return false;
-    if (pages.empty() || penX + w > ATLAS_SIZE) {
+    const int atlas = AtlasSide();
+    if (w > atlas || h > atlas) return false;
+    if (fillPage < 0 || penX + w > atlas) {
       penX = 0;
       penY += rowHeight + 1;
       rowHeight = 0;
     }
-    if (pages.empty() || penY + h > ATLAS_SIZE) {
+    if (fillPage < 0 || penY + h > atlas) {
+      MakeRoom(BytesOf(AtlasSide(), AtlasSide()), KeepFrom());
       SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STATIC, ATLAS_SIZE, ATLAS_SIZE);
+                                         SDL_TEXTUREACCESS_STATIC, atlas, atlas);
       if (!t) return false;
-      std::vector<Uint32> clear(static_cast<size_t>(ATLAS_SIZE) * ATLAS_SIZE, 0);
-      SDL_UpdateTexture(t, nullptr, clear.data(), ATLAS_SIZE * 4);
+      std::vector<Uint32> clear(static_cast<size_t>(atlas) * atlas, 0);
+      SDL_UpdateTexture(t, nullptr, clear.data(), atlas * 4);
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-      pages.push_back(t);
+      Count(static_cast<long long>(BytesOf(AtlasSide(), AtlasSide())));
+      const auto freeSlot =
+          std::find_if(pages.begin(), pages.end(), [](const AtlasPage& p) { return !p.texture; });
+      if (freeSlot != pages.end()) {
+        *freeSlot = {t, frame};
+        fillPage = static_cast<int>(freeSlot - pages.begin());
+      } else {
+        pages.push_back({t, frame});
+        fillPage = static_cast<int>(pages.size()) - 1;
+      }
       penX = penY = rowHeight = 0;
     }
-    page = static_cast<int>(pages.size()) - 1;
+    page = fillPage;
     rect = {penX, penY, w, h};
     penX += w + 1;
     rowHeight = std::max(rowHeight, h);
@@ -208,7 +654,11 @@ struct SdlRenderer::Impl {
     set.ascent = static_cast<float>(TTF_FontAscent(ttf));
     ascent = set.ascent;
     auto it = set.glyphs.find(cp);
-    if (it != set.glyphs.end()) return it->second.page >= 0 ? &it->second : nullptr;
+    if (it != set.glyphs.end()) {
+      if (it->second.page < 0) return nullptr;
+      pages[static_cast<size_t>(it->second.page)].lastUsed = frame;
+      return &it->second;
+    }
     Glyph g;
     SDL_Surface* s =
         TTF_RenderGlyph32_Blended(ttf, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
@@ -216,7 +666,8 @@ struct SdlRenderer::Impl {
       SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
       SDL_FreeSurface(s);
       if (conv && Allocate(conv->w, conv->h, g.page, g.src)) {
-        SDL_UpdateTexture(pages[static_cast<size_t>(g.page)], &g.src, conv->pixels, conv->pitch);
+        SDL_UpdateTexture(pages[static_cast<size_t>(g.page)].texture, &g.src, conv->pixels,
+                          conv->pitch);
         int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
         if (TTF_GlyphMetrics32(ttf, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &adv) == 0)
           g.offsetX = std::min(0, minx);
@@ -227,6 +678,7 @@ struct SdlRenderer::Impl {
     }
     auto& slot = set.glyphs[cp];
     slot = g;
+    if (slot.page >= 0) pages[static_cast<size_t>(slot.page)].lastUsed = frame;
     return slot.page >= 0 ? &slot : nullptr;
   }
 
@@ -390,15 +842,16 @@ struct SdlRenderer::Impl {
       float ascent = 0;
       const Glyph* glyph = GetGlyph(font, pixelSize, g.style, g.codepoint, ascent);
       if (!glyph) continue;
-      UseTexture(pages[static_cast<size_t>(glyph->page)]);
+      UseTexture(pages[static_cast<size_t>(glyph->page)].texture);
       const float x0 = g.position.x + static_cast<float>(glyph->offsetX) * unit;
       const float y1 = g.position.y + ascent * unit;
       const float x1 = x0 + static_cast<float>(glyph->src.w) * unit;
       const float y0 = y1 - static_cast<float>(glyph->src.h) * unit;
-      const float u0 = static_cast<float>(glyph->src.x) / ATLAS_SIZE;
-      const float v0 = static_cast<float>(glyph->src.y) / ATLAS_SIZE;
-      const float u1 = static_cast<float>(glyph->src.x + glyph->src.w) / ATLAS_SIZE;
-      const float v1 = static_cast<float>(glyph->src.y + glyph->src.h) / ATLAS_SIZE;
+      const float atlas = static_cast<float>(AtlasSide());
+      const float u0 = static_cast<float>(glyph->src.x) / atlas;
+      const float v0 = static_cast<float>(glyph->src.y) / atlas;
+      const float u1 = static_cast<float>(glyph->src.x + glyph->src.w) / atlas;
+      const float v1 = static_cast<float>(glyph->src.y + glyph->src.h) / atlas;
       const SDL_Color sc = ToSdl(col);
       const int base = static_cast<int>(vertices.size());
       auto push = [&](Vec2 p, float u, float v) {
@@ -435,17 +888,19 @@ struct SdlRenderer::Impl {
 
   void Render(const DrawList& list, Color background) {
     ++frame;
+    UpdateOutput();
+    // The list is built for the screen's size; scale if the output differs.
+    sx = static_cast<float>(outW) / static_cast<float>(std::max(1, Screen::width()));
+    sy = static_cast<float>(outH) / static_cast<float>(std::max(1, Screen::height()));
+    DropFreedSprites();
+    TakeFinished(false);
+    AskAhead(list);
     clipping = false;
     SDL_RenderSetClipRect(renderer, nullptr);
     const SDL_Color bg = ToSdl(background);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer);
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    // The list is built for the screen's size; scale if the output differs.
-    const float sx = static_cast<float>(outW) / static_cast<float>(std::max(1, Screen::width()));
-    const float sy = static_cast<float>(outH) / static_cast<float>(std::max(1, Screen::height()));
     const float h = static_cast<float>(outH);
     output = {0, 0, static_cast<float>(outW), h};
     batchTexture = nullptr;
@@ -488,11 +943,26 @@ struct SdlRenderer::Impl {
     Flush();
     if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
     clipping = false;
-    if (frame % 60 == 0) Evict();
+    // What this frame did not draw goes first when the frame's own art
+    // pushed the total over the budget.
+    if (!MakeRoom(0, frame) && !warnedOverBudget) {
+      warnedOverBudget = true;
+      Log::Warning("One frame's art ({:.1f} MiB) is over the texture budget of {:.1f} MiB",
+                   static_cast<double>(figures.bytes) / MIB,
+                   static_cast<double>(figures.budgetBytes) / MIB);
+    }
   }
 };
 
-std::unique_ptr<SdlRenderer> SdlRenderer::Create(SdlWindow& window, bool vsync) {
+size_t SdlRenderer::AutomaticBudget(int width, int height) {
+  const double pixels = static_cast<double>(std::max(1, width)) * std::max(1, height);
+  const auto budget =
+      static_cast<size_t>(static_cast<double>(PHONE_BUDGET) * pixels / PHONE_PIXELS);
+  return std::clamp(budget, MIN_BUDGET, MAX_BUDGET);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Create(SdlWindow& window, bool vsync,
+                                                 const SdlRendererOptions& options) {
   Uint32 flags = SDL_RENDERER_ACCELERATED;
   if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
   SDL_Renderer* r = SDL_CreateRenderer(window.handle(), -1, flags);
@@ -501,29 +971,86 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(SdlWindow& window, bool vsync) 
     Log::Error("Cannot create the renderer: {}", SDL_GetError());
     return nullptr;
   }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(r, &info) == 0) Log::Info("Renderer: {}", info.name);
   window.SetRenderer(r);
-  return std::unique_ptr<SdlRenderer>(new SdlRenderer(r));
+#ifdef __GLIBC__
+  // Rasters are large, short-lived blocks made on the rasterizer's threads
+  // and freed on this one. glibc would otherwise raise its mapping threshold
+  // after the first such block is freed and keep later ones in its heaps,
+  // where freed rasters stay resident; mapped, they go back when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+  auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, options));
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) == 0)
+    Log::Info("Renderer: {}, textures up to {} px, texture budget {:.0f} MiB", info.name,
+              out->maxTextureSize(), static_cast<double>(out->textures().budgetBytes) / MIB);
+  // SDL's offscreen driver never has a GL renderer's command stream run
+  // through by a swap, so what it queued (and the memory behind it) piles
+  // up; finishing each frame there keeps it to one frame's worth.
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (video && std::string_view(video) == "offscreen" &&
+      std::string_view(info.name).find("opengl") == 0)
+    out->_finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+  return out;
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : _renderer(renderer), _impl(std::make_unique<Impl>(renderer)) {
-  _impl->rasterizations = &_rasterizations;
-}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const SdlRendererOptions& options)
+    : _renderer(renderer), _impl(std::make_unique<Impl>(renderer, options)) {}
 
 SdlRenderer::~SdlRenderer() {
+  if (_impl) {
+    const TextureFigures f = textures();
+    Log::Info(
+        "Textures: peak {:.1f} MiB of a texture budget of {:.1f} MiB, {} rasterizations, {} "
+        "dropped for room",
+        static_cast<double>(f.peakBytes) / MIB, static_cast<double>(f.budgetBytes) / MIB,
+        f.rasterizations, f.evictions);
+  }
   _impl.reset();
   if (_renderer) SDL_DestroyRenderer(_renderer);
+}
+
+TextureFigures SdlRenderer::textures() const {
+  TextureFigures f = _impl->figures;
+  f.rasterizations = _impl->worker->rasterizations();
+  return f;
+}
+
+uint64_t SdlRenderer::rasterizations() const {
+  return _impl->worker->rasterizations();
+}
+
+int SdlRenderer::maxTextureSize() const {
+  return _impl->maxTexture;
+}
+
+std::vector<SDL_Point> SdlRenderer::textureSizes() const {
+  std::vector<SDL_Point> out;
+  for (const auto& [id, e] : _impl->sprites)
+    for (const Raster& r : e.rasters) out.push_back({r.textureWidth, r.textureHeight});
+  for (const AtlasPage& p : _impl->pages)
+    if (p.texture) out.push_back({_impl->AtlasSide(), _impl->AtlasSide()});
+  std::sort(out.begin(), out.end(), [](SDL_Point a, SDL_Point b) { return a.x > b.x; });
+  return out;
+}
+
+void SdlRenderer::FinishRasterizing() {
+  _impl->worker->WaitIdle();
+  _impl->TakeFinished(true);
 }
 
 void SdlRenderer::Render(const DrawList& list, Color background) {
   _impl->Render(list, background);
 }
 
+void SdlRenderer::Present() {
+  SDL_RenderPresent(_renderer);
+  if (_finish) _finish();
+}
+
 void SdlRenderer::Draw(const DrawList& list, Color background) {
   Render(list, background);
-  SDL_RenderPresent(_renderer);
+  Present();
 }
 
 bool SdlRenderer::Screenshot(const DrawList& list, Color background, const std::string& path) {
@@ -543,7 +1070,7 @@ bool SdlRenderer::Screenshot(const DrawList& list, Color background, const std::
   else
     Log::Info("Screenshot written to '{}' ({}x{})", path, w, h);
   SDL_FreeSurface(s);
-  SDL_RenderPresent(_renderer);
+  Present();
   return ok;
 }
 

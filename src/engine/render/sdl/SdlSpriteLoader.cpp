@@ -127,7 +127,10 @@ void ReadBorder(const std::string& path, Sprite& sprite) {
 std::shared_ptr<Sprite> LoadSprite(const std::string& filePath) {
   auto& cache = Cache();
   if (auto it = cache.find(filePath); it != cache.end())
-    if (auto alive = it->second.lock()) return alive;
+    if (auto alive = it->second.lock()) {
+      Sprite::NotifyLoaded(*alive);
+      return alive;
+    }
 
   const std::string name = detail::FileStem(filePath);
   const bool svg = EndsWithNoCase(filePath, ".svg");
@@ -146,6 +149,7 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& filePath) {
       name, filePath, svg ? Sprite::Kind::Svg : Sprite::Kind::Raster, std::move(*bytes), size);
   ReadBorder(filePath, *sprite);
   cache[filePath] = sprite;
+  Sprite::NotifyLoaded(*sprite);
   return sprite;
 }
 

@@ -1,0 +1,283 @@
+// The SDL renderer's textures: counted, kept under the budget and under the
+// largest texture side, released with their sprites, made again when a
+// dropped one is drawn, and made ahead of need when a sprite is loaded.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/CanvasScaler.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderInstall.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "support/EngineFixture.h"
+
+#include <SDL_image.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr size_t MIB = 1024 * 1024;
+
+using Rgb = std::array<int, 3>;
+
+class TextureBudgetTest : public testing_support::EngineFixture {
+ protected:
+  void SetUp() override {
+    _dir = std::filesystem::temp_directory_path() /
+           ("grimsew_texture_budget_" +
+            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(_dir);
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    Settings::Get().ResetOverrides();
+    std::error_code ec;
+    if (!std::getenv("GRIMSEW_SCREENSHOT_DIR")) std::filesystem::remove_all(_dir, ec);
+  }
+
+  // Opens an offscreen window of `width` by `height` with the render
+  // settings given; false when this machine has no SDL renderer.
+  bool Open(int width, int height, std::vector<std::pair<const char*, std::string>> settings = {}) {
+    for (auto& [key, value] : settings) Settings::Get().Set(key, value);
+    WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.highDpi = false;
+    options.offscreen = std::getenv("DISPLAY") == nullptr;
+    options.vsync = false;
+    if (!render::InstallSdl(Engine(), options)) {
+      if (const char* wanted = std::getenv("GRIMSEW_TEST_RENDERER"))
+        ADD_FAILURE() << "the " << wanted << " renderer could not be made";
+      return false;
+    }
+    _sdl = dynamic_cast<SdlRenderer*>(&RenderSystem::Current()->backend());
+    // A run meant for one renderer must not pass on another.
+    if (const char* wanted = std::getenv("GRIMSEW_TEST_RENDERER")) {
+      SDL_RendererInfo info{};
+      EXPECT_EQ(SDL_GetRendererInfo(_sdl->handle(), &info), 0);
+      EXPECT_STREQ(info.name, wanted);
+    }
+    auto* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->SetBackgroundColor(Color::Black());
+    _canvas = GameObject::CreateUI("Canvas");
+    _canvas->AddComponent<CanvasScaler>();
+    _canvas->AddComponent<Canvas>();
+    return _sdl != nullptr;
+  }
+
+  // Flat art of `width` by `height` design pixels in four quadrants: red and
+  // green above, blue and white below; `tint` shifts the white one so each
+  // file is different art.
+  std::string WriteQuadrants(const std::string& name, int width, int height, int tint = 255) {
+    const std::string path = (_dir / (name + ".svg")).string();
+    std::ofstream out(path);
+    const int w = width / 2, h = height / 2;
+    char white[8];
+    std::snprintf(white, sizeof white, "#ffff%02x", tint);
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\">"
+        << "<rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h << "\" fill=\"#ff0000\"/>"
+        << "<rect x=\"" << w << "\" y=\"0\" width=\"" << w << "\" height=\"" << h
+        << "\" fill=\"#00ff00\"/>"
+        << "<rect x=\"0\" y=\"" << h << "\" width=\"" << w << "\" height=\"" << h
+        << "\" fill=\"#0000ff\"/>"
+        << "<rect x=\"" << w << "\" y=\"" << h << "\" width=\"" << w << "\" height=\"" << h
+        << "\" fill=\"" << white << "\"/></svg>";
+    return path;
+  }
+
+  // A full-screen image of `sprite`.
+  GameObject* Backdrop(const std::shared_ptr<Sprite>& sprite) {
+    auto* go = GameObject::CreateUI("Backdrop", _canvas->transform());
+    go->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    go->rectTransform()->SetSizeDelta({0, 0});
+    go->AddComponent<Image>()->SetSprite(sprite);
+    return go;
+  }
+
+  // The frame as a picture: pixel(x, y) from the top left.
+  struct Picture {
+    SDL_Surface* surface = nullptr;
+    ~Picture() { SDL_FreeSurface(surface); }
+    Rgb pixel(int x, int y) const {
+      const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+      return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+    }
+  };
+  std::unique_ptr<Picture> Shot(const std::string& name) {
+    const std::string path = (_dir / (name + ".png")).string();
+    if (!render::SaveScreenshot(path)) return nullptr;
+    SDL_Surface* png = IMG_Load(path.c_str());
+    if (!png) return nullptr;
+    auto picture = std::make_unique<Picture>();
+    picture->surface = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(png);
+    return picture;
+  }
+
+  // Frames with every rasterization they asked for finished in between, as
+  // a few frames later on a running game.
+  void Settle(int frames = 2) {
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      _sdl->FinishRasterizing();
+    }
+    Step();
+  }
+
+  std::filesystem::path _dir;
+  SdlRenderer* _sdl = nullptr;
+  GameObject* _canvas = nullptr;
+};
+
+void ExpectNear(const Rgb& got, const Rgb& want, const char* where) {
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 8) << where << " channel " << c;
+}
+
+// A television's screen with textures held to 2048 px a side: a full-screen
+// backdrop, a wide table-like picture and a zoomed sprite are all drawn
+// from smaller rasters, and the screen shows what it would at full size.
+TEST_F(TextureBudgetTest, NoTextureExceedsALoweredLimitAt4KAndTheScreenStillMatches) {
+  if (!Open(3840, 2160, {{render::RenderSettings::MAX_TEXTURE_SIZE, "2048"}}))
+    GTEST_SKIP() << "no SDL renderer on this machine";
+  ASSERT_EQ(Screen::width(), 3840);
+  EXPECT_EQ(_sdl->maxTextureSize(), 2048);
+  auto backdrop = LoadSprite(WriteQuadrants("Backdrop", 1920, 1080));
+  auto wide = LoadSprite(WriteQuadrants("Wide", 2400, 820, 0));
+  auto zoomed = LoadSprite(WriteQuadrants("Zoomed", 400, 300, 128));
+  // The backdrop behind the world's sprites fills the screen, as the
+  // game's backdrops do (interface canvases draw over the world).
+  auto* back = GameObject::Create("Backdrop");
+  back->AddComponent<SpriteRenderer>()->SetSprite(backdrop);
+  // The wide picture along the bottom, 2400 design pixels (4800 px) wide.
+  auto* table = GameObject::Create("Table");
+  table->transform()->SetPosition({0, -4.0f, 0});
+  table->AddComponent<SpriteRenderer>()->SetSprite(wide);
+  table->GetComponent<SpriteRenderer>()->SetSortingOrder(1);
+  // A small picture zoomed four times (3200 by 2400 px, taller than the
+  // screen), its centre on the screen's centre.
+  auto* part = GameObject::Create("Part");
+  part->transform()->SetLocalScale({4, 4, 1});
+  part->AddComponent<SpriteRenderer>()->SetSprite(zoomed);
+  part->GetComponent<SpriteRenderer>()->SetSortingOrder(2);
+  auto* caption = GameObject::CreateUI("Caption", _canvas->transform());
+  caption->rectTransform()->SetAnchors({0, 1}, {1, 1});
+  caption->rectTransform()->SetAnchoredPosition({0, -60});
+  caption->rectTransform()->SetSizeDelta({0, 100});
+  auto* text = caption->AddComponent<Text>();
+  text->SetFontSize(80);
+  text->SetText("Stitched at 2048");
+  Settle();
+
+  const auto sizes = _sdl->textureSizes();
+  ASSERT_FALSE(sizes.empty());
+  for (const SDL_Point& s : sizes) {
+    EXPECT_LE(s.x, 2048);
+    EXPECT_LE(s.y, 2048);
+  }
+  EXPECT_LE(_sdl->textures().peakBytes, _sdl->textures().budgetBytes);
+
+  auto shot = Shot("limited");
+  ASSERT_TRUE(shot && shot->surface);
+  ASSERT_EQ(shot->surface->w, 3840);
+  // The zoomed part's quadrants around the centre (3200 by 2400 px, more
+  // than the screen's height).
+  ExpectNear(shot->pixel(1920 - 400, 1080 - 400), {255, 0, 0}, "zoomed, top left");
+  ExpectNear(shot->pixel(1920 + 400, 1080 - 400), {0, 255, 0}, "zoomed, top right");
+  ExpectNear(shot->pixel(1920 - 400, 1080 + 400), {0, 0, 255}, "zoomed, bottom left");
+  ExpectNear(shot->pixel(1920 + 400, 1080 + 400), {255, 255, 128}, "zoomed, bottom right");
+  // The backdrop's quadrants beyond the part's edges.
+  ExpectNear(shot->pixel(60, 400), {255, 0, 0}, "backdrop, top left");
+  ExpectNear(shot->pixel(3780, 400), {0, 255, 0}, "backdrop, top right");
+  // The wide picture's lower half runs off the bottom: blue, then yellow.
+  ExpectNear(shot->pixel(60, 2100), {0, 0, 255}, "wide, bottom left");
+  ExpectNear(shot->pixel(3780, 2100), {255, 255, 0}, "wide, bottom right");
+  // The part's right edge, over the wide picture's green, stays where a
+  // full-size raster puts it: an upscaled one moves it a pixel or two.
+  int edge = -1;
+  for (int x = 3420; x < 3620; ++x)
+    if (shot->pixel(x, 1480)[0] > 200 && shot->pixel(x + 1, 1480)[0] <= 200) edge = x + 1;
+  EXPECT_NEAR(edge, 1920 + 1600, 3);
+}
+
+// Distinct full-screen pictures shown in turn under a small budget: the
+// total never passes it, the oldest go first, and one drawn again after it
+// was dropped is rasterized again and shows its own art, not a stand-in.
+TEST_F(TextureBudgetTest, TexturesStayUnderTheBudgetAndADroppedRasterIsMadeAgain) {
+  if (!Open(960, 540, {{render::RenderSettings::TEXTURE_BUDGET_MIB, "8"}}))
+    GTEST_SKIP() << "no SDL renderer on this machine";
+  EXPECT_EQ(_sdl->textures().budgetBytes, 8 * MIB);
+  std::vector<std::shared_ptr<Sprite>> art;
+  std::vector<GameObject*> shown;
+  for (int i = 0; i < 8; ++i) {
+    art.push_back(LoadSprite(WriteQuadrants("Art" + std::to_string(i), 1920, 1080, 40 + 20 * i)));
+    shown.push_back(Backdrop(art.back()));
+    shown.back()->SetActive(false);
+  }
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 8; ++i) {
+      for (int k = 0; k < 8; ++k) shown[static_cast<size_t>(k)]->SetActive(k == i);
+      Settle(1);
+      SCOPED_TRACE("picture " + std::to_string(i) + ", round " + std::to_string(round));
+      EXPECT_LE(_sdl->textures().bytes, 8 * MIB);
+    }
+  const TextureFigures figures = _sdl->textures();
+  EXPECT_LE(figures.peakBytes, 8 * MIB + 3 * MIB) << "at most one frame's picture over";
+  EXPECT_GT(figures.evictions, 0u);
+
+  // Picture 0 went long ago; drawn again it is made again.
+  const uint64_t before = _sdl->rasterizations();
+  for (int k = 0; k < 8; ++k) shown[static_cast<size_t>(k)]->SetActive(k == 0);
+  Step();
+  EXPECT_GT(_sdl->rasterizations(), before);
+  auto shot = Shot("again");
+  ASSERT_TRUE(shot && shot->surface);
+  ExpectNear(shot->pixel(700, 400), {255, 255, 40}, "picture 0, bottom right");
+  ExpectNear(shot->pixel(200, 100), {255, 0, 0}, "picture 0, top left");
+}
+
+// A freed sprite takes its rasters with it, at once, not when the budget
+// needs the room; a sprite just loaded is rasterized before it is first
+// drawn, at the size the screen shows it, so its first frame makes none.
+TEST_F(TextureBudgetTest, FreedSpritesReleaseTheirRastersAndLoadedOnesAreMadeAhead) {
+  if (!Open(960, 540)) GTEST_SKIP() << "no SDL renderer on this machine";
+  Settle(1);
+  const size_t empty = _sdl->textures().bytes;
+
+  auto sprite = LoadSprite(WriteQuadrants("Ahead", 1920, 1080));
+  _sdl->FinishRasterizing();
+  Step();
+  const uint64_t made = _sdl->rasterizations();
+  EXPECT_EQ(made, 1u) << "rasterized once, ahead of need";
+  auto* go = Backdrop(sprite);
+  Settle(1);
+  EXPECT_EQ(_sdl->rasterizations(), made) << "the first frame drew what was made ahead";
+  EXPECT_GE(_sdl->textures().bytes, empty + 960 * 540 * 4);
+
+  engine::Destroy(go);
+  Step();
+  sprite.reset();
+  Step();
+  EXPECT_EQ(_sdl->textures().bytes, empty);
+}
+
+}  // namespace
