@@ -38,6 +38,8 @@ using Clock = std::chrono::steady_clock;
 // Generous: a whole game is about a minute under the sanitizers.
 constexpr int FRAMES = 400000;
 constexpr auto RUN_LIMIT = std::chrono::minutes(8);
+// Drawn through Mesa's software GL under the sanitizers, a game takes longer.
+constexpr auto DRAWN_RUN_LIMIT = std::chrono::minutes(20);
 
 fs::path FreshDir(const std::string& name) {
   const fs::path dir =
@@ -90,8 +92,8 @@ Child Start(const fs::path& dataDir, std::vector<std::string> extra, const std::
 }
 
 // Waits for the child to end by itself; kills it past the limit.
-int Wait(const Child& child) {
-  const auto until = Clock::now() + RUN_LIMIT;
+int Wait(const Child& child, Clock::duration limit = RUN_LIMIT) {
+  const auto until = Clock::now() + limit;
   int status = 0;
   while (waitpid(child.pid, &status, WNOHANG) == 0) {
     if (Clock::now() > until) {
@@ -179,11 +181,12 @@ struct Played {
   std::optional<Velmo::UserData> user;
 };
 
-Played PlayToTheEnd(const std::string& name, std::vector<std::string> extra) {
+Played PlayToTheEnd(const std::string& name, std::vector<std::string> extra,
+                    Clock::duration limit = RUN_LIMIT) {
   const fs::path dir = FreshDir(name);
   const Child child = Start(dir, std::move(extra), "run");
   Played played;
-  played.status = Wait(child);
+  played.status = Wait(child, limit);
   played.summary = Summary(child.out);
   played.log = ReadText(child.out);
   const Stored stored = ReadStore(dir);
@@ -309,7 +312,7 @@ TEST(PlaythroughTest, DrawnByTheOpenGlEs2Renderer) {
       fs::temp_directory_path() / ("grimsew-gles2-" + std::to_string(getpid()) + ".png");
   std::vector<std::string> args{"--seed", "5"};
   for (auto& a : Windowed(picture, "opengles2")) args.push_back(a);
-  const Played played = PlayToTheEnd("gles2", args);
+  const Played played = PlayToTheEnd("gles2", args, DRAWN_RUN_LIMIT);
   ASSERT_EQ(played.status, 0) << played.summary;
   EXPECT_NE(played.log.find("Renderer: opengles2"), std::string::npos)
       << "not drawn by the OpenGL ES 2 renderer";
@@ -434,23 +437,25 @@ TEST(PlaythroughTest, ASoakHoldsItsMemoryObjectsTasksAndPools) {
 }
 
 TEST(PlaythroughTest, AWindowedSoakHoldsItsMemoryAndTextures) {
-  // On the OpenGL ES 2 renderer, whose driver memory is ours to keep flat
-  // too. About ten game minutes finish the game; each minute after it passes
-  // the menu, the table, the stories and the popups again.
-  constexpr int MINUTES = 17;
+  // A finished game, played on headless (quicker), then soaked drawn by
+  // OpenGL ES 2, whose driver memory is ours to keep flat too: each game
+  // minute passes the menu, the table, the stories and the popups again.
+  constexpr int MINUTES = 7;
   constexpr size_t WARM_UP = 2;
   const fs::path dir = FreshDir("windowed-soak");
+  const Child first = Start(dir, {"--seed", "5"}, "first");
+  ASSERT_EQ(Wait(first), 0) << "the run's output is in " << first.out;
+  fs::remove(first.out);
+  const fs::path picture = dir.parent_path() / (dir.filename().string() + ".png");
   std::vector<std::string> args{"--soak", "--seed", "1", "--autoplay-mistakes", "0.1"};
-  for (auto& a : Windowed(dir.parent_path() / (dir.filename().string() + ".png"), "opengles2"))
-    args.push_back(a);
+  for (auto& a : Windowed(picture, "opengles2")) args.push_back(a);
   const Child child = Start(dir, args, "soak", MINUTES * 3600);
-  ASSERT_EQ(Wait(child), 0) << "the run's output is in " << child.out;
+  ASSERT_EQ(Wait(child, DRAWN_RUN_LIMIT), 0) << "the run's output is in " << child.out;
   const std::string text = ReadText(child.out);
   ASSERT_NE(text.find("Renderer: opengles2"), std::string::npos) << "not drawn by OpenGL ES 2";
   std::vector<SoakLine> lines = SoakLines(text);
   ASSERT_EQ(lines.size(), static_cast<size_t>(MINUTES)) << text;
-  std::erase_if(lines, [](const SoakLine& l) { return !l.finished; });
-  ASSERT_GT(lines.size(), WARM_UP + 3) << "the game took too long to finish";
+  for (const SoakLine& l : lines) EXPECT_TRUE(l.finished) << "minute " << l.minute;
   SoakLine peak;
   for (size_t i = 0; i < WARM_UP; ++i) {
     peak.rss = std::max(peak.rss, lines[i].rss);
@@ -466,7 +471,7 @@ TEST(PlaythroughTest, AWindowedSoakHoldsItsMemoryAndTextures) {
   }
   fs::remove_all(dir);
   fs::remove(child.out);
-  fs::remove(dir.parent_path() / (dir.filename().string() + ".png"));
+  fs::remove(picture);
 }
 
 }  // namespace

@@ -185,6 +185,8 @@ struct SdlRenderer::Impl final : SpriteWatcher {
   TextureFigures figures;
   uint64_t syncRasterizations = 0;
   bool warnedOverBudget = false;
+  /// Every raster at the size asked for, waited for if need be.
+  bool exact = false;
 
   Impl(SDL_Renderer* r, const SdlRendererOptions& o) : renderer(r), options(o) {
     SDL_RendererInfo info{};
@@ -487,8 +489,9 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       return r->texture;
     }
     Ask(sprite, e, size);
-    // Another size of it stands in until this one is made.
-    if (threads > 0)
+    // Another size of it stands in until this one is made (not in a
+    // screenshot, which shows every picture at its own size).
+    if (threads > 0 && !exact)
       if (Raster* near = e.Nearest(size)) {
         near->lastUsed = frame;
         return near->texture;
@@ -1054,7 +1057,9 @@ void SdlRenderer::Draw(const DrawList& list, Color background) {
 }
 
 bool SdlRenderer::Screenshot(const DrawList& list, Color background, const std::string& path) {
+  _impl->exact = true;
   Render(list, background);
+  _impl->exact = false;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(_renderer, &w, &h);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);

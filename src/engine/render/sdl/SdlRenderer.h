@@ -44,7 +44,8 @@ struct SdlRendererOptions {
 /// when it is loaded (at the size art is drawn at on this screen); a frame
 /// that wants a size not made yet draws the nearest size the sprite already
 /// has and asks for the new one, so a zoom or a slide never waits. Only a
-/// sprite with no raster at all is waited for.
+/// sprite with no raster at all is waited for, and every raster of a
+/// screenshot.
 ///
 /// On the software renderer, upright rectangles are drawn as texture
 /// copies, whole pictures turned on screen as turned copies, and other
