@@ -440,8 +440,8 @@ TEST(PlaythroughTest, AWindowedSoakHoldsItsMemoryAndTextures) {
   // A finished game, played on headless (quicker), then soaked drawn by
   // OpenGL ES 2, whose driver memory is ours to keep flat too: each game
   // minute passes the menu, the table, the stories and the popups again.
-  constexpr int MINUTES = 7;
-  constexpr size_t WARM_UP = 2;
+  constexpr int MINUTES = 8;
+  constexpr size_t WARM_UP = 3;
   const fs::path dir = FreshDir("windowed-soak");
   const Child first = Start(dir, {"--seed", "5"}, "first");
   ASSERT_EQ(Wait(first), 0) << "the run's output is in " << first.out;
@@ -466,7 +466,7 @@ TEST(PlaythroughTest, AWindowedSoakHoldsItsMemoryAndTextures) {
     const SoakLine& l = lines[i];
     SCOPED_TRACE("game minute " + std::to_string(l.minute));
     EXPECT_LE(l.rss, peak.rss + peak.rss / 50 + 4096) << "resident memory grew";
-    // What a minute shows varies a little with where the sample lands.
+    // The most a minute held: every minute passes the same screens.
     EXPECT_LE(l.textures, peak.textures + peak.textures / 20 + 2048) << "texture bytes grew";
   }
   fs::remove_all(dir);

@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace app {
@@ -62,8 +64,13 @@ SoakReport& SoakReport::Install(engine::Engine& engine) {
 }
 
 void SoakReport::OnRender() {
+  if (auto* render = engine::RenderSystem::Current())
+    _textureBytes = std::max(_textureBytes, render->backend().textures().bytes);
   if (++_frame % FRAMES_PER_MINUTE != 0) return;
-  std::printf("%s\n", Describe(TakeSoakSample(_engine, _frame / FRAMES_PER_MINUTE)).c_str());
+  SoakSample sample = TakeSoakSample(_engine, _frame / FRAMES_PER_MINUTE);
+  sample.TextureKiB = std::max(sample.TextureKiB, _textureBytes / 1024);
+  _textureBytes = 0;
+  std::printf("%s\n", Describe(sample).c_str());
   std::fflush(stdout);
 }
 

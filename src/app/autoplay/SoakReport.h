@@ -17,7 +17,8 @@ struct SoakSample {
   size_t Pooled = 0;
   /// Every doll collected and the ending seen: the game is warm.
   bool Finished = false;
-  /// Bytes of the renderer's textures (0 without a window).
+  /// The most the renderer's textures held over the minute (0 without a
+  /// window): a minute passes every screen, one moment only one.
   size_t TextureKiB = 0;
 };
 
@@ -43,6 +44,7 @@ class SoakReport : public engine::System {
  private:
   engine::Engine& _engine;
   int _frame = 0;
+  size_t _textureBytes = 0;
 };
 
 }  // namespace app

@@ -45,6 +45,10 @@ constexpr float AHEAD_PENDING_SCREENS = 1.5f;
 /// Art made ahead of need may push out only what has not been drawn for
 /// this many frames; it is not worth more than what is on screen.
 constexpr uint64_t AHEAD_MAY_EVICT_AFTER = 60;
+/// Rasters and atlas pages not drawn for this many frames (twenty seconds)
+/// are let go even under the budget, so what is held follows what the game
+/// shows now instead of filling the budget with what it showed once.
+constexpr uint64_t IDLE_FRAMES = 1200;
 /// A size of a sprite not drawn for this many frames, while another size
 /// of it is, has been left behind (a zoom or a slide passed it).
 constexpr uint64_t SUPERSEDED_AFTER = 300;
@@ -361,6 +365,22 @@ struct SdlRenderer::Impl final : SpriteWatcher {
   }
 
   int AtlasSide() const { return std::min(ATLAS_SIZE, maxTexture); }
+
+  void DropIdle() {
+    if (frame <= IDLE_FRAMES) return;
+    const uint64_t before = frame - IDLE_FRAMES;
+    for (auto& [id, e] : sprites)
+      for (size_t i = 0; i < e.rasters.size();) {
+        if (e.rasters[i].lastUsed < before) {
+          Destroy(e.rasters[i]);
+          e.rasters.erase(e.rasters.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+          ++i;
+        }
+      }
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i].texture && pages[i].lastUsed < before) DropPage(i);
+  }
 
   uint64_t KeepFrom() const { return frame > 0 ? frame - 1 : 0; }
 
@@ -946,6 +966,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     Flush();
     if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
     clipping = false;
+    if (frame % 60 == 0) DropIdle();
     // What this frame did not draw goes first when the frame's own art
     // pushed the total over the budget.
     if (!MakeRoom(0, frame) && !warnedOverBudget) {
