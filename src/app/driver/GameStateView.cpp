@@ -59,13 +59,20 @@ std::string Number(float v) {
 
 std::string Join(const std::vector<std::string>& items) {
   std::string joined;
-  for (const auto& item : items) joined += (joined.empty() ? "" : ",") + item;
+  for (const auto& item : items) {
+    if (!joined.empty()) joined += ',';
+    joined += item;
+  }
   return joined;
 }
 
 std::string Join(const std::vector<int>& ids) {
   std::string joined;
-  for (int id : ids) joined += (joined.empty() ? "" : ",") + std::to_string(id);
+  // Appending in two steps also keeps GCC 12's -Wrestrict false alarm out of -O3 builds.
+  for (int id : ids) {
+    if (!joined.empty()) joined += ',';
+    joined += std::to_string(id);
+  }
   return joined;
 }
 
