@@ -25,7 +25,7 @@ class SdlInputTest : public testing_support::EngineFixture {
     auto window = engine::SdlWindow::Open(options);
     if (!window) GTEST_SKIP() << "no SDL video driver";
     platform = &Engine().AddSystem<engine::SdlPlatform>(std::move(window));
-    engine::input::InstallSdl(Engine());
+    engine::input::Install(Engine(), {.backend = engine::Backend::Sdl});
   }
   void TearDown() override {
     EngineFixture::TearDown();
