@@ -12,6 +12,8 @@
 #include "game/core/Const.h"
 #include "game/core/Singleton.h"
 #include "game/data/DataSelf.h"
+#include "game/gameplay/flow/GameManager.h"
+#include "game/gameplay/flow/GameStatusManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/popup/PopupBase.h"
@@ -114,6 +116,22 @@ class GameRun {
 /// returned folder goes.
 inline testing_support::TempDir FreshDataDir(const std::string& name) {
   return testing_support::TempDir(name);
+}
+
+/// A television at the headless default screen.
+inline constexpr GameRunDevice TV{true, 0, 0};
+
+/// Tests that launch the game on a fresh data directory named after the test.
+class GameRunTest : public ::testing::Test {
+ protected:
+  testing_support::TempDir dir =
+      FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+/// The flow controller of the running game scene, or null before it is built.
+inline Velmo::GameStatusManager* Flow() {
+  auto* game = engine::FindObjectOfType<Velmo::GameManager>(true);
+  return game ? game->GetGameStatusManager() : nullptr;
 }
 
 }  // namespace app::test

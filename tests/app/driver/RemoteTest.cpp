@@ -28,13 +28,6 @@
 namespace app::test {
 namespace {
 
-constexpr GameRunDevice TV{true, 0, 0};
-
-Velmo::GameStatusManager* Flow() {
-  auto* game = engine::FindObjectOfType<Velmo::GameManager>(true);
-  return game ? game->GetGameStatusManager() : nullptr;
-}
-
 engine::GameObject* Selected() {
   engine::EventSystem* events = Velmo::NavigationHelper::CurrentEventSystem();
   return events ? events->currentSelectedGameObject() : nullptr;
@@ -83,11 +76,7 @@ const std::string START_WITH_THE_REMOTE = R"(
   wait until input == true
 )";
 
-class RemoteTest : public ::testing::Test {
- protected:
-  testing_support::TempDir dir =
-      FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-};
+class RemoteTest : public GameRunTest {};
 
 TEST_F(RemoteTest, EveryOptionIsReachedAndShownSelected) {
   GameRun run(dir, 1, false, TV);

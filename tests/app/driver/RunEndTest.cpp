@@ -40,11 +40,6 @@
 namespace app::test {
 namespace {
 
-Velmo::GameStatusManager* Flow() {
-  auto* game = engine::FindObjectOfType<Velmo::GameManager>(true);
-  return game ? game->GetGameStatusManager() : nullptr;
-}
-
 Velmo::PopupGameOver* GameOverPopup() {
   return dynamic_cast<Velmo::PopupGameOver*>(Flow()->PopupGameOver.get());
 }
@@ -56,8 +51,6 @@ GameRun& Offline(GameRun& run) {
   engine::Settings::Get().Set(engine::services::ServiceSettings::ADS_AUTO_CLOSE, "true");
   return run;
 }
-
-constexpr GameRunDevice TV{true, 0, 0};
 
 const std::string START_WITH_THE_REMOTE = R"(
   wait 10
@@ -100,11 +93,7 @@ const std::string REVIVE = R"(
   wait until input == true within 120
 )";
 
-class RunEndTest : public ::testing::Test {
- protected:
-  testing_support::TempDir dir =
-      FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-};
+class RunEndTest : public GameRunTest {};
 
 TEST_F(RunEndTest, LeavingARevivedRunThroughThePauseGivesTheNextRunItsRevive) {
   GameRun run(dir, 1, false, TV);
