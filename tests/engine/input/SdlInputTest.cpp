@@ -46,6 +46,13 @@ class SdlInputTest : public testing_support::EngineFixture {
   engine::SdlPlatform* platform = nullptr;
 };
 
+// On the SDL platform the input system's backend is SDL's devices.
+TEST_F(SdlInputTest, TheInputSystemIsFedBySdl) {
+  engine::InputSystem& input = engine::input::Install(Engine());
+  EXPECT_STREQ(input.backend().name(), "sdl");
+  EXPECT_TRUE(input.hasDevice());
+}
+
 TEST_F(SdlInputTest, KeysArriveByScancodeAndRepeatsAreIgnored) {
   PushKey(SDL_SCANCODE_AC_BACK, true);
   Step();
