@@ -4,11 +4,13 @@
 #include "app/driver/InputScript.h"
 #include "app/driver/ScriptRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/Screen.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/Const.h"
 #include "game/core/Singleton.h"
 #include "game/data/DataSelf.h"
@@ -16,6 +18,7 @@
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
+#include "game/ui/navigation/NavigationHelper.h"
 #include "game/ui/popup/PopupBase.h"
 #include "support/TempDir.h"
 
@@ -127,6 +130,21 @@ class GameRunTest : public ::testing::Test {
   testing_support::TempDir dir =
       FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
+
+/// Picks wrong parts until the anger bar is full, the remote held by
+/// `selected` when one is given.
+inline void LoseTheRun(GameRun& run, engine::GameObject* selected = nullptr) {
+  for (int tries = 0; tries < 20 && !run.State().GameOver; ++tries) {
+    const GameState s = run.State();
+    std::string wrong;
+    for (const std::string& part : s.OfferedParts)
+      if (part != s.WantedPart) wrong = part;
+    ASSERT_FALSE(wrong.empty()) << Describe(s);
+    if (selected) Velmo::NavigationHelper::CurrentEventSystem()->SetSelectedGameObject(selected);
+    run.Play("tap @PartButton" + wrong + "\nwait 15\n");
+  }
+  ASSERT_TRUE(run.State().GameOver) << Describe(run.State());
+}
 
 /// The flow controller of the running game scene, or null before it is built.
 inline Velmo::GameStatusManager* Flow() {

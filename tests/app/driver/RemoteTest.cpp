@@ -177,21 +177,6 @@ TEST_F(RemoteTest, AfterTheClueOkPicksAPartAndTheFirstOkOfThePauseKeepsTheRun) {
   )");
 }
 
-/// Picks wrong parts until the anger bar is full, the remote held by
-/// `selected` when one is given.
-void LoseTheRun(GameRun& run, engine::GameObject* selected = nullptr) {
-  for (int tries = 0; tries < 20 && !run.State().GameOver; ++tries) {
-    const GameState s = run.State();
-    std::string wrong;
-    for (const std::string& part : s.OfferedParts)
-      if (part != s.WantedPart) wrong = part;
-    ASSERT_FALSE(wrong.empty()) << Describe(s);
-    if (selected) Velmo::NavigationHelper::CurrentEventSystem()->SetSelectedGameObject(selected);
-    run.Play("tap @PartButton" + wrong + "\nwait 15\n");
-  }
-  ASSERT_TRUE(run.State().GameOver) << Describe(run.State());
-}
-
 TEST_F(RemoteTest, NoPartCanBePickedWhileTheRunIsOver) {
   GameRun run(dir, 1, false, TV);
   run.Play(START_WITH_THE_REMOTE);

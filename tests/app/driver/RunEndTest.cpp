@@ -62,19 +62,6 @@ const std::string START_WITH_THE_REMOTE = R"(
   wait until input == true
 )";
 
-/// Wrong parts until the anger bar is full.
-void LoseTheRun(GameRun& run) {
-  for (int tries = 0; tries < 20 && !run.State().GameOver; ++tries) {
-    const GameState s = run.State();
-    std::string wrong;
-    for (const std::string& part : s.OfferedParts)
-      if (part != s.WantedPart) wrong = part;
-    ASSERT_FALSE(wrong.empty()) << Describe(s);
-    run.Play("tap @PartButton" + wrong + "\nwait 15\n");
-  }
-  ASSERT_TRUE(run.State().GameOver) << Describe(run.State());
-}
-
 /// Past the jumpscare and the offline notice to the game-over popup, its
 /// revive button holding the remote.
 const std::string TO_THE_POPUP = R"(
