@@ -143,7 +143,7 @@ std::string CheckAnimation(const AnimationNeed& need) {
       for (const auto& [path, clipFile] : clipFiles)
         if (engine::ResourceRegistry::OwnName(path) == state.clip->name() ||
             clipFile.stem().string() == state.clip->name())
-          where = Label(clipFile);
+          where = ContentFile::LabelOf(clipFile);
       return where + ": events: no \"" + event + "\", which the game waits for";
     }
   }
