@@ -20,7 +20,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/ITriggerHandler2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/Physics2DSystem.h"
+#include "engine/physics/PhysicsInstall.h"
 
 #include <atomic>
 #include <chrono>
