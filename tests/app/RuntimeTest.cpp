@@ -120,7 +120,9 @@ TEST(RuntimeTest, EveryModuleInstallsOnceAndFallsBackToItsNullBackend) {
       engine.Quit();
     }
     engine::services::ServiceHub::Shutdown();
-    if (c.warning) EXPECT_EQ(log.Count(c.warning), 1);
+    if (c.warning) {
+      EXPECT_EQ(log.Count(c.warning), 1);
+    }
   }
 }
 
