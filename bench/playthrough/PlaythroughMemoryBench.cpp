@@ -4,16 +4,10 @@
 // it when it ends. Prints the figure beside its target, the player's summary
 // and how the run ended. GRIMSEW_PROGRAM names another build of the game.
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/ChildProcess.h"
 
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,13 +24,9 @@ constexpr const char* SEED = "5";
 int main() {
   const char* override = std::getenv("GRIMSEW_PROGRAM");
   const std::string program = override && *override ? override : GRIMSEW_PROGRAM;
-  std::string dirTemplate =
-      (std::filesystem::temp_directory_path() / "grimsew-playthrough-XXXXXX").string();
-  if (!mkdtemp(dirTemplate.data())) {
-    std::printf("playthrough: cannot make a data directory: %s\n", std::strerror(errno));
-    return 1;
-  }
-  const std::filesystem::path dir = dirTemplate;
+  const auto made = bench_support::MakeRunDirectory("grimsew-playthrough-", "playthrough");
+  if (!made) return 1;
+  const std::filesystem::path dir = *made;
   const std::filesystem::path data = dir / "data";
   const std::filesystem::path log = dir / "run.log";
   std::filesystem::create_directories(data);
@@ -48,36 +38,15 @@ int main() {
   std::printf("playthrough: %s\n", command.c_str());
   std::fflush(stdout);
 
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child < 0) {
-    std::printf("playthrough: cannot start the game: %s\n", std::strerror(errno));
+  // The game's own output goes to a file; only its summary is shown.
+  const bench_support::ChildRun run = bench_support::RunChild(args, log);
+  if (!run.started) {
+    std::printf("playthrough: cannot start the game: %s\n", run.error.c_str());
     std::filesystem::remove_all(dir);
     return 1;
   }
-  if (child == 0) {
-    // The game's own output goes to a file; only its summary is shown.
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out >= 0) {
-      dup2(out, STDOUT_FILENO);
-      dup2(out, STDERR_FILENO);
-      close(out);
-    }
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    std::fprintf(stderr, "cannot run %s: %s\n", program.c_str(), std::strerror(errno));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  pid_t waited;
-  do {
-    waited = wait4(child, &status, 0, &usage);
-  } while (waited < 0 && errno == EINTR);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int status = run.status;
+  const double seconds = run.seconds;
 
   std::string summary, lastLine;
   {
@@ -89,8 +58,8 @@ int main() {
   }
   std::filesystem::remove_all(dir);
 
-  if (waited < 0) {
-    std::printf("playthrough: lost the game process: %s\n", std::strerror(errno));
+  if (!run.waited) {
+    std::printf("playthrough: lost the game process: %s\n", run.error.c_str());
     return 1;
   }
   if (WIFSIGNALED(status)) {
@@ -103,8 +72,7 @@ int main() {
     std::printf("playthrough: %s\n", lastLine.c_str());
     return 1;
   }
-  // Linux counts ru_maxrss in kibibytes.
-  const double mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  const double mib = run.peakRssMiB;
   std::printf("  %s\n",
               summary.empty() ? "(no summary from the scripted player)" : summary.c_str());
   std::printf("  exit status %d after %.1f s%s\n", code, seconds,

@@ -128,7 +128,7 @@ double Median(std::vector<double> v) {
 
 void BuildListFigures() {
   Engine engine(std::make_unique<ManualClock>());
-  render::InstallNull(engine, 1920, 1080);
+  render::Install(engine);
   BuildScene();
   auto& rs = *RenderSystem::Current();
   for (int i = 0; i < 5; ++i) engine.StepFrame(1.0 / 60);
@@ -159,7 +159,7 @@ void SdlFrameFigures() {
   options.vsync = false;
   options.highDpi = false;
   options.offscreen = std::getenv("DISPLAY") == nullptr;
-  if (!render::InstallSdl(engine, options)) {
+  if (!render::Install(engine, {.backend = engine::Backend::Sdl, .window = options}).hasDevice()) {
     std::printf("SDL frame: no SDL renderer available\n");
     return;
   }

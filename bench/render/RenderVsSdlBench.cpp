@@ -169,7 +169,7 @@ int main() {
   options.vsync = false;
   options.highDpi = false;
   options.offscreen = std::getenv("DISPLAY") == nullptr;
-  if (!render::InstallSdl(engine, options)) {
+  if (!render::Install(engine, {.backend = engine::Backend::Sdl, .window = options}).hasDevice()) {
     std::printf("renderer vs raw SDL: no SDL renderer available; not measured\n");
     return 0;
   }

@@ -11,17 +11,11 @@
 // the same way for any build: GRIMSEW_PROGRAM names another build of the
 // game, GRIMSEW_SCREEN_RUNS picks runs ("software@2340x1080 opengles2@3840x2160").
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/ChildProcess.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,13 +69,9 @@ double Percentile(std::vector<long long> sorted, double p) {
 }
 
 int Measure(const std::string& program, const std::string& probe, const Run& run) {
-  std::string dirTemplate =
-      (std::filesystem::temp_directory_path() / "grimsew-screen-XXXXXX").string();
-  if (!mkdtemp(dirTemplate.data())) {
-    std::printf("screen: cannot make a data directory: %s\n", std::strerror(errno));
-    return 1;
-  }
-  const std::filesystem::path dir = dirTemplate;
+  const auto made = bench_support::MakeRunDirectory("grimsew-screen-", "screen");
+  if (!made) return 1;
+  const std::filesystem::path dir = *made;
   const std::filesystem::path data = dir / "data", log = dir / "run.log",
                               figures = dir / "probe.txt";
   std::filesystem::create_directories(data);
@@ -97,36 +87,16 @@ int Measure(const std::string& program, const std::string& probe, const Run& run
                                    "--log-level",  "info"};
   std::printf("screen: %s on %s at %s\n", program.c_str(), run.renderer.c_str(), size.c_str());
   std::fflush(stdout);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out >= 0) {
-      dup2(out, STDOUT_FILENO);
-      dup2(out, STDERR_FILENO);
-      close(out);
-    }
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // Builds without the render.driver setting read SDL's own variable.
-    setenv("SDL_RENDER_DRIVER", run.renderer.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("LD_PRELOAD", probe.c_str(), 1);
-    setenv("GRIMSEW_SCREEN_PROBE", figures.c_str(), 1);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    std::fprintf(stderr, "cannot run %s: %s\n", program.c_str(), std::strerror(errno));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  pid_t waited;
-  do {
-    waited = wait4(child, &status, 0, &usage);
-  } while (waited < 0 && errno == EINTR);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const bench_support::ChildRun child =
+      bench_support::RunChild(args, log,
+                              {{"SDL_VIDEODRIVER", "offscreen"},
+                               // Builds without the render.driver setting read SDL's own variable.
+                               {"SDL_RENDER_DRIVER", run.renderer},
+                               {"SDL_AUDIODRIVER", "dummy"},
+                               {"LD_PRELOAD", probe},
+                               {"GRIMSEW_SCREEN_PROBE", figures.string()}});
+  const int status = child.status;
+  const double seconds = child.seconds;
 
   std::string summary, lastLine, budget;
   {
@@ -145,7 +115,7 @@ int Measure(const std::string& program, const std::string& probe, const Run& run
     for (long long ns; in >> ns;) frames.push_back(ns);
   }
   std::filesystem::remove_all(dir);
-  if (waited < 0 || WIFSIGNALED(status) || totals.empty()) {
+  if (!child.waited || WIFSIGNALED(status) || totals.empty()) {
     std::printf("screen: the game ended badly after %.1f s (status %d); last line: %s\n", seconds,
                 status, lastLine.c_str());
     return 1;
@@ -164,7 +134,7 @@ int Measure(const std::string& program, const std::string& probe, const Run& run
   const double worst = median > 0 && !sorted.empty() ? sorted.back() / median : 0;
   size_t over2 = 0;
   for (long long ns : timed) over2 += ns > 2 * median;
-  const double rss = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  const double rss = child.peakRssMiB;
   const double target = TargetRssMiB(run);
   const char* tag = run.renderer.c_str();
   std::printf("  %s\n",

@@ -11,8 +11,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioInstall.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,7 +20,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/ITriggerHandler2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/Physics2DSystem.h"
+#include "engine/physics/PhysicsInstall.h"
 
 #include <atomic>
 #include <chrono>
@@ -185,7 +185,7 @@ struct Figures {
 Figures Measure(const Workload& scene, int frames) {
   Engine engine(std::make_unique<ManualClock>());
   Install(engine);
-  audio::Install(engine, true);
+  audio::Install(engine);
   engine.AddSystem<AnimationSystem>();
   if (scene.animators) BuildAnimators();
   if (scene.physics) BuildPhysics();

@@ -3,7 +3,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/null/NullAudioBackend.h"
-#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -17,7 +16,7 @@ namespace {
 constexpr size_t INITIAL_VOICES = 16;
 }  // namespace
 
-AudioSystem::AudioSystem(std::unique_ptr<IAudioBackend> backend)
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : _backend(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
   _voices.resize(INITIAL_VOICES);
   _backend->EnsureVoices(static_cast<int>(_voices.size()));
@@ -181,21 +180,6 @@ bool AudioSystem::IsPlaying(const AudioSource* owner) const {
 double AudioSystem::MainPosition(const AudioSource* owner) const {
   const int main = MainVoice(owner);
   return main < 0 ? 0.0 : _voices[static_cast<size_t>(main)].position;
-}
-
-AudioSystem& Install(Engine& engine, bool headless) {
-  if (auto* existing = engine.GetSystem<AudioSystem>()) return *existing;
-  if (headless) {
-    Log::Info("Audio: headless run; sounds are tracked without a device");
-    return engine.AddSystem<AudioSystem>(std::make_unique<NullAudioBackend>());
-  }
-  std::string error;
-  std::unique_ptr<IAudioBackend> backend = CreateSdlAudioBackend(error);
-  if (!backend) {
-    Log::Warning("Audio: no audio device ({}); the game runs silent", error);
-    backend = std::make_unique<NullAudioBackend>();
-  }
-  return engine.AddSystem<AudioSystem>(std::move(backend));
 }
 
 }  // namespace engine::audio

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/audio/IAudioBackend.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 
 #include <memory>
@@ -29,11 +29,11 @@ struct VoiceInfo {
 /// the null backend without a device). Voices advance with the unscaled frame
 /// time at the start of each frame, so a paused game (time scale 0) keeps its
 /// music; a non-looping voice ends when it reaches its clip's end. Voices are
-/// added as needed and reused. One per engine, added with `Install`; main
+/// added as needed and reused. One per engine, added with `audio::Install`; main
 /// thread only.
 class AudioSystem final : public System {
  public:
-  explicit AudioSystem(std::unique_ptr<IAudioBackend> backend);
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
@@ -90,16 +90,10 @@ class AudioSystem final : public System {
   bool IsPlaying(const AudioSource* owner) const;
   double MainPosition(const AudioSource* owner) const;
 
-  std::unique_ptr<IAudioBackend> _backend;
+  std::unique_ptr<AudioBackend> _backend;
   std::vector<Voice> _voices;
   float _masterVolume = 1;
   bool _paused = false;
 };
-
-/// Adds the audio system to `engine` (once; a second call returns the first).
-/// Headless runs use the null backend; otherwise SDL_mixer opens the default
-/// device, and when none opens the game runs silent on the null backend with
-/// a warning.
-AudioSystem& Install(Engine& engine, bool headless);
 
 }  // namespace engine::audio

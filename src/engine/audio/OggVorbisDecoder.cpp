@@ -41,45 +41,75 @@ long Tell(void* source) {
   return static_cast<long>(static_cast<Reader*>(source)->at);
 }
 
+/// A stream opened from memory whose first header has channels and a rate;
+/// cleared when it goes. The reader stays in place for libvorbisfile, which
+/// keeps a pointer to it.
+class OpenStream {
+ public:
+  explicit OpenStream(const std::vector<uint8_t>& bytes) : _reader{&bytes} {
+    const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
+    if (ov_open_callbacks(&_reader, &_file, nullptr, 0, callbacks) != 0) {
+      error = "not a valid Ogg Vorbis stream";
+      return;
+    }
+    _open = true;
+    const vorbis_info* first = ov_info(&_file, -1);
+    if (!first || first->channels <= 0 || first->rate <= 0) {
+      error = "no channels or rate";
+      return;
+    }
+    info = first;
+  }
+  ~OpenStream() {
+    if (_open) ov_clear(&_file);
+  }
+  OpenStream(const OpenStream&) = delete;
+  OpenStream& operator=(const OpenStream&) = delete;
+
+  OggVorbis_File* file() { return &_file; }
+  /// Frames the longest accepted clip has at this stream's rate.
+  ogg_int64_t maxFrames() const {
+    return static_cast<ogg_int64_t>(MAX_CLIP_SECONDS * static_cast<double>(info->rate));
+  }
+
+  /// The first header; null with `error` set when the stream is unusable.
+  const vorbis_info* info = nullptr;
+  std::string error;
+
+ private:
+  Reader _reader;
+  OggVorbis_File _file{};
+  bool _open = false;
+};
+
 }  // namespace
 
 ProbedAudio ProbeOggVorbis(const std::vector<uint8_t>& bytes) {
   ProbedAudio out;
-  Reader reader{&bytes};
-  const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
-  OggVorbis_File file;
-  if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
-    out.error = "not a valid Ogg Vorbis stream";
-    return out;
-  }
-  const vorbis_info* info = ov_info(&file, -1);
-  if (!info || info->channels <= 0 || info->rate <= 0) {
-    ov_clear(&file);
-    out.error = "no channels or rate";
+  OpenStream stream(bytes);
+  const vorbis_info* info = stream.info;
+  if (!info) {
+    out.error = stream.error;
     return out;
   }
   out.channels = info->channels;
   out.frequency = static_cast<int>(info->rate);
   // Each link of a chained file has its own headers; a player that streams
   // one format cannot switch in the middle.
-  const long links = ov_streams(&file);
+  const long links = ov_streams(stream.file());
   for (long i = 0; i < links; ++i) {
-    const vorbis_info* link = ov_info(&file, static_cast<int>(i));
+    const vorbis_info* link = ov_info(stream.file(), static_cast<int>(i));
     if (!link || link->channels != info->channels || link->rate != info->rate) {
-      ov_clear(&file);
       out.error = "chained streams with different formats";
       return out;
     }
   }
-  const auto maxFrames =
-      static_cast<ogg_int64_t>(MAX_CLIP_SECONDS * static_cast<double>(info->rate));
-  const ogg_int64_t total = ov_pcm_total(&file, -1);
-  ov_clear(&file);
+  const ogg_int64_t total = ov_pcm_total(stream.file(), -1);
   if (total < 0) {
     out.error = "no length can be read";
     return out;
   }
-  if (total > maxFrames) {
+  if (total > stream.maxFrames()) {
     out.error = "longer than the longest clip accepted";
     return out;
   }
@@ -89,26 +119,18 @@ ProbedAudio ProbeOggVorbis(const std::vector<uint8_t>& bytes) {
 
 DecodedAudio DecodeOggVorbis(const std::vector<uint8_t>& bytes) {
   DecodedAudio out;
-  Reader reader{&bytes};
-  const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
-  OggVorbis_File file;
-  if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
-    out.error = "not a valid Ogg Vorbis stream";
+  OpenStream stream(bytes);
+  const vorbis_info* info = stream.info;
+  if (!info) {
+    out.error = stream.error;
     return out;
   }
-  const vorbis_info* info = ov_info(&file, -1);
-  if (!info || info->channels <= 0 || info->rate <= 0) {
-    ov_clear(&file);
-    out.error = "no channels or rate";
-    return out;
-  }
+  OggVorbis_File* file = stream.file();
   out.channels = info->channels;
   out.frequency = static_cast<int>(info->rate);
-  const auto maxFrames =
-      static_cast<ogg_int64_t>(MAX_CLIP_SECONDS * static_cast<double>(info->rate));
-  const ogg_int64_t total = ov_pcm_total(&file, -1);
+  const ogg_int64_t maxFrames = stream.maxFrames();
+  const ogg_int64_t total = ov_pcm_total(file, -1);
   if (total > maxFrames) {
-    ov_clear(&file);
     out.error = "longer than the longest clip accepted";
     return out;
   }
@@ -118,14 +140,14 @@ DecodedAudio DecodeOggVorbis(const std::vector<uint8_t>& bytes) {
   char buffer[16384];
   int section = 0;
   for (;;) {
-    const long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+    const long got = ov_read(file, buffer, sizeof buffer, 0, 2, 1, &section);
     if (got == 0) break;
     if (got == OV_HOLE) continue;  // a gap in the data; decoding goes on after it
     if (got < 0) {
       out.error = "corrupt Ogg Vorbis data";
       break;
     }
-    const vorbis_info* now = ov_info(&file, section);
+    const vorbis_info* now = ov_info(file, section);
     if (!now || now->channels != out.channels || now->rate != info->rate) {
       out.error = "chained streams with different formats";
       break;
@@ -139,7 +161,6 @@ DecodedAudio DecodeOggVorbis(const std::vector<uint8_t>& bytes) {
     out.samples.resize(at + count);
     std::memcpy(out.samples.data() + at, buffer, count * sizeof(int16_t));
   }
-  ov_clear(&file);
   return out;
 }
 

@@ -87,7 +87,7 @@ void SceneManager::Update() {
 void SceneManager::Activate(Entry entry) {
   const int oldHandle = _active.handle;
   _world.DestroyScene(oldHandle);
-  Scene scene;
+  LoadedScene scene;
   scene.buildIndex = entry.buildIndex;
   scene.name = entry.name;
   scene.handle = _nextHandle++;

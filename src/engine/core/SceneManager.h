@@ -12,7 +12,7 @@ namespace engine {
 class World;
 
 /// A loaded (or loading) scene.
-struct Scene {
+struct LoadedScene {
   int buildIndex = -1;
   std::string name;
   /// World scene handle that the scene's objects carry.
@@ -49,7 +49,7 @@ class AsyncOperation {
 /// to survive scene changes. Main thread only.
 class SceneManager {
  public:
-  using Builder = std::function<void(const Scene&)>;
+  using Builder = std::function<void(const LoadedScene&)>;
 
   explicit SceneManager(World& world);
 
@@ -68,11 +68,11 @@ class SceneManager {
   /// index. A second load requested while one is pending replaces it.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
 
-  const Scene& GetActiveScene() const { return _active; }
+  const LoadedScene& GetActiveScene() const { return _active; }
   bool isLoading() const { return static_cast<bool>(_pending); }
 
   /// Raised with the new scene after its objects have been awakened.
-  Event<const Scene&> sceneLoaded;
+  Event<const LoadedScene&> sceneLoaded;
 
   /// The frame's scene activation point (driven by the engine).
   void Update();
@@ -90,7 +90,7 @@ class SceneManager {
 
   World& _world;
   std::vector<Entry> _entries;
-  Scene _active;
+  LoadedScene _active;
   std::shared_ptr<AsyncOperation> _pending;
   int _nextHandle = 1;
   bool _inFrame = false;

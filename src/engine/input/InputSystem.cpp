@@ -1,9 +1,22 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/input/null/NullInput.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+InputSystem::InputSystem() : _backend(std::make_unique<NullInputBackend>()) {}
+
+void InputSystem::SetBackend(std::unique_ptr<InputBackend> backend) {
+  _backend->Shutdown();
+  _backend = backend ? std::move(backend) : std::make_unique<NullInputBackend>();
+}
+
+void InputSystem::OnShutdown() {
+  _backend->Shutdown();
+}
 
 InputSystem* InputSystem::Current() {
   if (!Engine::HasCurrent()) return nullptr;

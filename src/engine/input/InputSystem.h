@@ -3,12 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/input/InputBackend.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/Key.h"
 
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -45,7 +47,14 @@ class InputSystem final : public System {
   /// range is stretched back to 0..1 so a stick starts moving gently.
   static constexpr float STICK_DEAD_ZONE = 0.2f;
 
-  InputSystem() = default;
+  InputSystem();
+
+  /// What feeds the queue (the null backend until one is set).
+  InputBackend& backend() { return *_backend; }
+  /// Whether events come from real devices.
+  bool hasDevice() const { return _backend->hasDevice(); }
+  /// Replaces the backend; the old one is shut down.
+  void SetBackend(std::unique_ptr<InputBackend> backend);
 
   /// The installed input system of the current engine, or null.
   static InputSystem* Current();
@@ -55,6 +64,7 @@ class InputSystem final : public System {
   void Queue(const InputEvent& event);
 
   void OnFrameBegin() override;
+  void OnShutdown() override;
 
   // Keyboard.
   bool GetKey(Key key) const { return Index(key) < KEYS && _keyHeld[Index(key)]; }
@@ -139,6 +149,7 @@ class InputSystem final : public System {
   const Pad* FindPad(int id) const;
   float Axis(bool horizontal) const;
 
+  std::unique_ptr<InputBackend> _backend;
   std::vector<InputEvent> _queue;
   std::vector<InputEvent> _applying;
 

@@ -766,9 +766,4 @@ void Physics2DSystem::ApplyBodySettings(Rigidbody2D* rb) {
   body->SetFixedRotation(rb->_fixedRotation);
 }
 
-Physics2DSystem& Install(Engine& engine, Vec2 gravity) {
-  if (auto* existing = engine.GetSystem<Physics2DSystem>()) return *existing;
-  return engine.AddSystem<Physics2DSystem>(gravity);
-}
-
 }  // namespace engine::physics

@@ -93,8 +93,4 @@ class Physics2DSystem final : public System {
   bool _queriesHitTriggers = true;
 };
 
-/// Adds the physics system to `engine` (once; a second call returns the
-/// first system).
-Physics2DSystem& Install(Engine& engine, Vec2 gravity = {0, Physics2DSystem::DEFAULT_GRAVITY_Y});
-
 }  // namespace engine::physics

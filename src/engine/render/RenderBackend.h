@@ -34,6 +34,8 @@ class RenderBackend {
   virtual bool Screenshot(const DrawList& list, Color background, const std::string& path) = 0;
   /// The backend's name for logs ("sdl", "null").
   virtual const char* name() const = 0;
+  /// Whether frames reach a window.
+  virtual bool hasDevice() const = 0;
   virtual TextureFigures textures() const { return {}; }
 };
 

@@ -36,6 +36,8 @@ class RenderSystem final : public System {
   /// The last built list.
   const DrawList& drawList() const { return _list; }
   RenderBackend& backend() { return *_backend; }
+  /// Whether frames reach a window (false on the null backend).
+  bool hasDevice() const { return _backend->hasDevice(); }
   const RenderStats& stats() const { return _stats; }
 
   /// Builds the current frame and writes it to a PNG; false (logged) when

@@ -4,19 +4,19 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioInstall.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/input/InputInstall.h"
 #include "engine/io/AssetLoader.h"
 #include "engine/io/Resources.h"
-#include "engine/physics/Physics2DSystem.h"
+#include "engine/physics/PhysicsInstall.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderInstall.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/runtime/HttpSystem.h"
-#include "engine/services/ServiceHub.h"
-#include "engine/services/ServicesSystem.h"
+#include "engine/services/ServicesInstall.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine::runtime {
@@ -48,16 +48,12 @@ RuntimeReport Install(Engine& engine, const RuntimeOptions& options) {
                          "an extra certificate authority (PEM) trusted for HTTPS");
 
   // Platform and rendering come first: every later system may need the window.
-  if (options.headless) {
-    render::InstallNull(engine);
-    input::InstallNull(engine);
-  } else {
-    report.window = render::InstallSdl(engine, options.window);
-    if (report.window)
-      input::InstallSdl(engine);
-    else
-      input::InstallNull(engine);
-  }
+  // Whatever has no window runs on the null backends, as a headless run does.
+  const Backend device = options.headless ? Backend::Null : Backend::Sdl;
+  report.window =
+      render::Install(engine, {.backend = device, .window = options.window}).hasDevice();
+  const Backend windowed = report.window ? Backend::Sdl : Backend::Null;
+  input::Install(engine, {.backend = windowed});
   engine.AddSystem<EventSystemDriver>();
   physics::Install(engine);
   engine.AddSystem<AssetLoader>();
@@ -65,14 +61,13 @@ RuntimeReport Install(Engine& engine, const RuntimeOptions& options) {
   http.ExtraCaFile = Settings::Get().GetString("net.extra_ca_file");
   engine.AddSystem<HttpSystem>(std::move(http));
 
-  services::LocalServiceOptions local;
-  local.Headless = options.headless || !report.window;
-  if (!options.dataDirectory.empty()) local.DataDirectory = options.dataDirectory;
-  services::ServiceHub::InstallLocal(local);
-  engine.AddSystem<services::ServicesSystem>();
+  services::ServicesOptions services{.backend = windowed};
+  if (!options.dataDirectory.empty()) services.dataDirectory = options.dataDirectory;
+  services::Install(engine, services);
 
   engine.AddSystem<AnimationSystem>();
-  auto& audio = audio::Install(engine, options.headless || options.silent);
+  const bool silent = options.headless || options.silent;
+  auto& audio = audio::Install(engine, {.backend = silent ? Backend::Null : Backend::Sdl});
   report.audioDevice = audio.hasDevice();
 
   RegisterAssetLoaders();

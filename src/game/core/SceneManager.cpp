@@ -24,8 +24,8 @@ void SceneManager::Awake() {
 void SceneManager::OnEnable() {
   if (_listening) return;
   const engine::Ref<SceneManager> self(this);
-  _sceneLoadedListener =
-      engine::SceneManager::Current().sceneLoaded.AddListener([self](const engine::Scene& scene) {
+  _sceneLoadedListener = engine::SceneManager::Current().sceneLoaded.AddListener(
+      [self](const engine::LoadedScene& scene) {
         if (SceneManager* me = self.get()) me->OnSceneLoaded(scene);
       });
   _listening = true;
@@ -37,7 +37,7 @@ void SceneManager::OnDisable() {
   _listening = false;
 }
 
-void SceneManager::OnSceneLoaded(const engine::Scene& scene) {
+void SceneManager::OnSceneLoaded(const engine::LoadedScene& scene) {
   if (scene.buildIndex >= 0) CurrentScene = static_cast<Enum::Scene>(scene.buildIndex);
 }
 

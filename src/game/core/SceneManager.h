@@ -7,7 +7,7 @@
 #include "game/core/SceneLoading.h"
 
 namespace engine {
-struct Scene;
+struct LoadedScene;
 }
 
 namespace Velmo {
@@ -47,7 +47,7 @@ class SceneManager : public engine::Behaviour {
  private:
   engine::Task ChangeSceneRoutine(Enum::Scene nextScene, const SceneData* currentData,
                                   SceneData nextData);
-  void OnSceneLoaded(const engine::Scene& scene);
+  void OnSceneLoaded(const engine::LoadedScene& scene);
 
   engine::Ref<SceneLoading> _sceneLoading;
   engine::TaskHandle _routine;

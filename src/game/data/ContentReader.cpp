@@ -46,6 +46,23 @@ std::optional<int64_t> IntegerOf(const Value& v) {
 
 }  // namespace
 
+std::string ContentFile::LabelOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path relative =
+      std::filesystem::relative(file, engine::Resources::AssetsRoot(), ec);
+  return ec || relative.empty() || relative.native().starts_with("..")
+             ? file.generic_string()
+             : "assets/" + relative.generic_string();
+}
+
+std::string ContentFile::Refusal(const std::filesystem::path& file, std::string_view problem) {
+  return LabelOf(file) + ": " + std::string(problem);
+}
+
+std::string ContentFile::EventRefusal(const std::filesystem::path& file, std::string_view event) {
+  return Refusal(file, "events: no \"" + std::string(event) + "\", which the game waits for");
+}
+
 std::optional<Value> ContentFile::Read(const std::string& resourcePath, ContentFile& file) {
   const auto mapped = engine::Resources::MapPath(resourcePath);
   if (!mapped) {
@@ -55,12 +72,7 @@ std::optional<Value> ContentFile::Read(const std::string& resourcePath, ContentF
   }
   std::filesystem::path path = *mapped;
   path += ".json";
-  std::error_code ec;
-  const std::filesystem::path relative =
-      std::filesystem::relative(path, engine::Resources::AssetsRoot(), ec);
-  file._label = ec || relative.empty() || relative.native().starts_with("..")
-                    ? path.generic_string()
-                    : "assets/" + relative.generic_string();
+  file._label = LabelOf(path);
   std::string error;
   auto asset = engine::JsonAsset::LoadFile(path.string(), error);
   if (!asset) {

@@ -4,6 +4,7 @@
 #include "engine/json/Codec.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,14 @@ class ContentFile {
                                                  ContentFile& file);
 
   const std::string& Label() const { return _label; }
+  /// How a file is named in messages: its path under the assets root
+  /// ("assets/anim/game/JumpscareStage.json"), or its whole path when it
+  /// lies elsewhere.
+  static std::string LabelOf(const std::filesystem::path& file);
+  /// A refusal of `file`: its label, then `problem`.
+  static std::string Refusal(const std::filesystem::path& file, std::string_view problem);
+  /// The refusal of an animation that does not raise `event`.
+  static std::string EventRefusal(const std::filesystem::path& file, std::string_view event);
   bool Failed() const { return !_error.empty(); }
   /// Empty until something failed.
   const std::string& Error() const { return _error; }

@@ -17,16 +17,6 @@
 namespace Velmo {
 namespace {
 
-/// How a content file is named in messages: its path under the assets root.
-std::string Label(const std::filesystem::path& file) {
-  std::error_code ec;
-  const std::filesystem::path relative =
-      std::filesystem::relative(file, engine::Resources::AssetsRoot(), ec);
-  return ec || relative.empty() || relative.native().starts_with("..")
-             ? file.generic_string()
-             : "assets/" + relative.generic_string();
-}
-
 /// The file a resource path names with `extension`, or none with the problem
 /// recorded.
 std::optional<std::filesystem::path> FileOf(const std::string& resourcePath,
@@ -107,9 +97,9 @@ std::string CheckAnimation(const AnimationNeed& need) {
     const auto file = FileOf(need.Path, ".json", problem);
     if (!file) return problem;
     const auto clip = engine::LoadAnimationClip(file->string(), problem);
-    if (!clip) return Label(*file) + ": " + problem;
+    if (!clip) return ContentFile::Refusal(*file, problem);
     if (std::string event = MissingEvent(*clip, need.Clips.front()); !event.empty())
-      return Label(*file) + ": events: no \"" + event + "\", which the game waits for";
+      return ContentFile::EventRefusal(*file, event);
     return {};
   }
 
@@ -128,32 +118,32 @@ std::string CheckAnimation(const AnimationNeed& need) {
     }
     clipFiles[clipPath] = *clipFile;
     auto clip = engine::LoadAnimationClip(clipFile->string(), why);
-    if (!clip && clipProblem.empty()) clipProblem = Label(*clipFile) + ": " + why;
+    if (!clip && clipProblem.empty()) clipProblem = ContentFile::Refusal(*clipFile, why);
     return clip;
   };
   const auto controller = engine::LoadAnimatorController(file->string(), resolver, problem);
   if (!clipProblem.empty()) return clipProblem;
-  if (!controller) return Label(*file) + ": " + problem;
+  if (!controller) return ContentFile::Refusal(*file, problem);
   for (const char* parameter : need.Parameters)
     if (controller->FindParameter(parameter) < 0)
-      return Label(*file) + ": parameters: no \"" + std::string(parameter) +
+      return ContentFile::LabelOf(*file) + ": parameters: no \"" + std::string(parameter) +
              "\", which the game sets";
   for (const ClipNeed& clipNeed : need.Clips) {
     const int index = controller->FindState(clipNeed.State);
     if (index < 0)
-      return Label(*file) + ": states: no \"" + std::string(clipNeed.State) +
+      return ContentFile::LabelOf(*file) + ": states: no \"" + std::string(clipNeed.State) +
              "\", which the game plays";
     const engine::AnimatorState& state = controller->states()[static_cast<size_t>(index)];
     if (clipNeed.Events.empty()) continue;
     if (!state.clip)
-      return Label(*file) + ": states[" + std::to_string(index) +
+      return ContentFile::LabelOf(*file) + ": states[" + std::to_string(index) +
              "].clip: missing; the state must raise \"" + clipNeed.Events.front() + "\"";
     if (std::string event = MissingEvent(*state.clip, clipNeed); !event.empty()) {
-      std::string where = Label(*file) + ": states[" + std::to_string(index) + "]";
+      std::string where = ContentFile::LabelOf(*file) + ": states[" + std::to_string(index) + "]";
       for (const auto& [path, clipFile] : clipFiles)
         if (engine::ResourceRegistry::OwnName(path) == state.clip->name() ||
             clipFile.stem().string() == state.clip->name())
-          where = Label(clipFile);
+          where = ContentFile::LabelOf(clipFile);
       return where + ": events: no \"" + event + "\", which the game waits for";
     }
   }

@@ -17,6 +17,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "game/data/ContentReader.h"
 #include "game/data/DataSelf.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/flow/CameraZoom.h"
@@ -137,17 +138,6 @@ constexpr const char* STORY_IMAGE_FADE_IN = "Anim/story/StoryImageFadeIn";
 constexpr const char* STORY_IMAGE_FADE_OUT = "Anim/story/StoryImageFadeOut";
 constexpr const char* STORY_BATCH_FADE_OUT = "Anim/story/StoryImageBatchFadeOut";
 
-/// How an animation file is named in messages: its path under the assets
-/// root ("assets/anim/game/JumpscareStage.json").
-std::string ClipLabel(const std::filesystem::path& file) {
-  std::error_code ec;
-  const std::filesystem::path relative =
-      std::filesystem::relative(file, engine::Resources::AssetsRoot(), ec);
-  return ec || relative.empty() || relative.native().starts_with("..")
-             ? file.generic_string()
-             : "assets/" + relative.generic_string();
-}
-
 /// The clip at `resourcePath`, or none with `problem` naming the file and
 /// the field; `event`, when given, must be raised by it.
 std::shared_ptr<engine::AnimationClip> ReadClip(const std::string& resourcePath,
@@ -165,14 +155,14 @@ std::shared_ptr<engine::AnimationClip> ReadClip(const std::string& resourcePath,
   std::string why;
   auto clip = engine::LoadAnimationClip(file.string(), why);
   if (!clip) {
-    problem = ClipLabel(file) + ": " + why;
+    problem = ContentFile::Refusal(file, why);
     return nullptr;
   }
   if (event) {
     const auto& events = clip->events();
     if (std::none_of(events.begin(), events.end(),
                      [&](const engine::AnimationEvent& e) { return e.function == event; })) {
-      problem = ClipLabel(file) + ": events: no \"" + event + "\", which the game waits for";
+      problem = ContentFile::EventRefusal(file, event);
       return nullptr;
     }
   }

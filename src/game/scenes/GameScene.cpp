@@ -105,7 +105,7 @@ std::function<void()> On(GameStatusManager* status, F f) {
 }
 
 /// Everything the screens wire to.
-struct Scene {
+struct GameSceneWiring {
   GameObject* root = nullptr;
   GameManager* game = nullptr;
   GameStatusManager* status = nullptr;
@@ -124,7 +124,7 @@ struct Scene {
   Transform* popupCanvas = nullptr;
 };
 
-void BuildCamera(Scene& s) {
+void BuildCamera(GameSceneWiring& s) {
   GameObject* go = GameObject::Create("Main Camera", s.root->transform());
   go->SetTag("MainCamera");
   go->transform()->SetLocalPosition({0, 0, -10});
@@ -146,7 +146,7 @@ void BuildCamera(Scene& s) {
   s.shake = go->AddComponent<CameraShake>();
 }
 
-void BuildRoom(Scene& s, GameplayBackground* background) {
+void BuildRoom(GameSceneWiring& s, GameplayBackground* background) {
   // The room behind the table shows only while a run is on screen.
   GameObject* room = WorldPicture("GameplayBackground", s.root->transform(),
                                   "game/GameplayBackground", {19.2f, 10.8f}, CLOTH, -20);
@@ -161,7 +161,7 @@ void BuildRoom(Scene& s, GameplayBackground* background) {
   table->transform()->SetParent(room->transform(), true);
 }
 
-GameObject* Overlay(const std::string& name, Scene& s, int order) {
+GameObject* Overlay(const std::string& name, GameSceneWiring& s, int order) {
   return PrefabKit::MakeOverlayCanvas(name, s.root->transform(), order);
 }
 
@@ -197,7 +197,7 @@ void Column(const std::vector<engine::Button*>& buttons) {
   }
 }
 
-engine::Button* BackButton(Scene& s, Transform* parent) {
+engine::Button* BackButton(GameSceneWiring& s, Transform* parent) {
   engine::Button* back =
       ClothButton("BackButton", parent, {0.5f, 0.5f}, At(180, 130), {150, 150},
                   "screens/BackButton", Art("screens/BackButton") ? "" : "Menu/Back", 0, false,
@@ -205,7 +205,7 @@ engine::Button* BackButton(Scene& s, Transform* parent) {
   return back;
 }
 
-GameObject* BuildMainMenu(Scene& s) {
+GameObject* BuildMainMenu(GameSceneWiring& s) {
   GameObject* canvas = Overlay("MainMenuUI", s, MENU_ORDER);
   Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
@@ -252,7 +252,7 @@ GameObject* BuildMainMenu(Scene& s) {
   return canvas;
 }
 
-GameObject* BuildGallery(Scene& s) {
+GameObject* BuildGallery(GameSceneWiring& s) {
   GameObject* canvas = Overlay("GalleryUI", s, MENU_ORDER);
   Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "screens/GalleryBackground", SOOT);
@@ -274,8 +274,8 @@ GameObject* BuildGallery(Scene& s) {
   return canvas;
 }
 
-VolSlider* VolumeRow(Scene& s, Transform* panel, VolSlider::VolTypes type, std::string_view phrase,
-                     float y) {
+VolSlider* VolumeRow(GameSceneWiring& s, Transform* panel, VolSlider::VolTypes type,
+                     std::string_view phrase, float y) {
   GameObject* row = Rect(std::string(phrase), panel, {0.5f, 0.5f}, {0, y}, {1100, 120});
   GameObject* name = Rect("Name", row->transform(), {0, 0.5f}, {0, 0}, {280, 80}, {0, 0.5f});
   Label(name, phrase, HEADING_SIZE - 4, BONE)->SetAlignment(engine::TextAnchor::MiddleLeft);
@@ -431,7 +431,7 @@ GameObject* AddPrivacyPage(Transform* screen, GameObject* panel, engine::Selecta
   return page;
 }
 
-GameObject* BuildOptions(Scene& s, GameScreen* screen) {
+GameObject* BuildOptions(GameSceneWiring& s, GameScreen* screen) {
   GameObject* canvas = Overlay("OptionUI", s, MENU_ORDER);
   Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
@@ -480,8 +480,8 @@ void LinkOptionsRemote(GameObject* options) {
         engine::Navigation::ExplicitNavigation(nullptr, column.front(), nullptr, column.front()));
 }
 
-SewEffect* BuildEffect(Scene& s, Transform* parent, const std::string& name, const std::string& art,
-                       engine::Color tint, std::string_view caption) {
+SewEffect* BuildEffect(GameSceneWiring& s, Transform* parent, const std::string& name,
+                       const std::string& art, engine::Color tint, std::string_view caption) {
   GameObject* go = Stretched(name, parent);
   go->AddComponent<engine::CanvasGroup>()->SetAlpha(0);
   Picture(Stretched("Wash", go->transform()), art, tint);
@@ -503,7 +503,7 @@ SewEffect* BuildEffect(Scene& s, Transform* parent, const std::string& name, con
 
 /// The anger bar: frame, fill and its rim over it, the doll's face at the
 /// left end; the three levels' pictures swap as the anger grows.
-AngryBar* BuildAngerBar(Scene& s, Transform* t) {
+AngryBar* BuildAngerBar(GameSceneWiring& s, Transform* t) {
   GameObject* bar = Rect("AngerBar", t, TOP, AtTop(1000, 110), {820, 110});
   Picture(bar, "game/AngerBarFrame", CLOTH);
   GameObject* fillGo = Rect("Fill", bar->transform(), {0.5f, 0.5f}, {0, 0}, {720, 46});
@@ -529,7 +529,7 @@ AngryBar* BuildAngerBar(Scene& s, Transform* t) {
   return anger;
 }
 
-GameObject* BuildGameplay(Scene& s) {
+GameObject* BuildGameplay(GameSceneWiring& s) {
   GameObject* canvas = Overlay("MainGameUI", s, GAME_ORDER);
   // A root canvas keeps its own scale, so the interface that hides and
   // shakes is a child that fills it.
@@ -650,7 +650,8 @@ engine::CanvasScaler* BuildPartButtonCanvas(GameObject* mainGame) {
   return canvas->GetComponent<engine::CanvasScaler>();
 }
 
-DollManager* BuildDoll(Scene& s, const DollRecord& record, Transform* parent, bool tutorial) {
+DollManager* BuildDoll(GameSceneWiring& s, const DollRecord& record, Transform* parent,
+                       bool tutorial) {
   GameObject* go = GameObject::Create(tutorial ? "TutorialDoll" : "Doll" + record.Key, parent);
   go->SetActive(false);
   go->transform()->SetLocalPosition(record.EnterPos);
@@ -683,7 +684,7 @@ DollManager* BuildDoll(Scene& s, const DollRecord& record, Transform* parent, bo
   return doll;
 }
 
-void BuildEffects(Scene& s) {
+void BuildEffects(GameSceneWiring& s) {
   GameObject* canvas = Overlay("EffectCanvas", s, EFFECT_ORDER);
   s.status->SuccessEffect =
       BuildEffect(s, canvas->transform(), "SuccessEffect", "",
@@ -711,7 +712,7 @@ bool BuildGameScene(std::string* error) {
     return false;
   }
 
-  Scene s;
+  GameSceneWiring s;
   s.root = GameObject::Create("GameScene");
   GameObject* managers = GameObject::Create("GameManager", s.root->transform());
   s.game = managers->AddComponent<GameManager>();

@@ -26,7 +26,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
   scenes.RegisterScene(static_cast<int>(Enum::Scene::Splash),
                        std::string(Name(Enum::Scene::Splash)), BuildSplashScene);
   scenes.RegisterScene(static_cast<int>(Enum::Scene::Game), std::string(Name(Enum::Scene::Game)),
-                       [](const engine::Scene&) { BuildGameScene(); });
+                       [](const engine::LoadedScene&) { BuildGameScene(); });
 }
 
 }  // namespace Velmo

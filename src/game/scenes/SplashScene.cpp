@@ -66,7 +66,7 @@ engine::Image* AddArt(GameObject* go, std::string_view folder, std::string_view 
 
 }  // namespace
 
-void BuildSplashScene(const engine::Scene&) {
+void BuildSplashScene(const engine::LoadedScene&) {
   // The popups of the start-up (the sign-in notices, the consent question)
   // are answered through this scene's event system.
   auto* events = GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace engine {
-struct Scene;
+struct LoadedScene;
 }
 
 namespace Velmo {
@@ -9,6 +9,6 @@ namespace Velmo {
 /// Assembles the splash scene: its event system, the canvas with the
 /// background, the logo with the maker's mark, the version text, and the
 /// splash screen that runs the start-up.
-void BuildSplashScene(const engine::Scene& scene);
+void BuildSplashScene(const engine::LoadedScene& scene);
 
 }  // namespace Velmo

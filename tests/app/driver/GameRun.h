@@ -4,16 +4,21 @@
 #include "app/driver/InputScript.h"
 #include "app/driver/ScriptRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/Screen.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/Const.h"
 #include "game/core/Singleton.h"
 #include "game/data/DataSelf.h"
+#include "game/gameplay/flow/GameManager.h"
+#include "game/gameplay/flow/GameStatusManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
+#include "game/ui/navigation/NavigationHelper.h"
 #include "game/ui/popup/PopupBase.h"
 #include "support/TempDir.h"
 
@@ -114,6 +119,37 @@ class GameRun {
 /// returned folder goes.
 inline testing_support::TempDir FreshDataDir(const std::string& name) {
   return testing_support::TempDir(name);
+}
+
+/// A television at the headless default screen.
+inline constexpr GameRunDevice TV{true, 0, 0};
+
+/// Tests that launch the game on a fresh data directory named after the test.
+class GameRunTest : public ::testing::Test {
+ protected:
+  testing_support::TempDir dir =
+      FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+/// Picks wrong parts until the anger bar is full, the remote held by
+/// `selected` when one is given.
+inline void LoseTheRun(GameRun& run, engine::GameObject* selected = nullptr) {
+  for (int tries = 0; tries < 20 && !run.State().GameOver; ++tries) {
+    const GameState s = run.State();
+    std::string wrong;
+    for (const std::string& part : s.OfferedParts)
+      if (part != s.WantedPart) wrong = part;
+    ASSERT_FALSE(wrong.empty()) << Describe(s);
+    if (selected) Velmo::NavigationHelper::CurrentEventSystem()->SetSelectedGameObject(selected);
+    run.Play("tap @PartButton" + wrong + "\nwait 15\n");
+  }
+  ASSERT_TRUE(run.State().GameOver) << Describe(run.State());
+}
+
+/// The flow controller of the running game scene, or null before it is built.
+inline Velmo::GameStatusManager* Flow() {
+  auto* game = engine::FindObjectOfType<Velmo::GameManager>(true);
+  return game ? game->GetGameStatusManager() : nullptr;
 }
 
 }  // namespace app::test

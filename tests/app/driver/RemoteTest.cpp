@@ -28,13 +28,6 @@
 namespace app::test {
 namespace {
 
-constexpr GameRunDevice TV{true, 0, 0};
-
-Velmo::GameStatusManager* Flow() {
-  auto* game = engine::FindObjectOfType<Velmo::GameManager>(true);
-  return game ? game->GetGameStatusManager() : nullptr;
-}
-
 engine::GameObject* Selected() {
   engine::EventSystem* events = Velmo::NavigationHelper::CurrentEventSystem();
   return events ? events->currentSelectedGameObject() : nullptr;
@@ -83,11 +76,7 @@ const std::string START_WITH_THE_REMOTE = R"(
   wait until input == true
 )";
 
-class RemoteTest : public ::testing::Test {
- protected:
-  testing_support::TempDir dir =
-      FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-};
+class RemoteTest : public GameRunTest {};
 
 TEST_F(RemoteTest, EveryOptionIsReachedAndShownSelected) {
   GameRun run(dir, 1, false, TV);
@@ -186,21 +175,6 @@ TEST_F(RemoteTest, AfterTheClueOkPicksAPartAndTheFirstOkOfThePauseKeepsTheRun) {
     expect timescale == 1
     expect doll >= 0
   )");
-}
-
-/// Picks wrong parts until the anger bar is full, the remote held by
-/// `selected` when one is given.
-void LoseTheRun(GameRun& run, engine::GameObject* selected = nullptr) {
-  for (int tries = 0; tries < 20 && !run.State().GameOver; ++tries) {
-    const GameState s = run.State();
-    std::string wrong;
-    for (const std::string& part : s.OfferedParts)
-      if (part != s.WantedPart) wrong = part;
-    ASSERT_FALSE(wrong.empty()) << Describe(s);
-    if (selected) Velmo::NavigationHelper::CurrentEventSystem()->SetSelectedGameObject(selected);
-    run.Play("tap @PartButton" + wrong + "\nwait 15\n");
-  }
-  ASSERT_TRUE(run.State().GameOver) << Describe(run.State());
 }
 
 TEST_F(RemoteTest, NoPartCanBePickedWhileTheRunIsOver) {

@@ -40,11 +40,6 @@
 namespace app::test {
 namespace {
 
-Velmo::GameStatusManager* Flow() {
-  auto* game = engine::FindObjectOfType<Velmo::GameManager>(true);
-  return game ? game->GetGameStatusManager() : nullptr;
-}
-
 Velmo::PopupGameOver* GameOverPopup() {
   return dynamic_cast<Velmo::PopupGameOver*>(Flow()->PopupGameOver.get());
 }
@@ -57,8 +52,6 @@ GameRun& Offline(GameRun& run) {
   return run;
 }
 
-constexpr GameRunDevice TV{true, 0, 0};
-
 const std::string START_WITH_THE_REMOTE = R"(
   wait 10
   press OK
@@ -68,19 +61,6 @@ const std::string START_WITH_THE_REMOTE = R"(
   wait until shown == 0
   wait until input == true
 )";
-
-/// Wrong parts until the anger bar is full.
-void LoseTheRun(GameRun& run) {
-  for (int tries = 0; tries < 20 && !run.State().GameOver; ++tries) {
-    const GameState s = run.State();
-    std::string wrong;
-    for (const std::string& part : s.OfferedParts)
-      if (part != s.WantedPart) wrong = part;
-    ASSERT_FALSE(wrong.empty()) << Describe(s);
-    run.Play("tap @PartButton" + wrong + "\nwait 15\n");
-  }
-  ASSERT_TRUE(run.State().GameOver) << Describe(run.State());
-}
 
 /// Past the jumpscare and the offline notice to the game-over popup, its
 /// revive button holding the remote.
@@ -100,11 +80,7 @@ const std::string REVIVE = R"(
   wait until input == true within 120
 )";
 
-class RunEndTest : public ::testing::Test {
- protected:
-  testing_support::TempDir dir =
-      FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-};
+class RunEndTest : public GameRunTest {};
 
 TEST_F(RunEndTest, LeavingARevivedRunThroughThePauseGivesTheNextRunItsRevive) {
   GameRun run(dir, 1, false, TV);

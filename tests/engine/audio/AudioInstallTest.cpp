@@ -1,8 +1,8 @@
 #include "SoundFiles.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioInstall.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
@@ -56,16 +56,16 @@ class AudioInstallTest : public testing_support::EngineFixture {};
 
 TEST_F(AudioInstallTest, HeadlessRunsUseTheNullBackend) {
   testing_support::LogCapture log;
-  AudioSystem& audio = Install(Engine(), true);
+  AudioSystem& audio = Install(Engine());
   EXPECT_STREQ(audio.backendName(), "null");
-  EXPECT_EQ(&Install(Engine(), false), &audio);  // once per engine
+  EXPECT_EQ(&Install(Engine(), {.backend = engine::Backend::Sdl}), &audio);  // once per engine
   EXPECT_TRUE(log.Contains("headless"));
 }
 
 TEST_F(AudioInstallTest, NoDeviceFallsBackToSilenceWithAWarning) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   testing_support::LogCapture log;
-  AudioSystem& audio = Install(Engine(), false);
+  AudioSystem& audio = Install(Engine(), {.backend = engine::Backend::Sdl});
   EXPECT_STREQ(audio.backendName(), "null");
   EXPECT_EQ(log.Count(LogLevel::Warning, "Audio: no audio device"), 1);
 
@@ -80,7 +80,7 @@ TEST_F(AudioInstallTest, NoDeviceFallsBackToSilenceWithAWarning) {
 
 TEST_F(AudioInstallTest, SdlMixerPlaysVoicesOnTheDummyDevice) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-  AudioSystem& audio = Install(Engine(), false);
+  AudioSystem& audio = Install(Engine(), {.backend = engine::Backend::Sdl});
   ASSERT_STREQ(audio.backendName(), "sdl");
   EXPECT_TRUE(audio.hasDevice());
 
@@ -133,7 +133,7 @@ TEST_F(AudioInstallTest, StreamedMusicLoopsWithoutASeam) {
   ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
   auto music = StreamedTone(dir, "music", 2, 22050);
   ASSERT_NE(music, nullptr);
-  AudioSystem& audio = Install(Engine(), false);
+  AudioSystem& audio = Install(Engine(), {.backend = engine::Backend::Sdl});
   ASSERT_STREQ(audio.backendName(), "sdl");
 
   auto* source = GameObject::Create("speaker")->AddComponent<AudioSource>();
@@ -189,7 +189,7 @@ TEST_F(AudioInstallTest, TwoStreamedClipsAtOnceBothPlay) {
   auto ambience = StreamedTone(dir, "ambience", 1, 8000);
   ASSERT_NE(music, nullptr);
   ASSERT_NE(ambience, nullptr);
-  AudioSystem& audio = Install(Engine(), false);
+  AudioSystem& audio = Install(Engine(), {.backend = engine::Backend::Sdl});
   ASSERT_STREQ(audio.backendName(), "sdl");
   testing_support::LogCapture log;
 

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioInstall.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "support/EngineFixture.h"
@@ -27,7 +27,7 @@ std::shared_ptr<AudioClip> Silence(const std::string& name, float seconds, int r
 
 class AudioSourceTest : public testing_support::EngineFixture {
  protected:
-  AudioSourceTest() : audio(Install(Engine(), true)) {
+  AudioSourceTest() : audio(Install(Engine())) {
     GameObject* go = GameObject::Create("speaker");
     source = go->AddComponent<AudioSource>();
     source->SetClip(music);

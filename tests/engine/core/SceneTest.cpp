@@ -17,15 +17,15 @@ class SceneTest : public testing_support::EngineFixture {
 
   void SetUp() override {
     auto& scenes = Engine().scenes();
-    scenes.RegisterScene(0, "Splash", [this](const engine::Scene&) {
+    scenes.RegisterScene(0, "Splash", [this](const engine::LoadedScene&) {
       GameObject::Create("SplashRoot")->AddComponent<Recorder>(&log, "splash")->recordUpdates =
           false;
     });
-    scenes.RegisterScene(1, "Game", [this](const engine::Scene&) {
+    scenes.RegisterScene(1, "Game", [this](const engine::LoadedScene&) {
       GameObject::Create("GameRoot")->AddComponent<Recorder>(&log, "game")->recordUpdates = false;
     });
     scenes.sceneLoaded.AddListener(
-        [this](const engine::Scene& s) { loaded.push_back(s.buildIndex); });
+        [this](const engine::LoadedScene& s) { loaded.push_back(s.buildIndex); });
   }
 };
 

@@ -25,7 +25,7 @@ class InputTest : public testing_support::EngineFixture {
  protected:
   InputTest() {
     Engine().AddSystem<engine::NullPlatform>();
-    input = &engine::input::InstallNull(Engine());
+    input = &engine::input::Install(Engine());
   }
   engine::InputSystem* input = nullptr;
 };

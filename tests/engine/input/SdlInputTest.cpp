@@ -25,7 +25,7 @@ class SdlInputTest : public testing_support::EngineFixture {
     auto window = engine::SdlWindow::Open(options);
     if (!window) GTEST_SKIP() << "no SDL video driver";
     platform = &Engine().AddSystem<engine::SdlPlatform>(std::move(window));
-    engine::input::InstallSdl(Engine());
+    engine::input::Install(Engine(), {.backend = engine::Backend::Sdl});
   }
   void TearDown() override {
     EngineFixture::TearDown();
@@ -45,6 +45,13 @@ class SdlInputTest : public testing_support::EngineFixture {
 
   engine::SdlPlatform* platform = nullptr;
 };
+
+// On the SDL platform the input system's backend is SDL's devices.
+TEST_F(SdlInputTest, TheInputSystemIsFedBySdl) {
+  engine::InputSystem& input = engine::input::Install(Engine());
+  EXPECT_STREQ(input.backend().name(), "sdl");
+  EXPECT_TRUE(input.hasDevice());
+}
 
 TEST_F(SdlInputTest, KeysArriveByScancodeAndRepeatsAreIgnored) {
   PushKey(SDL_SCANCODE_AC_BACK, true);

@@ -6,7 +6,7 @@
 #include "engine/physics/ICollisionHandler2D.h"
 #include "engine/physics/ITriggerHandler2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/Physics2DSystem.h"
+#include "engine/physics/PhysicsInstall.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "support/EngineFixture.h"
 

@@ -98,7 +98,8 @@ TEST_P(FullScreenImageTest, DrawsTheArtWhereItLies) {
   options.hidden = true;
   options.offscreen = true;
   options.vsync = false;
-  if (!render::InstallSdl(Engine(), options)) GTEST_SKIP() << "no SDL renderer on this machine";
+  if (!render::Install(Engine(), {.backend = engine::Backend::Sdl, .window = options}).hasDevice())
+    GTEST_SKIP() << "no SDL renderer on this machine";
   auto* camGo = GameObject::Create("Main Camera");
   camGo->SetTag("MainCamera");
   camGo->AddComponent<Camera>()->SetBackgroundColor(Color::Black());

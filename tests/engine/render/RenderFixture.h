@@ -23,7 +23,8 @@ inline std::string Asset(const std::string& relative) {
 /// a main camera at (0, 0, -10) and helpers to build canvases.
 class RenderFixture : public testing_support::EngineFixture {
  protected:
-  RenderFixture() : _null(&engine::render::InstallNull(Engine(), 1920, 1080)) {}
+  RenderFixture()
+      : _null(&static_cast<engine::NullRenderer&>(engine::render::Install(Engine()).backend())) {}
 
   engine::Camera* MakeCamera(float orthoSize = 5.4f) {
     auto* go = engine::GameObject::Create("Main Camera");

@@ -38,7 +38,8 @@ TEST_F(ScreenshotTest, RendersSpritesImagesFillsAndTextToPng) {
   options.hidden = true;
   options.offscreen = std::getenv("DISPLAY") == nullptr;
   options.vsync = false;
-  if (!render::InstallSdl(Engine(), options)) GTEST_SKIP() << "no SDL renderer on this machine";
+  if (!render::Install(Engine(), {.backend = engine::Backend::Sdl, .window = options}).hasDevice())
+    GTEST_SKIP() << "no SDL renderer on this machine";
 
   auto* camGo = GameObject::Create("Main Camera");
   camGo->SetTag("MainCamera");
@@ -162,7 +163,8 @@ TEST_F(ScreenshotTest, RectangleMasksClipImagesAndTextInThePicture) {
   options.hidden = true;
   options.offscreen = std::getenv("DISPLAY") == nullptr;
   options.vsync = false;
-  if (!render::InstallSdl(Engine(), options)) GTEST_SKIP() << "no SDL renderer on this machine";
+  if (!render::Install(Engine(), {.backend = engine::Backend::Sdl, .window = options}).hasDevice())
+    GTEST_SKIP() << "no SDL renderer on this machine";
   auto* camGo = GameObject::Create("Main Camera");
   camGo->SetTag("MainCamera");
   camGo->AddComponent<Camera>()->SetBackgroundColor(Color::Black());

@@ -62,7 +62,8 @@ class TextureBudgetTest : public testing_support::EngineFixture {
     options.highDpi = false;
     options.offscreen = std::getenv("DISPLAY") == nullptr;
     options.vsync = false;
-    if (!render::InstallSdl(Engine(), options)) {
+    if (!render::Install(Engine(), {.backend = engine::Backend::Sdl, .window = options})
+             .hasDevice()) {
       if (const char* wanted = std::getenv("GRIMSEW_TEST_RENDERER"))
         ADD_FAILURE() << "the " << wanted << " renderer could not be made";
       return false;

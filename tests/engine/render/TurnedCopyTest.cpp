@@ -108,7 +108,9 @@ class TurnedCopyTest : public testing_support::EngineFixture {
     options.offscreen = true;
     options.vsync = false;
     options.highDpi = false;
-    if (!render::InstallSdl(Engine(), options)) return false;
+    if (!render::Install(Engine(), {.backend = engine::Backend::Sdl, .window = options})
+             .hasDevice())
+      return false;
     auto* camGo = GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
     camGo->transform()->SetPosition({0, 0, -10});

@@ -61,8 +61,8 @@ class ScreensTest : public testing_support::EngineFixture {
  protected:
   ScreensTest() {
     ServiceSettings::Define();
-    engine::render::InstallNull(Engine(), 1920, 1080);
-    engine::input::InstallNull(Engine());
+    engine::render::Install(Engine());
+    engine::input::Install(Engine());
     Engine().AddSystem<engine::EventSystemDriver>();
     // The game's own screen, under the overlays.
     engine::GameObject::Create("GameEventSystem")->AddComponent<engine::EventSystem>();

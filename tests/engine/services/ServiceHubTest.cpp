@@ -1,6 +1,6 @@
 #include "engine/services/ServiceHub.h"
 #include "engine/services/ServiceSettings.h"
-#include "engine/services/ServicesSystem.h"
+#include "engine/services/ServicesInstall.h"
 #include "engine/services/local/LocalAds.h"
 
 #include "engine/services/ServiceTestSupport.h"
@@ -52,10 +52,7 @@ class QueueingListener final : public IAdsListener {
 
 class ServiceHubTest : public testing_support::EngineFixture {
  protected:
-  ServiceHubTest() {
-    ServiceHub::InstallLocal({_dir.Path(), true});
-    Engine().AddSystem<ServicesSystem>();
-  }
+  ServiceHubTest() { Install(Engine(), {.dataDirectory = _dir.Path()}); }
   ~ServiceHubTest() override { ServiceHub::Shutdown(); }
 
   services_test::SettingsScope _settings;

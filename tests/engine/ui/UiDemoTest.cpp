@@ -38,8 +38,8 @@ class UiDemoTest : public testing_support::EngineFixture {
 };
 
 TEST_F(UiDemoTest, EveryControlIsReachableWithTheRemote) {
-  engine::render::InstallNull(Engine());
-  engine::input::InstallNull(Engine());
+  engine::render::Install(Engine());
+  engine::input::Install(Engine());
   Engine().AddSystem<engine::EventSystemDriver>();
   app::BuildUiDemo();
   Step();
@@ -69,8 +69,8 @@ TEST_F(UiDemoTest, EveryControlIsReachableWithTheRemote) {
 }
 
 TEST_F(UiDemoTest, RowsScrolledOutOfTheListNeitherDrawNorTakeThePointer) {
-  engine::NullRenderer& null = engine::render::InstallNull(Engine());
-  engine::input::InstallNull(Engine());
+  auto& null = static_cast<engine::NullRenderer&>(engine::render::Install(Engine()).backend());
+  engine::input::Install(Engine());
   Engine().AddSystem<engine::EventSystemDriver>();
   app::BuildUiDemo();
   Step();
@@ -105,8 +105,10 @@ TEST_F(UiDemoTest, ScreenshotThroughTheSdlRenderer) {
   window.height = 1080;
   window.hidden = true;
   window.offscreen = true;
-  if (!engine::render::InstallSdl(Engine(), window)) GTEST_SKIP() << "no SDL renderer";
-  engine::input::InstallSdl(Engine());
+  if (!engine::render::Install(Engine(), {.backend = engine::Backend::Sdl, .window = window})
+           .hasDevice())
+    GTEST_SKIP() << "no SDL renderer";
+  engine::input::Install(Engine(), {.backend = engine::Backend::Sdl});
   Engine().AddSystem<engine::EventSystemDriver>();
   app::BuildUiDemo();
   Step(3);

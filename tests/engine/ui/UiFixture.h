@@ -19,8 +19,8 @@ namespace ui_test {
 class UiFixture : public testing_support::EngineFixture {
  protected:
   UiFixture() {
-    engine::render::InstallNull(Engine(), 1920, 1080);
-    engine::input::InstallNull(Engine());
+    engine::render::Install(Engine());
+    engine::input::Install(Engine());
     Engine().AddSystem<engine::EventSystemDriver>();
     events = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     canvas = MakeCanvas("Canvas", 0);

@@ -1,6 +1,6 @@
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioInstall.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
@@ -23,7 +23,7 @@
 #include "game/ui/popup/PopupBase.h"
 #include "game/ui/popup/PopupInfo.h"
 #include "game/ui/popup/PopupPrefabs.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -69,29 +69,20 @@ struct Calls {
 /// shared popups, the English phrases, null audio at stored volumes and a
 /// front loading overlay. The local advertisements are ready half a second
 /// after initialization and a rewarded video plays for one second.
-class AdsManagerTest : public testing_support::EngineFixture {
+class AdsManagerTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    Singleton<>::ResetQuittingForNewRun();
-    PopupBase::ResetForNewRun();
+    ResetForNewRun();
     Const::DefineSettings();
     auto& settings = engine::Settings::Get();
     settings.Set("ads.ready_delay", "0.5");
     settings.Set("ads.rewarded_seconds", "1.0");
     settings.Set("ads.fill", "always");
 
-    engine::render::InstallNull(Engine(), 1920, 1080);
-    engine::input::InstallNull(Engine());
-    Engine().AddSystem<engine::EventSystemDriver>();
-    Engine().AddSystem<engine::AnimationSystem>();
-    engine::audio::Install(Engine(), true);
-    Engine().AddSystem<engine::services::ServicesSystem>();
-    engine::runtime::RegisterAssetLoaders();
+    InstallGameSystems({.audioAndServices = true});
     RegisterPopupPrefabs();
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    engine::GameObject::Create("Localization")
-        ->AddComponent<engine::Localization>()
-        ->Load("assets/data/Localization.json");
+    CreateEventSystem();
+    LoadPhrases();
 
     auto local = std::make_unique<LocalAds>();
     ads = local.get();

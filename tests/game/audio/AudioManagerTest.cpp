@@ -1,6 +1,6 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioInstall.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -81,7 +81,7 @@ class AudioManagerTest : public testing_support::EngineFixture {
   void SetUp() override {
     Singleton<>::ResetQuittingForNewRun();
     engine::runtime::RegisterAssetLoaders();
-    _system = &engine::audio::Install(Engine(), true);
+    _system = &engine::audio::Install(Engine());
 
     fs::create_directories(_root / "audio");
     fs::create_directories(_root / "data");

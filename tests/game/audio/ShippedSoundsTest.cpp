@@ -2,7 +2,7 @@
 // peak, loudness (measured with libebur128), fades and the music's loop.
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioInstall.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
 #include "engine/runtime/Runtime.h"
@@ -118,7 +118,7 @@ class ShippedSoundsTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     engine::runtime::RegisterAssetLoaders();
-    engine::audio::Install(Engine(), true);
+    engine::audio::Install(Engine());
     engine::Resources::SetAssetsRoot(fs::path(GRIMSEW_SOURCE_DIR) / "assets");
     _audio = engine::GameObject::Create("Audio")->AddComponent<AudioManager>();
     _audio->LoadAsset();

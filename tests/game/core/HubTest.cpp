@@ -85,8 +85,8 @@ TEST_F(HubTest, InitializeThenLoadAssetHandsTheOverlaysToTheManagers) {
 }
 
 TEST_F(HubTest, HubSurvivesSceneChanges) {
-  Engine().scenes().RegisterScene(0, "Splash", [](const engine::Scene&) {});
-  Engine().scenes().RegisterScene(1, "Game", [](const engine::Scene&) {});
+  Engine().scenes().RegisterScene(0, "Splash", [](const engine::LoadedScene&) {});
+  Engine().scenes().RegisterScene(1, "Game", [](const engine::LoadedScene&) {});
   Engine().scenes().LoadScene(0);
   Manager* hub = Manager::GetInstance();
   Engine().scenes().LoadScene(1);

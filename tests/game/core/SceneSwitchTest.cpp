@@ -18,7 +18,7 @@
 #include "game/data/AddressableManager.h"
 #include "game/data/DataStatic.h"
 #include "game/ui/popup/PopupBase.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +123,7 @@ TEST_F(SceneLoadingTest, ShowingAgainStartsOverFromAnEmptyBar) {
 // The hub's scene switching over a small assets root of its own: game data
 // whose two scenes each list a sprite, and a music clip, so a change can be
 // watched loading, releasing and pausing.
-class SceneManagerTest : public testing_support::EngineFixture {
+class SceneManagerTest : public testing_support::GameFixture {
  protected:
   void Build(bool gameShowsLoading) {
     const auto root = _dir.Path() / "assets";
@@ -143,16 +143,12 @@ class SceneManagerTest : public testing_support::EngineFixture {
     WriteTone(root / "Audio" / "MainBGM.wav");
     engine::Resources::SetAssetsRoot(root);
 
-    engine::runtime::RuntimeOptions options;
-    options.headless = true;
-    options.silent = true;
-    options.dataDirectory = _dir.Path() / "data";
-    engine::runtime::Install(Engine(), options);
+    InstallRuntime(_dir.Path() / "data");
     RegisterLoadingPrefabs();
     Engine().scenes().RegisterScene(
-        0, "Splash", [](const engine::Scene&) { engine::GameObject::Create("SplashThing"); });
+        0, "Splash", [](const engine::LoadedScene&) { engine::GameObject::Create("SplashThing"); });
     Engine().scenes().RegisterScene(
-        1, "Game", [](const engine::Scene&) { engine::GameObject::Create("GameThing"); });
+        1, "Game", [](const engine::LoadedScene&) { engine::GameObject::Create("GameThing"); });
     Engine().scenes().LoadScene(0);
 
     _hub = Manager::GetInstance();

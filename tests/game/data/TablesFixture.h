@@ -5,7 +5,7 @@
 #include "game/data/DataSelf.h"
 #include "game/data/Encryption.h"
 #include "game/data/PlayerPrefManager.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace Velmo::testing {
 
 /// A fresh engine and hub whose preference manager keeps its tables in a
 /// store of its own in a new temporary directory.
-class TablesFixture : public testing_support::EngineFixture {
+class TablesFixture : public testing_support::GameFixture {
  protected:
   void SetUp() override {
     Singleton<>::ResetQuittingForNewRun();

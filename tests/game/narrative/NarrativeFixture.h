@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioInstall.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
@@ -48,18 +48,10 @@ class NarrativeFixture : public SceneLogicFixture {
     settings.Set("ads.rewarded_seconds", "1.0");
     settings.Set("ads.interstitial_seconds", "1.0");
     settings.Set("ads.fill", "always");
-    engine::render::InstallNull(Engine(), 1920, 1080);
-    engine::input::InstallNull(Engine());
-    Engine().AddSystem<engine::EventSystemDriver>();
-    Engine().AddSystem<engine::AnimationSystem>();
-    engine::audio::Install(Engine(), true);
-    Engine().AddSystem<engine::services::ServicesSystem>();
-    engine::runtime::RegisterAssetLoaders();
+    InstallGameSystems({.audioAndServices = true});
     RegisterPopupPrefabs();
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    engine::GameObject::Create("Localization")
-        ->AddComponent<engine::Localization>()
-        ->Load("assets/data/Localization.json");
+    CreateEventSystem();
+    LoadPhrases();
     auto local = std::make_unique<engine::services::LocalAds>();
     LocalAdsService = local.get();
     engine::services::ServiceHub::SetAds(std::move(local));

@@ -30,7 +30,7 @@
 #include "game/ui/popup/PopupInfo.h"
 #include "game/ui/popup/PopupSelection.h"
 #include "game/ui/util/PrefabKit.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -60,21 +60,16 @@ class NotingBrowser : public services::IUrlOpener {
 // The hub with its popups, a stored "yes", and the privacy controls on a
 // canvas, the way the options screen places them; taps go through the null
 // input backend.
-class ConsentTest : public testing_support::EngineFixture {
+class ConsentTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    Singleton<>::ResetQuittingForNewRun();
-    PopupBase::ResetForNewRun();
-    engine::runtime::RuntimeOptions options;
-    options.headless = true;
-    options.silent = true;
-    options.dataDirectory = _dir.Path();
-    engine::runtime::Install(Engine(), options);
+    ResetForNewRun();
+    InstallRuntime(_dir.Path());
     services::ServiceHub::SetSystemServices(std::make_unique<services::LocalSystemServices>(
         std::make_unique<services::NullScreenSaver>(), std::make_unique<NotingBrowser>(&_opened)));
     AnalyticsData::HoldUntilConsent();
     RegisterPrefabs();
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    CreateEventSystem();
 
     _hub = Manager::GetInstance();
     _hub->PlayerPref->UseStore(std::make_shared<engine::KeyValueStore>(_dir.Path() / "store"));

@@ -25,7 +25,7 @@
 #include "game/ui/PopupManager.h"
 #include "game/ui/popup/PopupInfo.h"
 #include "game/ui/popup/PopupPrefabs.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/LogCapture.h"
 #include "support/ServiceFaults.h"
 
@@ -57,16 +57,11 @@ constexpr double SLOW_TIMEOUT_SECONDS = 1.5;
 constexpr double TIMEOUT_SECONDS = 8.0;
 constexpr double SLOW_SECONDS = 4.0;
 
-class HostileServiceTest : public testing_support::EngineFixture {
+class HostileServiceTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    Singleton<>::ResetQuittingForNewRun();
-    PopupBase::ResetForNewRun();
-    engine::render::InstallNull(Engine(), 1920, 1080);
-    engine::input::InstallNull(Engine());
-    Engine().AddSystem<engine::EventSystemDriver>();
-    Engine().AddSystem<engine::AnimationSystem>();
-    engine::runtime::RegisterAssetLoaders();
+    ResetForNewRun();
+    InstallGameSystems();
     RegisterPopupPrefabs();
     for (const char* path : {"Loading/FrontLoading", "Loading/BackLoading"}) {
       engine::Resources::RegisterPrefab(path, [path](engine::Transform* parent) {
@@ -75,9 +70,7 @@ class HostileServiceTest : public testing_support::EngineFixture {
         return overlay;
       });
     }
-    engine::GameObject::Create("Localization")
-        ->AddComponent<engine::Localization>()
-        ->Load("assets/data/Localization.json");
+    LoadPhrases();
 
     auto certificates = testing_support::TestCertificates::Create(_dir.Path(), "localhost");
     ASSERT_TRUE(certificates);

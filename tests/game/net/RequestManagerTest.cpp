@@ -25,7 +25,7 @@
 #include "game/ui/PopupManager.h"
 #include "game/ui/popup/PopupInfo.h"
 #include "game/ui/popup/PopupPrefabs.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -76,16 +76,11 @@ struct Answer {
 // The hub with its popups and busy overlays, the engine's HTTP client
 // trusting a CA made for this test, and the stand-in serving both services
 // on a loopback port.
-class RequestChannelTest : public testing_support::EngineFixture {
+class RequestChannelTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    Singleton<>::ResetQuittingForNewRun();
-    PopupBase::ResetForNewRun();
-    engine::render::InstallNull(Engine(), 1920, 1080);
-    engine::input::InstallNull(Engine());
-    Engine().AddSystem<engine::EventSystemDriver>();
-    Engine().AddSystem<engine::AnimationSystem>();
-    engine::runtime::RegisterAssetLoaders();
+    ResetForNewRun();
+    InstallGameSystems();
     RegisterPopupPrefabs();
     for (const char* path : {"Loading/FrontLoading", "Loading/BackLoading"}) {
       engine::Resources::RegisterPrefab(path, [path](engine::Transform* parent) {
@@ -95,9 +90,7 @@ class RequestChannelTest : public testing_support::EngineFixture {
         return overlay;
       });
     }
-    engine::GameObject::Create("Localization")
-        ->AddComponent<engine::Localization>()
-        ->Load("assets/data/Localization.json");
+    LoadPhrases();
 
     auto certificates = testing_support::TestCertificates::Create(_dir.Path(), "localhost");
     ASSERT_TRUE(certificates);

@@ -85,12 +85,8 @@ const std::string TO_STEP_FIVE = TO_STEP_THREE + R"(
 
 }  // namespace
 
-class GameTutorialTest : public ::testing::Test {
- protected:
-  testing_support::TempDir dir =
-      FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  // GRIMSEW_KEEP_TEST_DATA keeps the saved games for a look.
-};
+// GRIMSEW_KEEP_TEST_DATA keeps the saved games for a look.
+class GameTutorialTest : public GameRunTest {};
 
 TEST_F(GameTutorialTest,
        EachStepWaitsForItsTapOrItsGameplayEventAndTheFadeHandsOverToTheFirstDoll) {

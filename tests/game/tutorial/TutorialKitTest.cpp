@@ -23,7 +23,7 @@
 #include "game/tutorial/TutorialPrefabs.h"
 #include "game/ui/navigation/UiSound.h"
 #include "game/ui/popup/PopupBase.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -51,16 +51,11 @@ constexpr const char* PHRASES =
 /// The hub on a headless 1920 by 1080 screen with the animation and event
 /// systems, reading its game data from a scratch assets root (the rest of
 /// the shipped content linked in) and its phrases from a small table.
-class TutorialKitTest : public testing_support::EngineFixture {
+class TutorialKitTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    Singleton<>::ResetQuittingForNewRun();
-    PopupBase::ResetForNewRun();
-    engine::render::InstallNull(Engine(), 1920, 1080);
-    engine::input::InstallNull(Engine());
-    Engine().AddSystem<engine::EventSystemDriver>();
-    Engine().AddSystem<engine::AnimationSystem>();
-    engine::runtime::RegisterAssetLoaders();
+    ResetForNewRun();
+    InstallGameSystems();
     RegisterTutorialPrefabs();
 
     // The shipped content but for the game data.
@@ -72,7 +67,7 @@ class TutorialKitTest : public testing_support::EngineFixture {
     std::ofstream(_root / "data/GameDataSO.json") << GAME_DATA;
     engine::Resources::SetAssetsRoot(_root);
 
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    CreateEventSystem();
     engine::GameObject::Create("Localization")
         ->AddComponent<engine::Localization>()
         ->LoadFromText(PHRASES, "phrases");

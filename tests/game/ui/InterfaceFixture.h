@@ -18,7 +18,7 @@
 #include "game/ui/navigation/UiSound.h"
 #include "game/ui/popup/PopupBase.h"
 #include "game/ui/popup/PopupPrefabs.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 #include <string>
 #include <vector>
@@ -28,20 +28,14 @@ namespace interface_test {
 /// A 1920 by 1080 headless screen with input, the event system, animation,
 /// the game's asset loaders and popup prefabs, and the English phrases.
 /// Every test starts on a phone; `SetTelevision()` switches to a TV.
-class InterfaceFixture : public testing_support::EngineFixture {
+class InterfaceFixture : public testing_support::GameFixture {
  protected:
   InterfaceFixture() {
-    Velmo::Singleton<>::ResetQuittingForNewRun();
-    Velmo::PopupBase::ResetForNewRun();
-    engine::render::InstallNull(Engine(), 1920, 1080);
-    engine::input::InstallNull(Engine());
-    Engine().AddSystem<engine::EventSystemDriver>();
-    Engine().AddSystem<engine::AnimationSystem>();
-    engine::runtime::RegisterAssetLoaders();
+    ResetForNewRun();
+    InstallGameSystems();
     Velmo::RegisterPopupPrefabs();
-    events = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    auto* table = engine::GameObject::Create("Localization")->AddComponent<engine::Localization>();
-    table->Load("assets/data/Localization.json");
+    events = CreateEventSystem();
+    LoadPhrases();
     Velmo::UiSound::SetPlayer([this](Velmo::Enum::Sound s) { sounds.push_back(s); });
   }
 

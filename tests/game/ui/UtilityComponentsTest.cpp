@@ -220,7 +220,7 @@ struct BrowserStandIn : engine::services::ISystemServices {
 
 class ScreenUtilityTest : public testing_support::EngineFixture {
  protected:
-  ScreenUtilityTest() { engine::render::InstallNull(Engine(), 1920, 1080); }
+  ScreenUtilityTest() { engine::render::Install(Engine()); }
 
   void SetUp() override {
     font = engine::LoadFont(std::string(GRIMSEW_SOURCE_DIR) +
@@ -316,7 +316,7 @@ TEST_F(ScreenUtilityTest, IconImageShowsTheIconFromTheStaticDataAtItsMultiplier)
 }
 
 TEST_F(ScreenUtilityTest, PlacesTheInterfaceImageOverTheDollPartOnPress) {
-  engine::input::InstallNull(Engine());
+  engine::input::Install(Engine());
   testing_support::LogCapture log;
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");

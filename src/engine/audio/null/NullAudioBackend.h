@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/audio/IAudioBackend.h"
+#include "engine/audio/AudioBackend.h"
 
 namespace engine::audio {
 
 /// No device: voices are only the engine's bookkeeping, and a voice ends when
 /// the engine's count of seconds played reaches its clip's length. Runs
 /// headless and when the machine has no audio device.
-class NullAudioBackend final : public IAudioBackend {
+class NullAudioBackend final : public AudioBackend {
  public:
   const char* name() const override { return "null"; }
   bool hasDevice() const override { return false; }

@@ -18,7 +18,7 @@ constexpr int DEVICE_FREQUENCY = 48000;
 constexpr int DEVICE_CHANNELS = 2;
 constexpr int DEVICE_CHUNK = 1024;
 
-class SdlAudioBackend final : public IAudioBackend {
+class SdlAudioBackend final : public AudioBackend {
  public:
   SdlAudioBackend(int frequency, Uint16 format, int channels)
       : _frequency(frequency), _format(format), _channels(channels) {}
@@ -228,7 +228,7 @@ class SdlAudioBackend final : public IAudioBackend {
 
 }  // namespace
 
-std::unique_ptr<IAudioBackend> CreateSdlAudioBackend(std::string& error) {
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/audio/IAudioBackend.h"
+#include "engine/audio/AudioBackend.h"
 
 #include <memory>
 #include <string>
@@ -12,6 +12,6 @@ namespace engine::audio {
 /// Clips are converted to the device's format on first play and cached for
 /// as long as the clip lives. Returns null and sets `error` when no device
 /// opens.
-std::unique_ptr<IAudioBackend> CreateSdlAudioBackend(std::string& error);
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend(std::string& error);
 
 }  // namespace engine::audio

@@ -1,7 +1,6 @@
 #include "engine/input/null/NullInput.h"
 
 #include "engine/core/Log.h"
-#include "engine/input/InputInstall.h"
 #include "engine/input/InputSystem.h"
 
 namespace engine {
@@ -86,11 +85,5 @@ void NullInput::LoseFocus() {
   e.type = T::ReleaseAll;
   Send(e);
 }
-
-namespace input {
-InputSystem& InstallNull(Engine& engine) {
-  return engine.AddSystem<InputSystem>();
-}
-}  // namespace input
 
 }  // namespace engine

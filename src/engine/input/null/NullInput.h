@@ -1,11 +1,20 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/input/InputBackend.h"
 #include "engine/input/Key.h"
 
 #include <cstdint>
 
 namespace engine {
+
+/// No device: the queue holds only what code injects.
+class NullInputBackend final : public InputBackend {
+ public:
+  const char* name() const override { return "null"; }
+  bool hasDevice() const override { return false; }
+  void Shutdown() override {}
+};
 
 /// Input injected by code: tests and scripted players drive the current
 /// engine's input system through these. Each call queues an event that is

@@ -1,8 +1,8 @@
 #include "engine/input/sdl/SdlInput.h"
 
 #include "engine/core/Log.h"
-#include "engine/input/InputInstall.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/sdl/SdlInstall.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
@@ -61,7 +61,7 @@ SdlInput::~SdlInput() {
   Close();
 }
 
-void SdlInput::OnShutdown() {
+void SdlInput::Shutdown() {
   Close();
 }
 
@@ -180,15 +180,13 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
 
 namespace input {
 
-InputSystem& InstallSdl(Engine& engine) {
-  InputSystem& input = engine.AddSystem<InputSystem>();
+void InstallSdlInput(Engine& engine, InputSystem& input) {
   SdlPlatform* platform = engine.GetSystem<SdlPlatform>();
   if (!platform) {
     Log::Warning("No SDL platform is installed; input falls back to the null backend");
-    return input;
+    return;
   }
-  engine.AddSystem<SdlInput>(*platform, input);
-  return input;
+  input.SetBackend(std::make_unique<SdlInput>(*platform, input));
 }
 
 }  // namespace input

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/input/InputBackend.h"
 
 #include <SDL.h>
 
@@ -15,16 +15,18 @@ class SdlPlatform;
 /// the mouse and the fingers in screen pixels, and game controllers opened
 /// as they are plugged in and closed as they go. Mouse events that SDL
 /// makes up from touches (and touches made up from the mouse) are dropped,
-/// so each finger and the mouse count once. Added as a system after the
-/// input system; it lets go of the platform and the controllers at shutdown.
-class SdlInput final : public System {
+/// so each finger and the mouse count once. Owned by the input system; it
+/// lets go of the platform and the controllers at shutdown.
+class SdlInput final : public InputBackend {
  public:
   SdlInput(SdlPlatform& platform, InputSystem& input);
   ~SdlInput() override;
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
-  void OnShutdown() override;
+  const char* name() const override { return "sdl"; }
+  bool hasDevice() const override { return true; }
+  void Shutdown() override;
 
   /// Translates one SDL event (also used by tests with synthetic events).
   void HandleEvent(const SDL_Event& event);

@@ -12,6 +12,7 @@ class NullRenderer final : public RenderBackend {
   void Draw(const DrawList& list, Color background) override;
   bool Screenshot(const DrawList& list, Color background, const std::string& path) override;
   const char* name() const override { return "null"; }
+  bool hasDevice() const override { return false; }
 
   /// The last drawn list; empty before the first frame. Valid until the
   /// render system is destroyed.

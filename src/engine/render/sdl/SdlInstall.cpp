@@ -1,16 +1,14 @@
+#include "engine/render/sdl/SdlInstall.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "engine/platform/null/NullPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/render/RenderInstall.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/null/NullRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
 namespace engine::render {
 
-bool InstallSdl(Engine& engine, const WindowOptions& options) {
+RenderSystem* InstallSdlRenderer(Engine& engine, const WindowOptions& options) {
   RenderSettings::Define();
   const Settings& settings = Settings::Get();
   // SDL reads its render driver when the renderer is made; a setting names
@@ -25,15 +23,10 @@ bool InstallSdl(Engine& engine, const WindowOptions& options) {
   auto window = SdlWindow::Open(options);
   std::unique_ptr<SdlRenderer> renderer =
       window ? SdlRenderer::Create(*window, options.vsync, rendering) : nullptr;
-  if (!renderer) {
-    Log::Warning("Falling back to the headless renderer");
-    InstallNull(engine, Screen::DESIGN_WIDTH, Screen::DESIGN_HEIGHT);
-    return false;
-  }
+  if (!renderer) return nullptr;
   Log::Info("Rendering through SDL");
   engine.AddSystem<SdlPlatform>(std::move(window));
-  engine.AddSystem<RenderSystem>(std::move(renderer));
-  return true;
+  return &engine.AddSystem<RenderSystem>(std::move(renderer));
 }
 
 }  // namespace engine::render

@@ -65,6 +65,7 @@ class SdlRenderer final : public RenderBackend {
   void Draw(const DrawList& list, Color background) override;
   bool Screenshot(const DrawList& list, Color background, const std::string& path) override;
   const char* name() const override { return "sdl"; }
+  bool hasDevice() const override { return true; }
   TextureFigures textures() const override;
 
   SDL_Renderer* handle() const { return _renderer; }

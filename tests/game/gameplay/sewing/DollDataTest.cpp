@@ -1,4 +1,4 @@
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -41,11 +41,10 @@ float TouchDistance(const SewingRecord& sewing) {
   return sewing.NeedleScale / 10.0f + SewingPrefabs::SEW_POINT_RADIUS * sewing.PointScale;
 }
 
-class DollDataTest : public testing_support::EngineFixture {
+class DollDataTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
-    engine::runtime::RuntimeOptions options;
-    engine::runtime::Install(Engine(), options);
+    InstallRuntime();
     auto loaded = LoadDollsData();
     ASSERT_TRUE(loaded) << loaded.Error;
     data = *loaded.Data;

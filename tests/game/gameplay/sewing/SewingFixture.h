@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -29,7 +29,7 @@ namespace Velmo::testing {
 /// One doll's sewing pieces without the rest of the scene: a table on a doll
 /// with its anger bar and difficulty, the two pools and the needle, and one
 /// part gameplay whose wound is laid out in two rows.
-class SewingFixture : public testing_support::EngineFixture {
+class SewingFixture : public testing_support::GameFixture {
  protected:
   static constexpr float SPACING = 0.6f;  // between points of a row
   static constexpr float ROW_GAP = 0.5f;  // between the rows
@@ -52,9 +52,7 @@ class SewingFixture : public testing_support::EngineFixture {
   DollPartGameplay* part = nullptr;
 
   void SetUp() override {
-    engine::runtime::RuntimeOptions options;
-    options.headless = true;
-    engine::runtime::Install(Engine(), options);
+    InstallRuntime();
     engine::BuildScope scope;
     auto* barObject = engine::GameObject::Create("AngryBar");
     bar = barObject->AddComponent<AngryBar>();

@@ -1,4 +1,4 @@
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/LogCapture.h"
 
 #include "engine/core/GameObject.h"
@@ -27,7 +27,7 @@ using engine::Vec3;
 
 // Eight points in two horizontal rows, 1 unit apart; row 1 at y 0, row 2 at
 // y 1; the needle sweeps from x 0 to x 3.
-class SweepTest : public testing_support::EngineFixture {
+class SweepTest : public testing_support::GameFixture {
  protected:
   static constexpr int POINTS = 8;
   static constexpr int WRONG = 9;
@@ -40,8 +40,7 @@ class SweepTest : public testing_support::EngineFixture {
   std::vector<engine::GameObject*> strings;
 
   void SetUp() override {
-    engine::runtime::RuntimeOptions options;
-    engine::runtime::Install(Engine(), options);
+    InstallRuntime();
     engine::BuildScope scope;
     bar = engine::GameObject::Create("AngryBar")->AddComponent<AngryBar>();
     auto* difficulty =

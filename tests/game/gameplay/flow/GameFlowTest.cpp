@@ -59,11 +59,7 @@ const std::string START_RUN = "tap @PlayButton\n" + CLOSE_CLUE;
 
 }  // namespace
 
-class GameFlowTest : public ::testing::Test {
- protected:
-  testing_support::TempDir dir =
-      FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-};
+class GameFlowTest : public GameRunTest {};
 
 TEST_F(GameFlowTest, StartUpLandsOnTheMainMenuWithOnlyItsScreenShown) {
   GameRun run(dir);

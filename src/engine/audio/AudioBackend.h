@@ -10,9 +10,9 @@ class AudioClip;
 /// position, volume, pause) and tells the backend what changed; a voice is
 /// an index from 0, and the backend keeps at least as many as the last
 /// `EnsureVoices` asked for. Main thread only.
-class IAudioBackend {
+class AudioBackend {
  public:
-  virtual ~IAudioBackend() = default;
+  virtual ~AudioBackend() = default;
 
   virtual const char* name() const = 0;
   /// Whether sound reaches a device.

@@ -1,0 +1,94 @@
+#pragma once
+
+// Running the game as a child process and reading what the kernel counted
+// of it, for the benchmarks that measure a whole run from outside.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bench_support {
+
+/// A fresh directory under the temporary one named `prefix` and six random
+/// characters; none (with the reason printed after `tag`) when it cannot be
+/// made.
+inline std::optional<std::filesystem::path> MakeRunDirectory(const std::string& prefix,
+                                                             const char* tag) {
+  std::string dirTemplate = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+  if (!mkdtemp(dirTemplate.data())) {
+    std::printf("%s: cannot make a data directory: %s\n", tag, std::strerror(errno));
+    return std::nullopt;
+  }
+  return std::filesystem::path(dirTemplate);
+}
+
+struct ChildRun {
+  /// False when the child could not be started, or was lost, with `error`
+  /// saying why.
+  bool started = false;
+  bool waited = false;
+  std::string error;
+  /// As `wait4` reports it.
+  int status = 0;
+  double seconds = 0;
+  /// The child's peak resident set.
+  double peakRssMiB = 0;
+};
+
+/// Runs `args` (the program first) with its output and errors in `log` and
+/// `env` set in the child, and waits for it to end. A program that cannot be
+/// run ends with status 127 and says why in `log`.
+inline ChildRun RunChild(std::vector<std::string> args, const std::filesystem::path& log,
+                         const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  ChildRun run;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child < 0) {
+    run.error = std::strerror(errno);
+    return run;
+  }
+  run.started = true;
+  if (child == 0) {
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out >= 0) {
+      dup2(out, STDOUT_FILENO);
+      dup2(out, STDERR_FILENO);
+      close(out);
+    }
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(args[0].c_str(), argv.data());
+    std::fprintf(stderr, "cannot run %s: %s\n", args[0].c_str(), std::strerror(errno));
+    _exit(127);
+  }
+  rusage usage{};
+  pid_t waited;
+  do {
+    waited = wait4(child, &run.status, 0, &usage);
+  } while (waited < 0 && errno == EINTR);
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (waited < 0) {
+    run.error = std::strerror(errno);
+    return run;
+  }
+  run.waited = true;
+  // Linux counts ru_maxrss in kibibytes.
+  run.peakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return run;
+}
+
+}  // namespace bench_support
