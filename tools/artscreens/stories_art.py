@@ -1,6 +1,8 @@
 """Story pictures: the opening, one bridging picture per doll, the ending.
 
-Full-frame 1920x1080 scenes told with silhouettes and light; eerie, never gory."""
+Full-frame 1920x1080 scenes told with light and shadow; eerie, never gory. The
+dolls in them are the dolls of the table, copied from their own art, and the
+workroom is the room the game is played in (see dollart.py)."""
 
 import random
 
@@ -414,17 +416,17 @@ def ending2():
 
 PICTURES = {
     "Opening1": (opening1, "opening, page 1: a rainy night, the old doll-mender's shop with one window lit; you at its door"),
-    "Opening2": (opening2, "opening, page 2: the workroom, shelves of waiting dolls, a box of torn ones under the lamp"),
-    "Opening3": (opening3, "opening, page 3: the first torn doll on the table, needle ready; its shadow on the wall stands up"),
-    "Doll0": (doll0, "bridging picture for the altered mimic: a doll before a cracked mirror; its reflection grins and tilts the other way"),
-    "Doll1": (doll1, "bridging picture for the missing marionette: a puppet stage with cut strings; the marionette walks off alone (faded blue)"),
-    "Doll2": (doll2, "bridging picture for the suicide doll: a limp rag doll slumped against an attic wall in moonlight, a wilted flower (sadness only)"),
-    "Doll3": (doll3, "bridging picture for the silent doll: a porcelain-faced doll at a corridor's end, lit by a candle, mouth sewn shut"),
+    "Opening2": (opening2, "opening, page 2: the workroom as the table shows it, a box of torn dolls (their bodies and loose parts) under the lamp"),
+    "Opening3": (opening3, "opening, page 3: the first night's doll on the table, its head torn off beside it; its shadow stands up whole"),
+    "Doll0": (doll0, "bridging picture for the altered mimic: the doll before a cracked mirror; its reflection tilts the other way"),
+    "Doll1": (doll1, "bridging picture for the missing marionette: a puppet stage with cut strings; the marionette walks off alone with its cross (faded blue)"),
+    "Doll2": (doll2, "bridging picture for the suicide doll: slumped against an attic wall in moonlight, a wilted flower (sadness only)"),
+    "Doll3": (doll3, "bridging picture for the silent doll: veiled at a corridor's end, lit by a candle, mouth sewn shut"),
     "Doll4": (doll4, "bridging picture for the wax doll: melting among burning candles in sickly yellow light"),
-    "Doll5": (doll5, "bridging picture for the carpenter doll: a jointed doll of raw wood at a workbench, its shadow towering"),
-    "Doll6": (doll6, "bridging picture for the siamese twins: one body, two heads, the room split into cold and warm light"),
-    "Ending1": (ending1, "ending, page 1: all seven dolls mended on one shelf; behind them one great shadow"),
-    "Ending2": (ending2, "ending, page 2: dawn through the open door; a new doll in your coat sits in your chair with the needle"),
+    "Doll5": (doll5, "bridging picture for the carpenter doll: on its workbench among the shavings, its shadow towering"),
+    "Doll6": (doll6, "bridging picture for the siamese twins: one body, two heads, before an old bed, the room split into cold and warm light"),
+    "Ending1": (ending1, "ending, page 1: all seven dolls mended on one shelf; behind them one great shadow made of all of them"),
+    "Ending2": (ending2, "ending, page 2: dawn through the open door; a new doll in your coat sits in your chair with the needle, the seven watch from the shelf"),
 }
 
 
@@ -435,9 +437,12 @@ def write_all(out):
 
 TITLE = "Story pictures"
 INTRO = """Full-frame pictures (1920x1080) for the opening story, the bridging story after
-each newly collected doll (Doll0..Doll6 by doll id), and the ending. Silhouettes and
-light; eerie, never gory; no text in the pictures (the game draws the story text
-over or beside them, so the lower fifth of each picture is kept quiet). Made by
-`tools/artscreens/make_art.py stories`; edit the generator, not the files."""
+each newly collected doll (Doll0..Doll6 by doll id), and the ending. Light and
+shadow; eerie, never gory; no text in the pictures (the game draws the story text
+over or beside them, so the lower fifth of each picture is kept quiet). The dolls
+are copies of their own art (`../dolls/`, toned to the scene's light or flattened
+into shadows) and the workroom is the table screen's room (`../game/`), so a story
+and the table look like one game. Made by `tools/artscreens/make_art.py stories`
+after the dolls and the room; edit the generators, not the files."""
 
 DESCR = {name: d for name, (_, d) in PICTURES.items()}
