@@ -184,6 +184,8 @@ def doll0():
     # in front: the doll itself, a shape against the glass, head tilted as it should be
     s.add(fill(poly([(0, 980), (1920, 980), (1920, 1080), (0, 1080)]), "#0a0706"))
     s.glow(700, 700, 340, 420, "#a8bcd8", 0.08)
+    # the mirror's light catches its edge on one side
+    stand(s, "AlteredMimic", 668, 1004, 860, rotate=-5, flip=True, shadow="#3c4858")
     stand(s, "AlteredMimic", 660, 1010, 860, rotate=-5, flip=True, shadow="#140f0d")
     vignette(s)
     return s
@@ -379,6 +381,47 @@ def ending1():
     return s
 
 
+def new_doll(s):
+    """You, made over: a sackcloth doll in your own coat, sewn in the dolls' own line."""
+    coat = s.linear([(0, "#2a221d"), (1, "#0e0b0a")])
+    cloth = s.radial([(0, "#e2d4b6"), (0.65, "#c4b292"), (1, "#8e7c60")], cx="42%", cy="36%")
+    # the coat: shoulders, lapels, a seam and dark buttons
+    s.add(fill("M632 706 L644 566 Q654 500 720 496 Q786 500 796 566 L812 706 Z", coat, outline=INK, width=5))
+    s.add(fill("M690 506 L720 600 L700 640 L668 540 Z M750 506 L720 600 L740 640 L772 540 Z", "#352b25",
+               outline=INK, width=3))
+    s.add(stroke("M676 548 L700 628 M764 548 L740 628", "#6d604c", 2.5, dash="8 6"))
+    for y in (620, 656, 692):
+        s.add(f'<circle cx="720" cy="{y}" r="7" fill="#1a1412" stroke="{INK}" stroke-width="2"/>')
+    # the arm reaching for the table, a rag hand round the needle
+    s.add(stroke("M782 560 C820 600 842 628 858 640", INK, 36))
+    s.add(stroke("M782 560 C820 600 842 628 858 640", "#1e1815", 28))
+    s.add(stroke("M790 572 C824 606 842 628 852 636", "#6d604c", 2, dash="7 6"))
+    s.add(fill("M930 600 L862 636 L866 644 Z", "#d8d0c2", outline=INK, width=2))
+    s.add(f'<ellipse cx="864" cy="644" rx="20" ry="16" fill="{cloth}" stroke="{INK}" stroke-width="4"/>')
+    s.add(stroke("M932 602 C962 588 972 640 942 650 S900 690 920 720", RED2, 3))
+    # the head: sackcloth, a seam down one side, mismatched buttons, a mouth sewn in red
+    s.add(f'<rect x="704" y="488" width="32" height="22" fill="#a8967a" stroke="{INK}" stroke-width="3"/>')
+    s.add(f'<circle cx="720" cy="440" r="64" fill="{cloth}" stroke="{INK}" stroke-width="5"/>')
+    s.add(stroke("M752 384 Q770 432 752 500", "#7d6e58", 3, dash="9 7"))
+    for i in range(6):
+        y = 392 + i * 18
+        s.add(stroke(f"M{746 + (i % 2) * 2} {y} l14 6", "#5a4c3a", 2.5))
+    s.add(fill("M668 452 h26 v24 h-26 Z", "#8e7f66", outline=INK, width=2))
+    s.add(stroke("M672 456 h18 v16 h-18 Z", "#d9cdb4", 1.5, dash="4 3"))
+    s.add(f'<circle cx="697" cy="428" r="15" fill="#1a1412" stroke="{INK}" stroke-width="3"/>')
+    s.add(f'<circle cx="744" cy="430" r="11" fill="#4a3222" stroke="{INK}" stroke-width="3"/>')
+    for cx, cy, d in ((697, 428, 5), (744, 430, 3.5)):
+        s.add(stroke(f"M{cx-d} {cy-d} L{cx+d} {cy+d} M{cx+d} {cy-d} L{cx-d} {cy+d}", "#d9cdb4", 2.2))
+    s.add(stroke("M690 478 Q720 490 750 476", INK, 4))
+    for i in range(5):
+        x = 696 + i * 12
+        s.add(stroke(f"M{x} 474 l4 14", RED2, 2.5))
+    # a few locks of yarn, the colour of your own hair
+    s.add(stroke("M666 404 q-16 12 -14 38 M684 386 q-22 0 -32 22 M714 377 q-8 -14 -26 -14 M744 384 q20 -6 30 12",
+                 "#3a2a20", 8))
+    s.glow(720, 430, 120, 120, "#f0e0c0", 0.08)
+
+
 def ending2():
     """Dawn through the open door; the chair at the worktable is taken by a new doll in a long coat."""
     s = Svg(W, H, seed=221)
@@ -398,14 +441,7 @@ def ending2():
     s.add(f'<rect x="600" y="700" width="260" height="24" fill="#1a110c"/>')
     s.add(f'<rect x="840" y="720" width="20" height="280" fill="#1a110c"/>')
     # the new doll in your coat, sitting in your chair, the needle in its hand
-    s.add(fill("M640 700 L650 560 Q660 500 720 500 Q780 500 790 560 L810 700 Z", "#0a0808"))
-    s.add(stroke("M780 560 C820 600 840 630 860 640", "#0a0808", 26))
-    s.add(f'<circle cx="720" cy="450" r="56" fill="#c9b99a" stroke="{INK}" stroke-width="4"/>')
-    s.add(f'<circle cx="700" cy="446" r="10" fill="{NEAR_BLACK}"/><circle cx="740" cy="446" r="10" fill="{NEAR_BLACK}"/>')
-    s.add(stroke("M700 476 H740", NEAR_BLACK, 3))
-    s.add(stroke("M690 394 Q720 420 756 398", "#7d6e58", 3, dash="7 6"))
-    s.add(fill("M860 640 L930 600 L932 606 Z", "#cfc8bc", outline=INK, width=2))
-    s.add(stroke("M930 603 C960 590 970 640 940 650", RED2, 3))
+    new_doll(s)
     # the others watching from the shelf above
     shelf(s, 140, 300, 700, "#2a1c14")
     for i, key in enumerate(dollart.KEYS):
