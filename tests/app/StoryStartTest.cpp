@@ -58,7 +58,7 @@ TEST_F(StoryStartTest, TheOpeningTypesOnceTheLoadingScreenIsGoneAndEarlyPressesA
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // The pages are 134 and 146 characters long; a page shown whole by an
+    // The pages are 132 and 144 characters long; a page shown whole by an
     // early press would read so at once.
     const std::string script = std::string(R"(
       wait until popupcount > 0 within 1500
@@ -79,7 +79,7 @@ TEST_F(StoryStartTest, TheOpeningTypesOnceTheLoadingScreenIsGoneAndEarlyPressesA
       wait 30
       )" + c.next + R"(
       wait 2
-      expect typed >= 134
+      expect typed >= 132
       wait 10
       )" + c.next + R"(
       wait until story == PopupOpeningStory:2 within 10
@@ -95,7 +95,7 @@ TEST_F(StoryStartTest, TheOpeningTypesOnceTheLoadingScreenIsGoneAndEarlyPressesA
       )" + c.next + R"(
       wait 2
       expect story == PopupOpeningStory:2
-      expect typed >= 146
+      expect typed >= 144
       quit
     )";
     std::string log;

@@ -95,8 +95,8 @@ def opening1():
     # the lit window upstairs, a small figure in it
     s.add(f'<rect x="900" y="420" width="120" height="170" fill="#e8b060"/>')
     s.glow(960, 505, 260, 220, "#e0a050", 0.35)
-    s.add(f'<path d="M960 420 V590 M900 505 H1020" stroke="#0d0c0e" stroke-width="10"/>')
     stand(s, "AlteredMimic", 975, 590, 160, shadow="#1a0f08")
+    s.add(f'<path d="M960 420 V590 M900 505 H1020" stroke="#0d0c0e" stroke-width="10"/>')
     # dark windows
     for x, y in ((760, 650), (1100, 650), (1100, 420)):
         s.add(f'<rect x="{x}" y="{y}" width="90" height="130" fill="#151820"/>')
