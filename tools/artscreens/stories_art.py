@@ -139,6 +139,12 @@ def opening2():
     dollart.place(s, "WaxDoll", 850, 500, 190, name="Head", rotate=-30, tone=("#120b07", 0.2))
     dollart.place(s, "CarpenterDoll", 1090, 530, 240, name="LeftArm", rotate=60, tone=("#120b07", 0.2))
     dollart.place(s, "SuicideDoll", 1210, 500, 170, name="Head", rotate=24, tone=("#120b07", 0.25))
+    # each wrapped in a note in the old mender's hand
+    for x, y, r in ((700, 560, -12), (1196, 600, 10)):
+        s.add(f'<g transform="translate({x} {y}) rotate({r})">'
+              + fill("M-34 -22 h68 v44 h-68 Z", "#d9cdb4", outline=INK, width=3)
+              + stroke("M-24 -8 q8 -4 16 0 t16 0 t14 0 M-24 6 q8 -4 16 0 t16 0", "#5a4c3a", 2.5)
+              + stroke("M0 -22 q6 -30 -10 -56", "#b5a88e", 2) + "</g>")
     # the front of the box over them, and its flaps open
     s.add(fill("M680 640 L1240 640 L1250 800 L670 800 Z", "#2e1f15", outline=INK, width=5))
     s.add(stroke("M700 700 H1220", "#3f2c1e", 4, dash="16 12"))
@@ -159,12 +165,12 @@ def opening3():
     dollart.place(s, "Tutorial", 1290, 380, 720, rotate=8, shadow="#0a0706")
     s.glow(900, 620, 700, 300, "#e0a050", 0.22)
     # the doll on the table as the first night meets it, the head lying beside it
-    s.add(f'<ellipse cx="900" cy="900" rx="260" ry="40" fill="#000000" fill-opacity="0.45"/>')
-    stand(s, "Tutorial", 900, 912, 640, name="Body")
-    dollart.place(s, "Tutorial", 1290, 820, 230, name="Head", rotate=-70)
+    s.add(f'<ellipse cx="900" cy="800" rx="250" ry="38" fill="#000000" fill-opacity="0.45"/>')
+    stand(s, "Tutorial", 900, 810, 600, name="Body")
+    dollart.place(s, "Tutorial", 1270, 720, 220, name="Head", rotate=-70)
     # needle and red thread ready
-    s.add(fill("M420 900 L680 840 L684 848 Z", "#cfc8bc", outline=INK, width=3))
-    s.add(stroke("M420 904 C360 920 330 980 380 1000 S480 1010 520 1060", RED2, 4))
+    s.add(fill("M400 780 L660 720 L664 728 Z", "#cfc8bc", outline=INK, width=3))
+    s.add(stroke("M400 784 C340 800 310 860 360 880 S460 890 500 940", RED2, 4))
     vignette(s, 0.8)
     return s
 
@@ -212,9 +218,9 @@ def doll1():
         s.add(stroke(f"M{x+6} {312+ln} l-8 10 M{x+6} {312+ln} l6 12", "#b8c0c8", 1.5, opacity=0.7))
     # off the stage, in the dark: the marionette walking, carrying its own cross
     s.glow(1560, 640, 320, 440, blue, 0.2)
-    stand(s, "MissingMarionette", 1560, 950, 720, rotate=5, tone=("#141c2a", 0.22))
+    stand(s, "MissingMarionette", 1560, 880, 700, rotate=5, tone=("#141c2a", 0.22))
     floor(s, 940, "#08080a")
-    s.glow(1560, 940, 220, 30, blue, 0.25)
+    s.glow(1560, 880, 220, 30, blue, 0.25)
     vignette(s)
     return s
 
@@ -296,8 +302,8 @@ def doll4():
         s.add(f'<ellipse cx="{x}" cy="{top-22}" rx="9" ry="20" fill="#ffe080"/>')
         s.glow(x, top - 20, 110, 110, "#ffd060", 0.3)
     # the doll, running, and the pool of wax it stands in
-    s.add(f'<ellipse cx="960" cy="880" rx="190" ry="28" fill="{wax}" fill-opacity="0.55"/>')
-    stand(s, "WaxDoll", 960, 900, 720, tone=("#2a2208", 0.12))
+    s.add(f'<ellipse cx="960" cy="856" rx="190" ry="28" fill="{wax}" fill-opacity="0.55"/>')
+    stand(s, "WaxDoll", 960, 870, 700, tone=("#2a2208", 0.12))
     vignette(s)
     return s
 
@@ -347,9 +353,9 @@ def doll6():
     for x in (440, 1480):
         s.add(f'<rect x="{x-14}" y="520" width="28" height="460" fill="#140e0b"/>')
         s.add(f'<circle cx="{x}" cy="512" r="20" fill="#2a201a"/>')
-    floor(s, 980, "#060404")
-    s.add(f'<ellipse cx="960" cy="990" rx="240" ry="26" fill="#000000" fill-opacity="0.5"/>')
-    stand(s, "SiameseTwins", 960, 1000, 860, tone=("#140c0a", 0.12))
+    floor(s, 900, "#060404")
+    s.add(f'<ellipse cx="960" cy="890" rx="240" ry="26" fill="#000000" fill-opacity="0.5"/>')
+    stand(s, "SiameseTwins", 960, 900, 800, tone=("#140c0a", 0.12))
     s.glow(700, 560, 220, 360, "#8fa8c8", 0.1)
     s.glow(1220, 560, 220, 360, "#e0a050", 0.1)
     vignette(s)
