@@ -25,6 +25,8 @@ _HEX = re.compile(r"#([0-9a-fA-F]{6}|[0-9a-fA-F]{3})\b")
 _SHAPE = re.compile(r"<(?:path|circle|ellipse|rect|polygon|polyline|line)\b[^>]*/>")
 _DECIMAL = re.compile(r"-?\d+\.\d+")
 _GEOMETRY = re.compile(r'(\s(?:d|cx|cy|rx|ry|x|y|width|height|points)=")([^"]*)"')
+_ELEMENT = re.compile(r"<[^>]*>")
+_WIDTH = re.compile(r'stroke-width="([\d.]+)"')
 _cache = {}
 
 
@@ -101,7 +103,11 @@ def place(s, key, cx, cy, height, name="Whole", rotate=0, flip=False, tone=None,
                   if 'fill="none"' not in m.group(0) and "dasharray" not in m.group(0)]
         body = "".join(_flat(el, shadow) for el in shapes)
         defs = ""
-    elif tone:
+    else:
+        # Drawn small, a thread thinner than half a pixel only muddies the
+        # picture: such lines are left out.
+        body = "".join(el for el in _ELEMENT.findall(body) if not _hairline(el, k))
+    if tone and not shadow:
         colour, amount = tone
         body = _HEX.sub(lambda m: _mix(m.group(0), colour, amount), body)
         defs = _HEX.sub(lambda m: _mix(m.group(0), colour, amount), defs)
@@ -122,6 +128,13 @@ def _copy(s, defs, body, transform, extra):
     if defs:
         s.defs.append(defs)
     s.add(f'<g transform="{transform}"{extra}>{body}</g>')
+
+
+def _hairline(el, k):
+    if 'fill="none"' not in el:
+        return False
+    width = _WIDTH.search(el)
+    return width is not None and float(width.group(1)) * k < 0.5
 
 
 def _whole(m):
