@@ -1,15 +1,16 @@
 """Story pictures: the opening, one bridging picture per doll, the ending.
 
-Full-frame 1920x1080 scenes told with silhouettes and light; eerie, never gory."""
+Full-frame 1920x1080 scenes told with light and shadow; eerie, never gory. The
+dolls in them are the dolls of the table, copied from their own art, and the
+workroom is the room the game is played in (see dollart.py)."""
 
-import math
 import random
 
-from svgkit import BONE, BRASS, CREAM, INK, NEAR_BLACK, RED, RED2, RED_DARK, THREAD, Svg, cross, f, fill, poly, stroke
+import dollart
+from svgkit import BRASS, INK, NEAR_BLACK, RED2, Svg, f, fill, poly, stroke
 
 FOLDERS = ("stories",)
 W, H = 1920, 1080
-SHADOW = "#070504"
 
 
 # ---- pieces -------------------------------------------------------------------
@@ -58,92 +59,17 @@ def eyes_in_dark(s, rng, n, x0, x1, y0, y1, colour="#d9cdb4"):
             s.add(f'<circle cx="{f(x+dx)}" cy="{f(y)}" r="{f(r)}" fill="{colour}" fill-opacity="{a:.2f}"/>')
 
 
-def doll(s, x, y, k, pose="stand", body=SHADOW, face=None, eyes="button", mouth="stitch", tilt=0,
-         accent=None, hair=True, glints=False, flip=False, heads=1, face2=None):
-    """A rag doll drawn in its own frame: head centre at (0, 0), head radius 50.
+# How far down its canvas a doll's feet (or seat) reach, as a share of its height.
+FOOT = 0.965
 
-    Unlit dolls are a silhouette (optionally with glinting eyes); lit ones get a
-    face in `face` with button or cross-stitched eyes and a stitched mouth."""
-    sx = -k if flip else k
-    g = [f'<g transform="translate({f(x)} {f(y)}) scale({sx:.3f} {k:.3f})">']
-    limb = 26
-    if pose == "stand":
-        arms = ["M-38 62 C-60 90 -72 120 -76 158", "M38 62 C60 90 72 120 76 158"]
-        legs = ["M-22 168 L-26 290", "M22 168 L26 290"]
-    elif pose == "sit":
-        arms = ["M-38 62 C-62 92 -70 126 -66 160", "M38 62 C62 92 70 126 66 160"]
-        legs = ["M-24 168 C-36 190 -50 206 -58 214", "M24 168 C36 190 50 206 58 214"]
-    else:  # limp: arms fallen to the sides, legs splayed
-        arms = ["M-38 62 C-52 110 -60 160 -58 206", "M38 62 C50 110 56 150 70 196"]
-        legs = ["M-24 168 C-50 192 -80 206 -104 212", "M24 168 C50 192 80 204 104 206"]
-    lit = face is not None
-    if lit:  # a dark edge so a lit doll stands off the dark behind it
-        for d in arms + legs:
-            g.append(stroke(d, INK, limb + 8))
-        g.append(f'<path d="M-40 44 C-46 26 46 26 40 44 L50 172 C20 182 -20 182 -50 172 Z" fill="{body}" '
-                 f'stroke="{INK}" stroke-width="8"/>')
-    for d in arms + legs:
-        g.append(stroke(d, body, limb))
-    if accent:
-        for d in legs:
-            g.append(stroke(d, accent, 8, dash="10 12", opacity=0.6))
-    g.append(f'<path d="M-40 44 C-46 26 46 26 40 44 L50 172 C20 182 -20 182 -50 172 Z" fill="{body}"/>')
-    if accent:
-        g.append(f'<path d="M-30 80 L30 80 L36 150 L-36 150 Z" fill="{accent}" fill-opacity="0.35"/>')
-    centres = [(0, 0, tilt)] if heads == 1 else [(-44, 6, tilt - 16), (44, 6, tilt + 16)]
-    for i, (hx, hy, ht) in enumerate(centres):
-        fc = face if i == 0 else (face2 or face)
-        g.append(f'<g transform="translate({hx} {hy}) rotate({f(ht)})">')
-        if hair:
-            if lit:
-                g.append(stroke("M-40 -24 q-20 14 -16 52 M40 -24 q20 14 16 52 M-26 -40 q-8 -22 -26 -24 "
-                                "M2 -48 q4 -22 -10 -32 M26 -40 q12 -18 28 -16", INK, 16))
-            g.append(stroke("M-40 -24 q-20 14 -16 52 M40 -24 q20 14 16 52 M-26 -40 q-8 -22 -26 -24 "
-                            "M2 -48 q4 -22 -10 -32 M26 -40 q12 -18 28 -16", body, 10))
-        g.append(f'<circle cx="0" cy="0" r="50" fill="{fc or body}"/>')
-        if fc:
-            g.append(f'<circle cx="0" cy="0" r="50" fill="none" stroke="{INK}" stroke-width="4"/>')
-            e = eyes if i == 0 else ("x" if eyes == "button" else "button")
-            for ex in (-18, 18):
-                if e == "button":
-                    g.append(f'<circle cx="{ex}" cy="-4" r="11" fill="{NEAR_BLACK}"/>'
-                             f'<circle cx="{ex-3}" cy="-7" r="2.5" fill="#ffffff" fill-opacity="0.5"/>')
-                elif e == "x":
-                    g.append(cross(ex, -4, 18, NEAR_BLACK, 5))
-                elif e == "hollow":
-                    g.append(f'<ellipse cx="{ex}" cy="-4" rx="10" ry="13" fill="{NEAR_BLACK}"/>')
-            if mouth == "stitch":
-                g.append(stroke("M-18 24 Q0 30 18 24", NEAR_BLACK, 4))
-            elif mouth == "sewn":
-                g.append(stroke("M-22 24 H22", NEAR_BLACK, 4))
-                for mx in range(-18, 22, 9):
-                    g.append(stroke(f"M{mx-4} 17 l8 14 M{mx+4} 17 l-8 14", "#5a1410", 3))
-            elif mouth == "grin":
-                g.append(fill("M-30 16 Q0 46 30 16 Q0 30 -30 16 Z", NEAR_BLACK))
-                for mx in range(-24, 28, 8):
-                    g.append(stroke(f"M{mx} 18 v10", BONE, 2.5, opacity=0.7))
-            elif mouth == "frown":
-                g.append(stroke("M-16 30 Q0 20 16 30", NEAR_BLACK, 4))
-        elif glints:
-            for ex in (-18, 18):
-                g.append(f'<circle cx="{ex}" cy="-4" r="6" fill="{CREAM}" fill-opacity="0.6"/>')
-        g.append("</g>")
-    g.append("</g>")
-    s.add("".join(g))
+
+def stand(s, key, x, foot_y, height, name="Whole", **kw):
+    """A doll from its own art, standing (or sitting) on a line at foot_y."""
+    return dollart.place(s, key, x, foot_y - height * (FOOT - 0.5), height, name=name, **kw)
 
 
 def shelf(s, x, y, w, colour="#1a110c"):
     s.add(f'<rect x="{x}" y="{y}" width="{w}" height="18" fill="{colour}" stroke="{INK}" stroke-width="3"/>')
-
-
-def window(s, x, y, w, h, sky=("#2a3650", "#0c1220"), moon=True, bars=True, frame="#120c09"):
-    s.add(f'<rect x="{x-16}" y="{y-16}" width="{w+32}" height="{h+32}" fill="{frame}"/>')
-    s.add(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{s.linear([(0, sky[0]), (1, sky[1])])}"/>')
-    if moon:
-        s.add(f'<circle cx="{x+w*0.65:.0f}" cy="{y+h*0.28:.0f}" r="{w*0.12:.0f}" fill="#d0d6de" fill-opacity="0.85"/>')
-        s.glow(x + w * 0.65, y + h * 0.28, w * 0.4, w * 0.4, "#a8bcd8", 0.25)
-    if bars:
-        s.add(f'<path d="M{x+w/2} {y} V{y+h} M{x} {y+h/2} H{x+w}" stroke="{frame}" stroke-width="12"/>')
 
 
 # ---- the pictures ----------------------------------------------------------------
@@ -169,8 +95,8 @@ def opening1():
     # the lit window upstairs, a small figure in it
     s.add(f'<rect x="900" y="420" width="120" height="170" fill="#e8b060"/>')
     s.glow(960, 505, 260, 220, "#e0a050", 0.35)
+    stand(s, "AlteredMimic", 975, 590, 160, shadow="#1a0f08")
     s.add(f'<path d="M960 420 V590 M900 505 H1020" stroke="#0d0c0e" stroke-width="10"/>')
-    doll(s, 985, 500, 0.32, pose="sit", body="#1a0f08", hair=True)
     # dark windows
     for x, y in ((760, 650), (1100, 650), (1100, 420)):
         s.add(f'<rect x="{x}" y="{y}" width="90" height="130" fill="#151820"/>')
@@ -191,112 +117,82 @@ def opening1():
     return s
 
 
-def workroom(s, rng, lamp_x=960, lamp_y=300):
-    backdrop(s, "#17110e", "#060404")
-    # shelves along the wall with dolls in the dark
-    for y in (250, 470, 690):
-        shelf(s, 60, y, 560)
-        shelf(s, 1300, y, 560)
-    for y in (250, 470, 690):
-        for i in range(5):
-            doll(s, 110 + i * 110, y - 70, 0.42, pose="sit", tilt=rng.uniform(-20, 20), glints=rng.random() < 0.6)
-            doll(s, 1350 + i * 110, y - 70, 0.42, pose="sit", tilt=rng.uniform(-20, 20), glints=rng.random() < 0.6)
-    lamp(s, lamp_x, lamp_y)
-    cone(s, lamp_x, lamp_y + 24, 36, 560, 880, "#f0c070", 0.2)
-    # the worktable
-    s.add(fill(poly([(300, 820), (1620, 820), (1760, 1080), (160, 1080)]), s.linear([(0, "#3a281c"), (1, "#120b07")])))
-    s.add(stroke("M300 820 H1620", "#4a3424", 4))
-    s.glow(lamp_x, 900, 640, 160, "#e0a050", 0.25)
+def room(s):
+    """The room the game is played in, as the table screen draws it."""
+    dollart.place_file(s, "game/GameplayBackground", 0, 0)
+    dollart.place_file(s, "game/Table", 960 - 1200, 710 - 410)
+    s.add(f'<rect width="{W}" height="{H}" fill="#070504" fill-opacity="0.35"/>')
 
 
 def opening2():
-    """The workroom: shelves of waiting dolls, a box of torn ones under the lamp."""
+    """The workroom as the game shows it: the papered wall, the table under the lamp, a box of torn dolls."""
     s = Svg(W, H, seed=202)
     rng = random.Random(202)
-    workroom(s, rng)
-    # the box, with arms and heads sticking out of it
-    s.add(fill("M760 760 L1160 760 L1190 960 L730 960 Z", "#2a1c14", outline=INK, width=4))
-    s.add(stroke("M760 760 L700 700 M1160 760 L1230 706", "#2a1c14", 14))
-    for d in ("M820 770 C800 700 780 660 740 640", "M1080 770 C1100 690 1140 660 1170 650",
-              "M960 770 C960 720 970 690 990 670"):
-        s.add(stroke(d, "#c9b99a", 22))
-        s.add(stroke(d, "#8e7f66", 4, dash="8 8"))
-    s.add(f'<circle cx="900" cy="740" r="42" fill="#c9b99a" stroke="{INK}" stroke-width="4"/>')
-    s.add(cross(886, 736, 14, NEAR_BLACK, 4))
-    s.add(f'<circle cx="916" cy="736" r="7" fill="{NEAR_BLACK}"/>')
-    s.add(stroke("M880 760 H920", NEAR_BLACK, 3))
-    s.add(f'<circle cx="1040" cy="748" r="36" fill="#a89878" stroke="{INK}" stroke-width="4"/>')
-    s.add(f'<circle cx="1028" cy="744" r="7" fill="{NEAR_BLACK}"/><circle cx="1052" cy="744" r="7" fill="{NEAR_BLACK}"/>')
-    eyes_in_dark(s, rng, 14, 40, 1880, 60, 760)
-    vignette(s)
+    room(s)
+    # the box, the torn dolls heaped in it: bodies without their parts, and the parts
+    s.glow(960, 640, 560, 260, "#e0a050", 0.16)
+    s.add(f'<ellipse cx="960" cy="806" rx="330" ry="34" fill="#000000" fill-opacity="0.5"/>')
+    s.add(fill("M700 540 L1220 540 L1250 800 L670 800 Z", "#241810", outline=INK, width=5))
+    stand(s, "SilentDoll", 770, 790, 500, name="Body", rotate=-16, tone=("#120b07", 0.3))
+    stand(s, "MissingMarionette", 1150, 790, 470, name="Body", rotate=14, tone=("#120b07", 0.25))
+    stand(s, "AlteredMimic", 960, 800, 430, name="Body", rotate=-4, tone=("#120b07", 0.15))
+    dollart.place(s, "WaxDoll", 850, 500, 190, name="Head", rotate=-30, tone=("#120b07", 0.2))
+    dollart.place(s, "CarpenterDoll", 1090, 530, 240, name="LeftArm", rotate=60, tone=("#120b07", 0.2))
+    dollart.place(s, "SuicideDoll", 1210, 500, 170, name="Head", rotate=24, tone=("#120b07", 0.25))
+    # each wrapped in a note in the old mender's hand
+    for x, y, r in ((700, 560, -12), (1196, 600, 10)):
+        s.add(f'<g transform="translate({x} {y}) rotate({r})">'
+              + fill("M-34 -22 h68 v44 h-68 Z", "#d9cdb4", outline=INK, width=3)
+              + stroke("M-24 -8 q8 -4 16 0 t16 0 t14 0 M-24 6 q8 -4 16 0 t16 0", "#5a4c3a", 2.5)
+              + stroke("M0 -22 q6 -30 -10 -56", "#b5a88e", 2) + "</g>")
+    # the front of the box over them, and its flaps open
+    s.add(fill("M680 640 L1240 640 L1250 800 L670 800 Z", "#2e1f15", outline=INK, width=5))
+    s.add(stroke("M700 700 H1220", "#3f2c1e", 4, dash="16 12"))
+    s.add(fill("M700 540 L640 480 L660 640 L680 640 Z", "#2a1c13", outline=INK, width=4))
+    s.add(fill("M1220 540 L1290 488 L1262 640 L1240 640 Z", "#2a1c13", outline=INK, width=4))
+    s.add(fill("M900 664 h120 v44 h-120 Z", "#b5a88e", outline=INK, width=3))
+    s.add(stroke("M914 686 H1006", "#6d604c", 3, dash="8 6"))
+    eyes_in_dark(s, rng, 6, 1300, 1880, 80, 240)
+    vignette(s, 0.8)
     return s
 
 
 def opening3():
-    """The first doll on the table, an arm torn off; its shadow on the wall stands up."""
+    """The first doll on the table, its head torn off; its shadow on the wall stands up."""
     s = Svg(W, H, seed=203)
-    backdrop(s, "#1c1410", "#080504")
-    # the shadow on the wall: tall, standing, head cocked
-    s.add(f'<g opacity="0.8">')
-    doll(s, 1240, 210, 1.55, pose="stand", body="#0a0605", tilt=-18, hair=True)
-    s.add("</g>")
-    lamp(s, 700, 120, 80)
-    cone(s, 700, 146, 40, 700, 1080, "#f0c070", 0.2)
-    s.add(fill(poly([(0, 700), (1920, 700), (1920, 1080), (0, 1080)]), s.linear([(0, "#3a281c"), (1, "#140d08")])))
-    s.add(stroke("M0 700 H1920", "#4a3424", 5))
-    s.glow(720, 860, 700, 200, "#e0a050", 0.3)
-    # the doll lying on its back, seen from the side of the table
-    rag, seam_c = "#c9b99a", "#7d6e58"
-    s.add(f'<ellipse cx="700" cy="900" rx="380" ry="50" fill="#000000" fill-opacity="0.45"/>')
-    limbs = ("M850 846 C920 836 980 840 1050 834", "M850 884 C920 896 980 900 1046 904",
-             "M560 836 C600 790 660 786 706 800")
-    for d in limbs:
-        s.add(stroke(d, INK, 40))
-    s.add(fill("M520 826 Q690 806 866 830 Q880 866 866 900 Q690 918 520 896 Z", INK, outline=INK, width=10))
-    for d in limbs:
-        s.add(stroke(d, rag, 30))
-    s.add(fill("M520 826 Q690 806 866 830 Q880 866 866 900 Q690 918 520 896 Z", rag))
-    s.add(stroke("M530 862 Q690 852 860 864", seam_c, 4, dash="10 8"))
-    s.add(fill("M1040 818 q24 -4 30 14 q4 16 -22 14 Z M1036 892 q28 -2 30 16 q0 14 -26 12 Z", "#3a2418", outline=INK, width=4))
-    s.add(f'<circle cx="460" cy="846" r="70" fill="{rag}" stroke="{INK}" stroke-width="6"/>')
-    s.add(stroke("M404 800 q-34 -8 -44 24 M424 782 q-12 -32 -44 -30 M456 778 q2 -32 -20 -46 M486 782 q18 -26 6 -48",
-                 "#3a2418", 11))
-    s.add(f'<circle cx="440" cy="834" r="14" fill="{NEAR_BLACK}"/><circle cx="436" cy="830" r="3.5" fill="#ffffff" fill-opacity="0.5"/>')
-    s.add(cross(488, 836, 22, NEAR_BLACK, 5))
-    s.add(stroke("M428 880 H492", NEAR_BLACK, 4))
-    for x in range(434, 492, 10):
-        s.add(stroke(f"M{x} 873 v14", NEAR_BLACK, 2.5))
-    # the torn shoulder, loose threads; the arm lying apart
-    s.add(stroke("M600 908 q10 22 0 44 M618 906 q20 14 22 38 M584 906 q-6 20 -20 30", THREAD, 3))
-    s.add(stroke("M700 992 C760 1002 830 992 884 1000", INK, 38))
-    s.add(stroke("M700 992 C760 1002 830 992 884 1000", rag, 28))
-    s.add(stroke("M700 992 C760 1002 830 992 884 1000", seam_c, 3, dash="8 8"))
-    s.add(stroke("M700 980 q-14 6 -16 20 M702 1004 q-14 2 -20 14", THREAD, 3))
+    room(s)
+    # the shadow: the doll whole and standing, head cocked, rising off the table onto the wall
+    dollart.place(s, "Tutorial", 1290, 380, 720, rotate=8, shadow="#0a0706")
+    s.glow(900, 620, 700, 300, "#e0a050", 0.22)
+    # the doll on the table as the first night meets it, the head lying beside it
+    s.add(f'<ellipse cx="900" cy="800" rx="250" ry="38" fill="#000000" fill-opacity="0.45"/>')
+    stand(s, "Tutorial", 900, 810, 600, name="Body")
+    dollart.place(s, "Tutorial", 1270, 720, 220, name="Head", rotate=-70)
     # needle and red thread ready
-    s.add(fill("M1120 960 L1380 900 L1384 908 Z", "#cfc8bc", outline=INK, width=3))
-    s.add(stroke("M1380 904 C1440 890 1460 960 1400 980 S1300 1000 1280 1040", RED2, 4))
-    vignette(s, 0.9)
+    s.add(fill("M400 780 L660 720 L664 728 Z", "#cfc8bc", outline=INK, width=3))
+    s.add(stroke("M400 784 C340 800 310 860 360 880 S460 890 500 940", RED2, 4))
+    vignette(s, 0.8)
     return s
 
 
 def doll0():
-    """Altered mimic: a doll before a mirror; its reflection is not doing the same."""
+    """Altered mimic: the doll before a mirror; its reflection is not doing the same."""
     s = Svg(W, H, seed=210)
     backdrop(s, "#161210", "#060404")
     # the mirror, cracked
     s.add(f'<ellipse cx="1100" cy="470" rx="330" ry="420" fill="#2a2420" stroke="{INK}" stroke-width="8"/>')
     s.add(f'<ellipse cx="1100" cy="470" rx="300" ry="390" fill="{s.radial([(0, "#3c4450"), (1, "#101418")], cx="45%", cy="40%")}"/>')
     s.add(f'<ellipse cx="1100" cy="470" rx="318" ry="408" fill="none" stroke="{BRASS}" stroke-width="6" stroke-opacity="0.7"/>')
-    # in the mirror: the same doll, head tilted the other way, grinning
-    doll(s, 1140, 420, 1.3, pose="stand", body="#2e2823", face="#cfc4b0", eyes="button", mouth="grin", tilt=24,
-         accent="#6a7a5a")
+    # in the mirror: the same doll facing out, its head tilted the wrong way
+    s.glow(1120, 430, 260, 330, "#a8bcd8", 0.14)
+    dollart.place(s, "AlteredMimic", 1120, 470, 640, rotate=9, tone=("#1c2434", 0.3))
     s.add(stroke("M940 160 L1040 330 L1010 420 L1120 560 M1040 330 L1130 300", "#d6dde4", 3, opacity=0.6))
-    # in front: the doll, seen from behind, head tilted as it should be
+    # in front: the doll itself, a shape against the glass, head tilted as it should be
     s.add(fill(poly([(0, 980), (1920, 980), (1920, 1080), (0, 1080)]), "#0a0706"))
     s.glow(700, 700, 340, 420, "#a8bcd8", 0.08)
-    doll(s, 700, 520, 1.75, pose="stand", body="#1a1614", tilt=-10)
-    s.add(stroke("M760 470 C800 500 812 560 800 610 M788 640 C820 700 830 760 832 800", "#a8bcd8", 5, opacity=0.4))
-    s.glow(1100, 520, 500, 460, "#a8bcd8", 0.1)
+    # the mirror's light catches its edge on one side
+    stand(s, "AlteredMimic", 668, 1004, 860, rotate=-5, flip=True, shadow="#3c4858")
+    stand(s, "AlteredMimic", 660, 1010, 860, rotate=-5, flip=True, shadow="#140f0d")
     vignette(s)
     return s
 
@@ -316,23 +212,15 @@ def doll1():
             s.add(stroke(f"M{x0+sgn*i} 200 Q{x0+sgn*(i-30)} 520 {x0+sgn*(i+10)} 870", "#1a2230", 5))
     s.add(f'<rect x="260" y="870" width="980" height="70" fill="#1c140f" stroke="{INK}" stroke-width="4"/>')
     cone(s, 750, 190, 40, 360, 870, "#c8d4e8", 0.14)
-    # the control bar with its strings hanging, cut
-    s.add(f'<rect x="620" y="300" width="260" height="14" rx="4" fill="#3a2a1e" stroke="{INK}" stroke-width="3"/>')
-    s.add(f'<rect x="742" y="260" width="16" height="100" rx="4" fill="#3a2a1e" stroke="{INK}" stroke-width="3"/>')
+    # the strings hanging from the fly, cut
     for x, ln in ((630, 330), (700, 260), (800, 300), (870, 360), (750, 220)):
-        s.add(stroke(f"M{x} 312 L{x+6} {312+ln}", "#b8c0c8", 1.8, opacity=0.8))
+        s.add(stroke(f"M{x} 200 L{x+6} {312+ln}", "#b8c0c8", 1.8, opacity=0.8))
         s.add(stroke(f"M{x+6} {312+ln} l-8 10 M{x+6} {312+ln} l6 12", "#b8c0c8", 1.5, opacity=0.7))
-    # off the stage, in the dark: the marionette, walking, its cut strings trailing
-    s.glow(1560, 660, 300, 420, blue, 0.2)
-    dx0, k = 1560, 1.15
-    # slack strings trailing from its head and hands back to the stage, cut short
-    for sx, sy in ((0, -50), (-76, 158), (76, 158)):
-        x, y = dx0 + sx * k, 560 + sy * k
-        s.add(stroke(f"M{f(x)} {f(y)} C{f(x-80)} {f(y+120)} {f(x-200)} 930 {f(x-320)} 936", "#b8c0c8", 1.8, opacity=0.5))
-    doll(s, dx0, 560, k, pose="stand", body="#1c2230", face="#8a9ab0", eyes="hollow", mouth="stitch", tilt=14,
-         accent=blue)
+    # off the stage, in the dark: the marionette walking, carrying its own cross
+    s.glow(1560, 640, 320, 440, blue, 0.2)
+    stand(s, "MissingMarionette", 1560, 880, 700, rotate=5, tone=("#141c2a", 0.22))
     floor(s, 940, "#08080a")
-    s.glow(1560, 940, 200, 30, blue, 0.25)
+    s.glow(1560, 880, 220, 30, blue, 0.25)
     vignette(s)
     return s
 
@@ -353,8 +241,8 @@ def doll2():
     floor(s, 880, "#0c0a0a")
     s.add(stroke("M0 880 H1920", "#1a1614", 4))
     # the doll, sitting against the wall, head fallen to one side, arms limp
-    doll(s, 960, 600, 1.35, pose="limp", body="#4a4452", face="#c4bcb0", eyes="x", mouth="frown", tilt=30,
-         accent="#6a6678")
+    s.add(f'<ellipse cx="960" cy="900" rx="230" ry="26" fill="#000000" fill-opacity="0.5"/>')
+    stand(s, "SuicideDoll", 960, 910, 700, tone=("#1c2434", 0.28))
     # a dropped flower, wilted; dust in the beam
     s.add(stroke("M1180 930 C1220 910 1250 920 1290 904", "#3a4430", 5))
     s.add(fill("M1288 904 q14 -20 30 -6 q-6 20 -30 6 Z", "#7a4a52"))
@@ -387,10 +275,10 @@ def doll3():
                        "#070505"))
     s.add(f'<rect x="{vx-220}" y="{vy-260}" width="440" height="500" fill="#080606"/>')
     # the doll and the candle at its feet
-    s.glow(vx, vy + 200, 260, 240, "#e0a050", 0.35)
-    doll(s, vx, vy - 20, 0.85, pose="stand", body="#2a2220", face="#e6e0d6", eyes="hollow", mouth="sewn", tilt=0)
-    s.add(f'<rect x="{vx+70}" y="{vy+196}" width="22" height="48" fill="#d8ccb0"/>')
-    s.add(f'<ellipse cx="{vx+81}" cy="{vy+184}" rx="8" ry="16" fill="#ffd070"/>')
+    s.glow(vx, vy + 160, 300, 300, "#e0a050", 0.35)
+    stand(s, "SilentDoll", vx, vy + 250, 560, tone=("#1a0f08", 0.18))
+    s.add(f'<rect x="{vx+110}" y="{vy+196}" width="22" height="48" fill="#d8ccb0"/>')
+    s.add(f'<ellipse cx="{vx+121}" cy="{vy+184}" rx="8" ry="16" fill="#ffd070"/>')
     vignette(s, 0.9)
     return s
 
@@ -413,16 +301,9 @@ def doll4():
             s.add(stroke(f"M{f(x+dx)} {top} v{f(rng.uniform(20, 70))}", "#f4ecc8", 8))
         s.add(f'<ellipse cx="{x}" cy="{top-22}" rx="9" ry="20" fill="#ffe080"/>')
         s.glow(x, top - 20, 110, 110, "#ffd060", 0.3)
-    # the doll: wax running from its face and hands
-    doll(s, 960, 470, 1.2, pose="stand", body="#8a7a38", face=wax, eyes="hollow", mouth="frown", tilt=-6,
-         accent="#c0a840", hair=False)
-    for dx, ln in ((-30, 90), (-6, 130), (22, 70), (40, 110)):
-        s.add(stroke(f"M{960+dx} 500 v{ln}", wax, 12))
-        s.add(f'<circle cx="{960+dx}" cy="{500+ln}" r="8" fill="{wax}"/>')
-    for hx in (960 - 91, 960 + 91):
-        s.add(stroke(f"M{hx} 660 v70", "#a89440", 10))
-        s.add(f'<circle cx="{hx}" cy="735" r="7" fill="#a89440"/>')
-    s.add(f'<ellipse cx="960" cy="830" rx="150" ry="24" fill="{wax}" fill-opacity="0.55"/>')
+    # the doll, running, and the pool of wax it stands in
+    s.add(f'<ellipse cx="960" cy="856" rx="190" ry="28" fill="{wax}" fill-opacity="0.55"/>')
+    stand(s, "WaxDoll", 960, 870, 700, tone=("#2a2208", 0.12))
     vignette(s)
     return s
 
@@ -430,7 +311,7 @@ def doll4():
 def doll5():
     """The carpenter doll: jointed, of raw wood, standing in the shavings of its workbench."""
     s = Svg(W, H, seed=215)
-    wood, dark = "#a07850", "#5a3e24"
+    dark = "#5a3e24"
     backdrop(s, "#18120c", "#060403")
     lamp(s, 760, 200, 60)
     cone(s, 760, 224, 30, 520, 1000, "#f0c070", 0.18)
@@ -442,16 +323,14 @@ def doll5():
     s.add(fill("M1600 190 h90 v40 h-90 Z", "#4a4640", outline=INK, width=3))
     s.add(stroke("M1320 400 V560 H1480", "#8a8478", 10))
     # its shadow on the wall, much taller than the doll
-    s.add('<g opacity="0.7">')
-    _wood_doll(s, 1000, 110, 1.9, "#0a0705", "#0a0705")
-    s.add("</g>")
+    stand(s, "CarpenterDoll", 1040, 800, 980, rotate=4, shadow="#0c0806")
     # the bench
     s.add(f'<rect x="240" y="780" width="1440" height="60" fill="{dark}" stroke="{INK}" stroke-width="4"/>')
     for x in (300, 1600):
         s.add(f'<rect x="{x}" y="840" width="50" height="240" fill="#3a2816"/>')
     s.glow(760, 800, 520, 80, "#e0a050", 0.3)
-    # the doll: blocks and pegs; its shadow on the wall much taller
-    _wood_doll(s, 760, 430, 1.0, wood, dark)
+    # the doll on the bench, under the lamp
+    stand(s, "CarpenterDoll", 760, 786, 560, tone=("#1a0f06", 0.1))
     # curls of shavings
     rng = random.Random(215)
     for _ in range(16):
@@ -461,28 +340,6 @@ def doll5():
     return s
 
 
-def _wood_doll(s, x, y, k, wood, dark):
-    g = [f'<g transform="translate({f(x)} {f(y)}) scale({k})">']
-    g.append(f'<ellipse cx="0" cy="0" rx="44" ry="52" fill="{wood}" stroke="{INK}" stroke-width="4"/>')
-    g.append(f'<rect x="-10" y="48" width="20" height="18" fill="{dark}"/>')
-    g.append(f'<rect x="-46" y="64" width="92" height="120" rx="10" fill="{wood}" stroke="{INK}" stroke-width="4"/>')
-    for sx in (-1, 1):
-        g.append(f'<circle cx="{sx*56}" cy="76" r="12" fill="{dark}" stroke="{INK}" stroke-width="3"/>')
-        g.append(f'<rect x="{sx*56-11}" y="84" width="22" height="64" rx="8" fill="{wood}" stroke="{INK}" stroke-width="3"/>')
-        g.append(f'<circle cx="{sx*56}" cy="152" r="10" fill="{dark}"/>')
-        g.append(f'<rect x="{sx*56-10}" y="158" width="20" height="56" rx="7" fill="{wood}" stroke="{INK}" stroke-width="3"/>')
-        g.append(f'<circle cx="{sx*24}" cy="196" r="12" fill="{dark}"/>')
-        g.append(f'<rect x="{sx*24-13}" y="204" width="26" height="70" rx="8" fill="{wood}" stroke="{INK}" stroke-width="3"/>')
-        g.append(f'<rect x="{sx*24-13}" y="280" width="26" height="70" rx="8" fill="{wood}" stroke="{INK}" stroke-width="3"/>')
-    if wood != dark:
-        g.append(f'<circle cx="-15" cy="-6" r="7" fill="{INK}"/><circle cx="15" cy="-6" r="7" fill="{INK}"/>')
-        g.append(stroke("M-14 22 H14", INK, 4))
-        g.append(stroke("M-30 -30 q10 -6 20 0 M10 -30 q10 -6 20 0", "#7a5636", 3))
-        g.append(stroke("M-40 100 q40 10 80 0 M-40 140 q40 -8 80 0", "#7a5636", 2.5))
-    g.append("</g>")
-    s.add("".join(g))
-
-
 def doll6():
     """The siamese twins: one body, two heads leaning apart; the room split into two lights."""
     s = Svg(W, H, seed=216)
@@ -490,46 +347,85 @@ def doll6():
     s.add(f'<rect x="960" width="960" height="{H}" fill="{s.linear([(0, "#2a1a12"), (1, "#0a0605")])}"/>')
     s.glow(520, 380, 460, 420, "#8fa8c8", 0.12)
     s.glow(1400, 380, 460, 420, "#e0a050", 0.14)
-    # an old bed: the twins sit on its end
+    # an old bed behind them
     s.add(fill("M420 760 H1500 V900 H420 Z", "#1c1410", outline=INK, width=4))
     s.add(fill("M420 700 Q960 660 1500 700 V770 H420 Z", "#3a302a", outline=INK, width=4))
     for x in (440, 1480):
         s.add(f'<rect x="{x-14}" y="520" width="28" height="460" fill="#140e0b"/>')
         s.add(f'<circle cx="{x}" cy="512" r="20" fill="#2a201a"/>')
-    floor(s, 980, "#060404")
-    doll(s, 960, 380, 1.6, pose="sit", body="#3a3038", face="#9cb0c8", face2="#d8b890", eyes="button",
-         mouth="stitch", accent="#6a5a48", heads=2)
-    s.add(stroke("M960 430 V660", BONE, 5, dash="12 9", opacity=0.8))
+    floor(s, 900, "#060404")
+    s.add(f'<ellipse cx="960" cy="890" rx="240" ry="26" fill="#000000" fill-opacity="0.5"/>')
+    stand(s, "SiameseTwins", 960, 900, 800, tone=("#140c0a", 0.12))
+    s.glow(700, 560, 220, 360, "#8fa8c8", 0.1)
+    s.glow(1220, 560, 220, 360, "#e0a050", 0.1)
     vignette(s)
     return s
 
 
 def ending1():
-    """Every doll mended, sitting together on one shelf; behind them a single shadow."""
+    """Every doll mended, standing together on one shelf; behind them a single shadow made of all of them."""
     s = Svg(W, H, seed=220)
-    backdrop(s, "#17110e", "#060404")
-    # one great shadow on the wall, made of all of them
-    s.add('<g opacity="0.9">')
-    doll(s, 960, 200, 2.4, pose="sit", body="#0b0706", tilt=-8)
-    s.add("</g>")
+    backdrop(s, "#1b1410", "#060404")
+    s.glow(960, 420, 1000, 520, "#e0a050", 0.08)
+    # one great shadow on the wall, the seven of them huddled into one shape
+    for i, key in enumerate(dollart.KEYS):
+        x = 960 + (i - 3) * 120
+        dollart.place(s, key, x, 380 + abs(i - 3) * 30, 980 - abs(i - 3) * 70, shadow="#0d0908",
+                      rotate=(i - 3) * 4)
     lamp(s, 960, 120, 70)
     cone(s, 960, 144, 36, 900, 1080, "#f0c070", 0.16)
-    shelf(s, 200, 700, 1520, "#3a281c")
-    pictures = [
-        dict(face="#cfc4b0", eyes="button", mouth="grin", accent="#6a7a5a", tilt=12),
-        dict(face="#b8c4d4", eyes="button", mouth="stitch", accent="#5a7090", tilt=-6),
-        dict(face="#b8b0a4", eyes="x", mouth="frown", accent="#4a4658", tilt=20),
-        dict(face="#e6e0d6", eyes="hollow", mouth="sewn", accent=None, tilt=0),
-        dict(face="#d8c46a", eyes="hollow", mouth="frown", accent="#c0a840", tilt=-10, hair=False),
-        dict(face="#a07850", eyes="button", mouth="stitch", accent="#5a3e24", tilt=6, hair=False),
-        dict(face="#9cb0c8", face2="#d8b890", eyes="button", mouth="stitch", accent="#6a5a48", tilt=0, heads=2),
-    ]
-    for i, sp in enumerate(pictures):
-        x = 330 + i * 210
-        doll(s, x, 490, 0.85, pose="sit", body="#3a302a", **sp)
-    s.glow(960, 700, 900, 160, "#e0a050", 0.15)
+    shelf(s, 150, 760, 1620, "#3a281c")
+    s.add(f'<rect x="150" y="778" width="1620" height="26" fill="#1e140e"/>')
+    for x in (260, 1660):
+        s.add(fill(f"M{x} 804 h24 l-12 90 Z", "#1e140e", outline=INK, width=3))
+    s.glow(960, 760, 860, 120, "#e0a050", 0.22)
+    for i, key in enumerate(dollart.KEYS):
+        x = 300 + i * 220
+        away = abs(i - 3) / 3
+        stand(s, key, x, 766, 420, tone=("#120b07", 0.12 + 0.3 * away))
     vignette(s)
     return s
+
+
+def new_doll(s):
+    """You, made over: a sackcloth doll in your own coat, sewn in the dolls' own line."""
+    coat = s.linear([(0, "#2a221d"), (1, "#0e0b0a")])
+    cloth = s.radial([(0, "#e2d4b6"), (0.65, "#c4b292"), (1, "#8e7c60")], cx="42%", cy="36%")
+    # the coat: shoulders, lapels, a seam and dark buttons
+    s.add(fill("M632 706 L644 566 Q654 500 720 496 Q786 500 796 566 L812 706 Z", coat, outline=INK, width=5))
+    s.add(fill("M690 506 L720 600 L700 640 L668 540 Z M750 506 L720 600 L740 640 L772 540 Z", "#352b25",
+               outline=INK, width=3))
+    s.add(stroke("M676 548 L700 628 M764 548 L740 628", "#6d604c", 2.5, dash="8 6"))
+    for y in (620, 656, 692):
+        s.add(f'<circle cx="720" cy="{y}" r="7" fill="#1a1412" stroke="{INK}" stroke-width="2"/>')
+    # the arm reaching for the table, a rag hand round the needle
+    s.add(stroke("M782 560 C820 600 842 628 858 640", INK, 36))
+    s.add(stroke("M782 560 C820 600 842 628 858 640", "#1e1815", 28))
+    s.add(stroke("M790 572 C824 606 842 628 852 636", "#6d604c", 2, dash="7 6"))
+    s.add(fill("M930 600 L862 636 L866 644 Z", "#d8d0c2", outline=INK, width=2))
+    s.add(f'<ellipse cx="864" cy="644" rx="20" ry="16" fill="{cloth}" stroke="{INK}" stroke-width="4"/>')
+    s.add(stroke("M932 602 C962 588 972 640 942 650 S900 690 920 720", RED2, 3))
+    # the head: sackcloth, a seam down one side, mismatched buttons, a mouth sewn in red
+    s.add(f'<rect x="704" y="488" width="32" height="22" fill="#a8967a" stroke="{INK}" stroke-width="3"/>')
+    s.add(f'<circle cx="720" cy="440" r="64" fill="{cloth}" stroke="{INK}" stroke-width="5"/>')
+    s.add(stroke("M752 384 Q770 432 752 500", "#7d6e58", 3, dash="9 7"))
+    for i in range(6):
+        y = 392 + i * 18
+        s.add(stroke(f"M{746 + (i % 2) * 2} {y} l14 6", "#5a4c3a", 2.5))
+    s.add(fill("M668 452 h26 v24 h-26 Z", "#8e7f66", outline=INK, width=2))
+    s.add(stroke("M672 456 h18 v16 h-18 Z", "#d9cdb4", 1.5, dash="4 3"))
+    s.add(f'<circle cx="697" cy="428" r="15" fill="#1a1412" stroke="{INK}" stroke-width="3"/>')
+    s.add(f'<circle cx="744" cy="430" r="11" fill="#4a3222" stroke="{INK}" stroke-width="3"/>')
+    for cx, cy, d in ((697, 428, 5), (744, 430, 3.5)):
+        s.add(stroke(f"M{cx-d} {cy-d} L{cx+d} {cy+d} M{cx+d} {cy-d} L{cx-d} {cy+d}", "#d9cdb4", 2.2))
+    s.add(stroke("M690 478 Q720 490 750 476", INK, 4))
+    for i in range(5):
+        x = 696 + i * 12
+        s.add(stroke(f"M{x} 474 l4 14", RED2, 2.5))
+    # a few locks of yarn, the colour of your own hair
+    s.add(stroke("M666 404 q-16 12 -14 38 M684 386 q-22 0 -32 22 M714 377 q-8 -14 -26 -14 M744 384 q20 -6 30 12",
+                 "#3a2a20", 8))
+    s.glow(720, 430, 120, 120, "#f0e0c0", 0.08)
 
 
 def ending2():
@@ -551,36 +447,28 @@ def ending2():
     s.add(f'<rect x="600" y="700" width="260" height="24" fill="#1a110c"/>')
     s.add(f'<rect x="840" y="720" width="20" height="280" fill="#1a110c"/>')
     # the new doll in your coat, sitting in your chair, the needle in its hand
-    s.add(fill("M640 700 L650 560 Q660 500 720 500 Q780 500 790 560 L810 700 Z", "#0a0808"))
-    s.add(stroke("M780 560 C820 600 840 630 860 640", "#0a0808", 26))
-    s.add(f'<circle cx="720" cy="450" r="56" fill="#c9b99a" stroke="{INK}" stroke-width="4"/>')
-    s.add(f'<circle cx="700" cy="446" r="10" fill="{NEAR_BLACK}"/><circle cx="740" cy="446" r="10" fill="{NEAR_BLACK}"/>')
-    s.add(stroke("M700 476 H740", NEAR_BLACK, 3))
-    s.add(stroke("M690 394 Q720 420 756 398", "#7d6e58", 3, dash="7 6"))
-    s.add(fill("M860 640 L930 600 L932 606 Z", "#cfc8bc", outline=INK, width=2))
-    s.add(stroke("M930 603 C960 590 970 640 940 650", RED2, 3))
+    new_doll(s)
     # the others watching from the shelf above
     shelf(s, 140, 300, 700, "#2a1c14")
-    rng = random.Random(221)
-    for i in range(6):
-        doll(s, 200 + i * 118, 230, 0.4, pose="sit", tilt=rng.uniform(-16, 16), glints=True)
+    for i, key in enumerate(dollart.KEYS):
+        stand(s, key, 190 + i * 100, 304, 170, tone=("#0b0807", 0.4))
     vignette(s)
     return s
 
 
 PICTURES = {
     "Opening1": (opening1, "opening, page 1: a rainy night, the old doll-mender's shop with one window lit; you at its door"),
-    "Opening2": (opening2, "opening, page 2: the workroom, shelves of waiting dolls, a box of torn ones under the lamp"),
-    "Opening3": (opening3, "opening, page 3: the first torn doll on the table, needle ready; its shadow on the wall stands up"),
-    "Doll0": (doll0, "bridging picture for the altered mimic: a doll before a cracked mirror; its reflection grins and tilts the other way"),
-    "Doll1": (doll1, "bridging picture for the missing marionette: a puppet stage with cut strings; the marionette walks off alone (faded blue)"),
-    "Doll2": (doll2, "bridging picture for the suicide doll: a limp rag doll slumped against an attic wall in moonlight, a wilted flower (sadness only)"),
-    "Doll3": (doll3, "bridging picture for the silent doll: a porcelain-faced doll at a corridor's end, lit by a candle, mouth sewn shut"),
+    "Opening2": (opening2, "opening, page 2: the workroom as the table shows it, a box of torn dolls (their bodies and loose parts) under the lamp"),
+    "Opening3": (opening3, "opening, page 3: the first night's doll on the table, its head torn off beside it; its shadow stands up whole"),
+    "Doll0": (doll0, "bridging picture for the altered mimic: the doll before a cracked mirror; its reflection tilts the other way"),
+    "Doll1": (doll1, "bridging picture for the missing marionette: a puppet stage with cut strings; the marionette walks off alone with its cross (faded blue)"),
+    "Doll2": (doll2, "bridging picture for the suicide doll: slumped against an attic wall in moonlight, a wilted flower (sadness only)"),
+    "Doll3": (doll3, "bridging picture for the silent doll: veiled at a corridor's end, lit by a candle, mouth sewn shut"),
     "Doll4": (doll4, "bridging picture for the wax doll: melting among burning candles in sickly yellow light"),
-    "Doll5": (doll5, "bridging picture for the carpenter doll: a jointed doll of raw wood at a workbench, its shadow towering"),
-    "Doll6": (doll6, "bridging picture for the siamese twins: one body, two heads, the room split into cold and warm light"),
-    "Ending1": (ending1, "ending, page 1: all seven dolls mended on one shelf; behind them one great shadow"),
-    "Ending2": (ending2, "ending, page 2: dawn through the open door; a new doll in your coat sits in your chair with the needle"),
+    "Doll5": (doll5, "bridging picture for the carpenter doll: on its workbench among the shavings, its shadow towering"),
+    "Doll6": (doll6, "bridging picture for the siamese twins: one body, two heads, before an old bed, the room split into cold and warm light"),
+    "Ending1": (ending1, "ending, page 1: all seven dolls mended on one shelf; behind them one great shadow made of all of them"),
+    "Ending2": (ending2, "ending, page 2: dawn through the open door; a new doll in your coat sits in your chair with the needle, the seven watch from the shelf"),
 }
 
 
@@ -591,9 +479,12 @@ def write_all(out):
 
 TITLE = "Story pictures"
 INTRO = """Full-frame pictures (1920x1080) for the opening story, the bridging story after
-each newly collected doll (Doll0..Doll6 by doll id), and the ending. Silhouettes and
-light; eerie, never gory; no text in the pictures (the game draws the story text
-over or beside them, so the lower fifth of each picture is kept quiet). Made by
-`tools/artscreens/make_art.py stories`; edit the generator, not the files."""
+each newly collected doll (Doll0..Doll6 by doll id), and the ending. Light and
+shadow; eerie, never gory; no text in the pictures (the game draws the story text
+over or beside them, so the lower fifth of each picture is kept quiet). The dolls
+are copies of their own art (`../dolls/`, toned to the scene's light or flattened
+into shadows) and the workroom is the table screen's room (`../game/`), so a story
+and the table look like one game. Made by `tools/artscreens/make_art.py stories`
+after the dolls and the room; edit the generators, not the files."""
 
 DESCR = {name: d for name, (_, d) in PICTURES.items()}

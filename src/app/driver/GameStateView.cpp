@@ -9,6 +9,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Manager.h"
+#include "game/core/SceneLoading.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/difficulty/GameDifficultyManager.h"
 #include "game/gameplay/difficulty/GamePointManager.h"
@@ -78,6 +79,7 @@ std::string Join(const std::vector<int>& ids) {
 
 // What is on screen whatever the scene: popups and the content error.
 void ReadScreen(GameState& s) {
+  s.LoadingScreenUp = SceneLoading::IsUp();
   s.TimeScale = engine::Time::timeScale();
   s.GameTime = engine::Time::time();
   for (const auto& popup : PopupBase::PopupStack())
@@ -132,6 +134,7 @@ void ReadStoryAndTutorial(GameState& s) {
   for (const PopupStory* story : engine::FindObjectsOfType<PopupStory>())
     if (story->Content && story->Content->activeInHierarchy()) {
       s.StoryPage = story->gameObject()->name() + ":" + std::to_string(story->CurrentIndex + 1);
+      s.StoryTyped = static_cast<int>(story->TypedCharacters());
       if (const StoryImageBatch* batch = story->PageImageBatch(); batch && batch->ShownImage() >= 0)
         s.StoryImage = std::to_string(batch->ShownImage() + 1) + "/" +
                        std::to_string(batch->StoryImages.size());
@@ -269,6 +272,10 @@ constexpr StateField FIELDS[] = {
      "the content error screen's message"},
     {"storyimage", [](const GameState& s) { return s.StoryImage; },
      "the picture of a page's fading sequence shown and its length (3/8); Next waits for the last"},
+    {"typed", [](const GameState& s) { return Int(s.StoryTyped); },
+     "characters of the story page's text on screen so far"},
+    {"loading", [](const GameState& s) { return Bool(s.LoadingScreenUp); },
+     "the loading screen covers the game (screen already names the screen under it)"},
 };
 
 }  // namespace

@@ -74,6 +74,10 @@ struct GameState {
   /// The picture of a page's fading sequence shown, from 1, and the
   /// sequence's length ("3/8"); "" when no sequence shows.
   std::string StoryImage;
+  /// Characters of the story page's text on screen so far (0 for none).
+  int StoryTyped = 0;
+  /// The loading screen covers the game (fading in or out included).
+  bool LoadingScreenUp = false;
   int TutorialStep = 0;
   /// The collection: stored doll ids in the order obtained, and how many
   /// dolls there are to collect (the tutorial's own doll not counted).

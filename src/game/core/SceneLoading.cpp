@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/core/Const.h"
+#include "game/core/Manager.h"
 #include "game/ui/popup/Phrase.h"
 
 #include <cmath>
@@ -34,6 +36,12 @@ std::string SceneLoading::FormatPercent(float value) {
   // Halves round away from zero, as the platform's number formatting does.
   const double percent = static_cast<double>(value) * 100.0;
   return GroupedWholeNumber(std::llround(percent)) + " %";
+}
+
+bool SceneLoading::IsUp() {
+  const Manager* hub = engine::FindObjectOfType<Manager>(true);
+  const SceneLoading* loading = hub ? hub->SceneLoading.get() : nullptr;
+  return loading && loading->isShowing() && loading->gameObject()->activeInHierarchy();
 }
 
 void SceneLoading::Show(float showSeconds) {

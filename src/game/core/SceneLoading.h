@@ -44,6 +44,9 @@ class SceneLoading : public engine::Behaviour {
   float maxProgress() const { return _maxProgress; }
   /// Whether the loading task runs (from `Show` until the overlay hides).
   bool isShowing() const { return _routine.IsRunning(); }
+  /// Whether the hub's loading screen covers the game now, fading in or
+  /// out included. Creates no hub.
+  static bool IsUp();
 
   /// The percent text of a bar value: 0.456 reads "46 %".
   static std::string FormatPercent(float value);

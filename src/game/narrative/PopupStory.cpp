@@ -1,11 +1,13 @@
 #include "game/narrative/PopupStory.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Enum.h"
 #include "game/core/Helper.h"
 #include "game/core/Manager.h"
+#include "game/core/SceneLoading.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/narrative/GameStoryManager.h"
@@ -43,7 +45,30 @@ void PopupStory::StoryContentHasAppeared() {
 
 void PopupStory::StoryContentHasFinishedTransitioning() {
   ButtonsAreActive = true;
+  PageCameIntoView();
   StartPageImageBatch();
+}
+
+size_t PopupStory::TypedCharacters() const {
+  return StoryText ? StoryText->TypedCharacters() : 0;
+}
+
+void PopupStory::PageCameIntoView() {
+  _inViewFrame = engine::Time::frameCount();
+}
+
+bool PopupStory::PageHasSettled() const {
+  return _firstPageInView && engine::Time::frameCount() >= _inViewFrame + SETTLE_FRAMES;
+}
+
+engine::Task PopupStory::TypeFirstPageWhenUncovered() {
+  // On a first start the story opens under the loading screen; typed there,
+  // half the page would be gone before anyone could read it.
+  while (SceneLoading::IsUp()) co_await engine::NextFrame{};
+  _firstPageInView = true;
+  PageCameIntoView();
+  if (StoryText && !StoryData.empty()) StoryText->TypeText(StoryData[0].StoryText);
+  _firstPage = {};
 }
 
 void PopupStory::StartPageImageBatch() {
@@ -86,10 +111,12 @@ void PopupStory::Show() {
   }
   if (StoryImageSlide && !StoryData.empty())
     StoryImageSlide->ResetStoryImageSlide(StoryData[0].Position);
-  if (StoryText) {
-    StoryText->ResetStoryText(std::string());
-    if (!StoryData.empty()) StoryText->TypeText(StoryData[0].StoryText);
-  }
+  if (StoryText) StoryText->ResetStoryText(std::string());
+  _firstPageInView = false;
+  if (_firstPage.IsRunning()) StopTask(_firstPage);
+  _firstPage = {};
+  auto firstPage = StartTask(TypeFirstPageWhenUncovered());
+  if (firstPage.IsRunning()) _firstPage = firstPage;
   if (StoryContent)
     StoryContent->ShowStoryContent();
   else
@@ -102,7 +129,7 @@ engine::Task PopupStory::SelectNextAtEndOfFrame() {
 }
 
 void PopupStory::NextButtonClicked() {
-  if (!ButtonsAreActive) return;
+  if (!ButtonsAreActive || !PageHasSettled()) return;
   // The first press shows the rest of a page still being typed.
   if (StoryText && StoryText->IsTyping()) {
     StoryText->FinishTyping();
@@ -120,7 +147,7 @@ void PopupStory::NextButtonClicked() {
 }
 
 void PopupStory::PrevButtonClicked() {
-  if (!ButtonsAreActive || CurrentIndex <= 0) return;
+  if (!ButtonsAreActive || !PageHasSettled() || CurrentIndex <= 0) return;
   HidePageImageBatch();
   --CurrentIndex;
   if (CurrentIndex == 0) {
@@ -132,6 +159,7 @@ void PopupStory::PrevButtonClicked() {
 }
 
 void PopupStory::StartTransition() {
+  PageCameIntoView();
   const StoryDatum& page = StoryData[CurrentIndex];
   if (StoryText) StoryText->TransitionText(page.StoryText);
   if (StoryImageSlide)
@@ -141,6 +169,9 @@ void PopupStory::StartTransition() {
 }
 
 void PopupStory::Close() {
+  if (_firstPage.IsRunning()) StopTask(_firstPage);
+  _firstPage = {};
+  _firstPageInView = false;
   CurrentStoryImageBatchIndex = 0;
   for (const auto& batch : StoryImageBatches)
     if (batch) batch->ResetImageBatch();

@@ -6,6 +6,8 @@
 #include "engine/core/Math.h"
 #include "game/gameplay/flow/FlowSeams.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,9 @@ struct StoryDatum {
 };
 
 /// The paged picture story of the first run and of the ending. Paging is
-/// ignored while a page or the opening fade is still moving.
+/// ignored while a page or the opening fade is still moving, and for a
+/// moment after a page comes into view. The first page types itself only
+/// once the loading screen has gone.
 class PopupStory : public engine::Behaviour, public IOpeningStory {
  public:
   StoryType MyStoryType = StoryType::Opening;
@@ -68,6 +72,13 @@ class PopupStory : public engine::Behaviour, public IOpeningStory {
   /// The backdrop at once, before the first frame (the first run's opening).
   void ShowBackground();
 
+  /// Frames after a page comes into view or settles in which paging is
+  /// ignored, so a second tap meant for the page before does not skip or
+  /// turn the new one unread.
+  static constexpr uint64_t SETTLE_FRAMES = 20;
+  /// Characters of the page's text on screen so far.
+  size_t TypedCharacters() const;
+
  private:
   void StartTransition();
   /// Plays the page's sequence the first time the page settles.
@@ -77,6 +88,15 @@ class PopupStory : public engine::Behaviour, public IOpeningStory {
   /// The remote's selection to the next button once the frame's other
   /// selections are made.
   engine::Task SelectNextAtEndOfFrame();
+  /// Types the first page once nothing covers it any more.
+  engine::Task TypeFirstPageWhenUncovered();
+  /// Paging waits SETTLE_FRAMES from here.
+  void PageCameIntoView();
+  bool PageHasSettled() const;
+
+  engine::TaskHandle _firstPage;
+  bool _firstPageInView = false;
+  uint64_t _inViewFrame = 0;
 };
 
 }  // namespace Velmo

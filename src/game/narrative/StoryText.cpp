@@ -46,6 +46,16 @@ void StoryText::FinishTyping() {
   if (Typing) Typing->Finish();
 }
 
+size_t StoryText::TypedCharacters() const {
+  if (Typing && Typing->IsTyping()) return Typing->Typed();
+  const engine::Text* text = Text.get();
+  if (!text) return 0;
+  size_t characters = 0;
+  for (const char c : text->text())
+    if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) ++characters;
+  return characters;
+}
+
 void StoryText::LerpMoveHasFinished() {
   if (IsVisible) return;
   IsVisible = true;

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -36,6 +37,8 @@ class StoryText : public engine::Behaviour {
   void TypeText(std::string text);
   bool IsTyping() const;
   void FinishTyping();
+  /// Characters of the page's text shown so far (typed, or shown whole).
+  size_t TypedCharacters() const;
 
  private:
   engine::Task Fade(float from, float to);

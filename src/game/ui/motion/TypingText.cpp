@@ -69,6 +69,8 @@ void TypingText::Progress(std::string completeText, std::function<void()> onComp
   _compeleteText = std::move(completeText);
   _onComplete = std::move(onComplete);
   if (!Text) engine::Log::Warning("TypingText on {} has no text label", gameObject()->name());
+  _typed = 0;
+  _units = Utf16Boundaries(_compeleteText).size() - 1;
   Show(std::string(HIDDEN_OPEN) + _compeleteText + HIDDEN_CLOSE);
   _isTyping = true;
   auto handle = StartTask(Typing());
@@ -78,6 +80,7 @@ void TypingText::Progress(std::string completeText, std::function<void()> onComp
 void TypingText::Finish() {
   if (!_isTyping) return;
   _isTyping = false;
+  _typed = _units;
   Show(_compeleteText);
   StopTask(_routine);
   _routine = {};
@@ -94,6 +97,7 @@ engine::Task TypingText::Typing() {
   const size_t units = boundaries.size() - 1;
   for (size_t shown = 0; shown < units; ++shown) {
     const size_t cut = boundaries[shown];
+    _typed = shown;
     Show(_compeleteText.substr(0, cut) + HIDDEN_OPEN + _compeleteText.substr(cut) + HIDDEN_CLOSE);
     co_await engine::WaitForSeconds(SecondPerLetter);
   }

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -33,6 +34,9 @@ class TypingText : public engine::Behaviour {
   /// completion once. Otherwise nothing.
   void Finish();
   bool IsTyping() const { return _isTyping; }
+  /// UTF-16 code units of the text shown so far: 0 as typing starts, the
+  /// whole text's once it shows whole.
+  size_t Typed() const { return _typed; }
 
  private:
   engine::Task Typing();
@@ -42,6 +46,8 @@ class TypingText : public engine::Behaviour {
   std::string _compeleteText;
   std::function<void()> _onComplete;
   bool _isTyping = false;
+  size_t _typed = 0;
+  size_t _units = 0;
 };
 
 }  // namespace Velmo
