@@ -7,7 +7,7 @@
 #include "game/core/Helper.h"
 #include "game/core/Manager.h"
 #include "game/core/ScreenBase.h"
-#include "game/core/StartupArt.h"
+#include "game/shell/StartupArt.h"
 #include "game/data/DataSelf.h"
 #include "game/data/DataStatic.h"
 #include "game/net/PrivacyPrefabs.h"

@@ -32,7 +32,7 @@
 #include "game/narrative/StoryImageBatch.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/motion/LerpTransform.h"
-#include "game/ui/navigation/NavigationHelper.h"
+#include "game/core/NavigationHelper.h"
 #include "game/ui/popup/PopupBase.h"
 
 #include <fmt/format.h>

@@ -9,7 +9,7 @@
 #include "game/core/Helper.h"
 #include "game/data/DataSelf.h"
 #include "game/data/DataStatic.h"
-#include "game/data/EnumTables.h"
+#include "game/core/EnumTables.h"
 
 #include <fmt/format.h>
 

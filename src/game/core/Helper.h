@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Task.h"
-#include "game/data/EnumTables.h"
+#include "game/core/EnumTables.h"
 
 #include <cstdint>
 #include <memory>

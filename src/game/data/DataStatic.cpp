@@ -5,7 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "game/core/Const.h"
 #include "game/core/Helper.h"
-#include "game/data/EnumTables.h"
+#include "game/core/EnumTables.h"
 
 #include <fmt/format.h>
 

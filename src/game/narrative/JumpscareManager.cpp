@@ -10,7 +10,7 @@
 #include "game/gameplay/progress/GameDataManager.h"
 #include "game/narrative/GameOptions.h"
 #include "game/narrative/JumpscareObject.h"
-#include "game/ui/navigation/NavigationHelper.h"
+#include "game/core/NavigationHelper.h"
 
 namespace Velmo {
 

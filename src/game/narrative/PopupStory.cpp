@@ -25,6 +25,10 @@ void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
 
 }  // namespace
 
+engine::Selectable* PopupStory::ShownNextButton() const {
+  return IsShown() ? NextButton.get() : nullptr;
+}
+
 bool PopupStory::IsShown() const {
   return Content && Content->activeSelf();
 }
@@ -75,7 +79,7 @@ void PopupStory::Show() {
     if (batch) batch->ResetImageBatch();
   if (Manager* hub = Manager::GetInstance(); hub && hub->Audio)
     hub->Audio->PlayClip(Enum::Sound::OpeningClosingStorySFX);
-  SoundCaption::Say("Caption/Story");
+  if (SoundCaption* caption = Caption.get()) caption->Say("Caption/Story");
   SetShown(PrevButton, false);
   if (NextButton) {
     Helper::SetSelectSelectable(NextButton.get());

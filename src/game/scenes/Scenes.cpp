@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/core/Enum.h"
-#include "game/core/SceneLoadingPrefabs.h"
+#include "game/shell/SceneLoadingPrefabs.h"
 #include "game/net/PrivacyPrefabs.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SplashScene.h"

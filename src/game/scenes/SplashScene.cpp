@@ -7,9 +7,9 @@
 #include "engine/render/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Const.h"
-#include "game/core/SplashScreen.h"
-#include "game/core/StartupArt.h"
-#include "game/core/VersionSetter.h"
+#include "game/shell/SplashScreen.h"
+#include "game/shell/StartupArt.h"
+#include "game/shell/VersionSetter.h"
 #include "game/scenes/SceneKit.h"
 #include "game/ui/util/PrefabKit.h"
 

@@ -5,7 +5,7 @@
 #include "engine/render/CanvasScaler.h"
 #include "game/data/DataSelf.h"
 #include "game/gameplay/difficulty/AngryBar.h"
-#include "game/gameplay/flow/FlowSeams.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/flow/GameManager.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/flow/GameplayUI.h"

@@ -21,7 +21,7 @@
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/gameover/PopupGameOver.h"
 #include "game/gameplay/progress/GameDataManager.h"
-#include "game/gameplay/progress/IGameStory.h"
+#include "game/core/Seams.h"
 #include "game/narrative/GameOptions.h"
 #include "game/narrative/JumpscareManager.h"
 

@@ -2,7 +2,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Manager.h"
-#include "game/core/SceneManager.h"
+#include "game/shell/SceneManager.h"
 #include "game/core/WorkerManager.h"
 #include "game/data/AddressableManager.h"
 #include "game/data/PlayerPrefManager.h"

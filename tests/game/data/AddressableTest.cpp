@@ -6,7 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/runtime/Runtime.h"
 #include "game/data/AddressableBase.h"
-#include "game/data/EnumTables.h"
+#include "game/core/EnumTables.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 

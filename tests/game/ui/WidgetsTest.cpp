@@ -10,7 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/ui/util/ImageSwitchObject.h"
 #include "game/ui/widgets/Carousel.h"
-#include "game/ui/widgets/IVolumeStore.h"
+#include "game/core/Seams.h"
 #include "game/ui/widgets/ScrollBarSpriteSwap.h"
 #include "game/ui/widgets/ScrollRectMover.h"
 #include "game/ui/widgets/ScrollbarIncrementer.h"

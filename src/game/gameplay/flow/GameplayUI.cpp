@@ -10,7 +10,7 @@
 #include "game/core/Manager.h"
 #include "game/gameplay/flow/CameraShake.h"
 #include "game/gameplay/flow/CameraZoom.h"
-#include "game/gameplay/flow/FlowSeams.h"
+#include "game/core/Seams.h"
 
 namespace Velmo {
 
@@ -58,7 +58,7 @@ void GameplayUI::PlayPreJumpscareAnim() {
 
 void GameplayUI::PreJumpscareAnimFinished() {
   engine::Log::Warning("Pre jumpscare animation is finished");
-  if (auto* jumpscares = dynamic_cast<IJumpscares*>(JumpscareManager.get()))
+  if (auto* jumpscares = JumpscareManager.get())
     jumpscares->ActivateJumpscare();
 }
 

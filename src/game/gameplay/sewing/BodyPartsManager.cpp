@@ -16,7 +16,7 @@
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/gameplay/progress/GameDataManager.h"
-#include "game/gameplay/progress/IGameTutorial.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/roster/ClueButton.h"
 #include "game/gameplay/roster/DollClues.h"
 #include "game/gameplay/roster/DollManager.h"
@@ -76,13 +76,13 @@ engine::Camera* BodyPartsManager::GetCamera() {
 bool BodyPartsManager::TutorialIsActive() const {
   const Velmo::DollManager* doll = DollManager.get();
   const auto* tutorial =
-      doll ? dynamic_cast<const IGameTutorial*>(doll->GameTutorial.get()) : nullptr;
+      doll ? doll->GameTutorial.get() : nullptr;
   return tutorial && tutorial->TutorialIsActive();
 }
 
 namespace {
 IGameTutorial* TutorialOf(const Velmo::DollManager* doll) {
-  return doll ? dynamic_cast<IGameTutorial*>(doll->GameTutorial.get()) : nullptr;
+  return doll ? doll->GameTutorial.get() : nullptr;
 }
 }  // namespace
 

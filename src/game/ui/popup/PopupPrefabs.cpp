@@ -12,7 +12,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
 #include "game/core/Const.h"
-#include "game/core/SelectionPreserver.h"
+#include "game/ui/navigation/SelectionPreserver.h"
 #include "game/ui/navigation/ButtonBase.h"
 #include "game/ui/navigation/EventSystemDefaultSelector.h"
 #include "game/ui/popup/Phrase.h"

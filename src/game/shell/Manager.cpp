@@ -4,7 +4,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Const.h"
-#include "game/core/SceneManager.h"
+#include "game/shell/SceneManager.h"
 #include "game/core/WorkerManager.h"
 #include "game/data/AddressableManager.h"
 #include "game/data/PlayerPrefManager.h"
@@ -29,6 +29,8 @@ void Manager::OnAwake() {
   Audio = self->AddComponent<AudioManager>();
   Tutorial = self->AddComponent<TutorialManager>();
   Worker = self->AddComponent<WorkerManager>();
+  Seams.AudioLevels = Audio;
+  Seams.ScreenNotices = Scene;
 }
 
 void Manager::Initialize() {
