@@ -9,6 +9,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Manager.h"
+#include "game/core/NavigationHelper.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/difficulty/GameDifficultyManager.h"
 #include "game/gameplay/difficulty/GamePointManager.h"
@@ -32,7 +33,6 @@
 #include "game/narrative/StoryImageBatch.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/motion/LerpTransform.h"
-#include "game/core/NavigationHelper.h"
 #include "game/ui/popup/PopupBase.h"
 
 #include <fmt/format.h>

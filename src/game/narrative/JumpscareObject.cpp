@@ -4,8 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
-#include "game/gameplay/flow/GameStatusManager.h"
 #include "game/core/Seams.h"
+#include "game/gameplay/flow/GameStatusManager.h"
 #include "game/narrative/JumpscareDolls.h"
 #include "game/narrative/JumpscareManager.h"
 

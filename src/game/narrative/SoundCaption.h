@@ -32,7 +32,6 @@ class SoundCaption : public engine::Behaviour {
   void Update() override;
 
  private:
-
   double _hideAt = 0;
   int _lastAnger = 0;
 };

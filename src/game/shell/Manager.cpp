@@ -4,12 +4,12 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Const.h"
-#include "game/shell/SceneManager.h"
 #include "game/core/WorkerManager.h"
 #include "game/data/AddressableManager.h"
 #include "game/data/PlayerPrefManager.h"
 #include "game/net/LoginManager.h"
 #include "game/net/RequestManager.h"
+#include "game/shell/SceneManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/PopupManager.h"
 

@@ -5,12 +5,12 @@
 #include "engine/core/Time.h"
 #include "game/core/Const.h"
 #include "game/core/Manager.h"
-#include "game/shell/SceneLoading.h"
-#include "game/shell/SceneManager.h"
 #include "game/data/DataSelf.h"
 #include "game/data/DataStatic.h"
 #include "game/data/StartupContent.h"
 #include "game/net/LoginManager.h"
+#include "game/shell/SceneLoading.h"
+#include "game/shell/SceneManager.h"
 
 namespace Velmo {
 

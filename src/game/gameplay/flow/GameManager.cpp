@@ -5,13 +5,13 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasScaler.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/difficulty/GameDifficultyManager.h"
 #include "game/gameplay/difficulty/GamePointManager.h"
 #include "game/gameplay/flow/Camera2D.h"
 #include "game/gameplay/flow/CameraShake.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/progress/GameDataManager.h"
-#include "game/core/Seams.h"
 #include "game/gameplay/roster/GameDollsManager.h"
 
 namespace Velmo {

@@ -14,13 +14,13 @@
 #include "game/core/Helper.h"
 #include "game/core/Manager.h"
 #include "game/core/ScreenBase.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/difficulty/GameDifficultyManager.h"
 #include "game/gameplay/difficulty/GamePointManager.h"
 #include "game/gameplay/flow/Camera2D.h"
 #include "game/gameplay/flow/CameraShake.h"
 #include "game/gameplay/flow/CameraZoom.h"
-#include "game/core/Seams.h"
 #include "game/gameplay/flow/GameplayUI.h"
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/gameplay/flow/SewEffect.h"
@@ -102,8 +102,7 @@ void GameStatusManager::ChangeScreen(Screens newScreen) {
 
 bool GameStatusManager::MenuIsCovered() const {
   if (!PopupBase::PopupStack().empty()) return true;
-  if (auto* story = GameStoryManager.get(); story && story->IsEndingOnScreen())
-    return true;
+  if (auto* story = GameStoryManager.get(); story && story->IsEndingOnScreen()) return true;
   auto* opening = PopupOpeningStory.get();
   return opening && opening->IsShown();
 }
@@ -429,8 +428,7 @@ void GameStatusManager::SetFirstTimePlayingAndTutorialStatus(bool firstTimePlayi
                                                              int tutorialStatus) {
   _firstTimePlaying = firstTimePlayingStatus;
   _tutorialStatus = tutorialStatus;
-  if (auto* popup = PopupTutorial.get())
-    popup->SetTutorialStatus(tutorialStatus);
+  if (auto* popup = PopupTutorial.get()) popup->SetTutorialStatus(tutorialStatus);
   if (!_firstTimePlaying) {
     // A run left during the tutorial teaches it again (the story was seen).
     if (tutorialStatus == 0) ShowTutorial();
