@@ -29,7 +29,7 @@ class GameplayUI;
 /// The spine of the game scene: the four screens, the run-wide flags, the
 /// doll on the table and every transition that ends or restarts a run.
 /// The game-over popup, the jumpscares, the opening story and the tutorial
-/// are reached through small interfaces (see FlowSeams.h) so the scene runs
+/// are reached through small interfaces (see game/core/Seams.h) so the scene runs
 /// complete without them: with no jumpscares the fail effect leads straight
 /// to the game-over popup, and with no popup the run ends on the main menu.
 class GameStatusManager : public engine::Behaviour {
