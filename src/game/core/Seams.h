@@ -2,7 +2,9 @@
 
 #include "engine/core/Object.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
