@@ -5,8 +5,8 @@
 #include "engine/core/Time.h"
 #include "game/core/Enum.h"
 #include "game/core/Manager.h"
-#include "game/core/SceneLoading.h"
-#include "game/core/SceneManager.h"
+#include "game/shell/SceneLoading.h"
+#include "game/shell/SceneManager.h"
 #include "game/ui/popup/PopupBase.h"
 
 #include <fmt/format.h>

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
-#include "game/ui/navigation/NavigationHelper.h"
+#include "game/core/NavigationHelper.h"
 
 #include <fmt/format.h>
 

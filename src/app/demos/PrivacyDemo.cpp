@@ -7,10 +7,10 @@
 #include "game/core/Helper.h"
 #include "game/core/Manager.h"
 #include "game/core/ScreenBase.h"
-#include "game/core/StartupArt.h"
 #include "game/data/DataSelf.h"
 #include "game/data/DataStatic.h"
 #include "game/net/PrivacyPrefabs.h"
+#include "game/shell/StartupArt.h"
 #include "game/ui/util/PrefabKit.h"
 
 namespace app {

@@ -9,7 +9,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Manager.h"
-#include "game/core/SceneLoading.h"
+#include "game/core/NavigationHelper.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/difficulty/GameDifficultyManager.h"
 #include "game/gameplay/difficulty/GamePointManager.h"
@@ -31,9 +31,9 @@
 #include "game/narrative/PopupBridgingStory.h"
 #include "game/narrative/PopupStory.h"
 #include "game/narrative/StoryImageBatch.h"
+#include "game/shell/SceneLoading.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/motion/LerpTransform.h"
-#include "game/ui/navigation/NavigationHelper.h"
 #include "game/ui/popup/PopupBase.h"
 
 #include <fmt/format.h>

@@ -6,10 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/Resources.h"
+#include "game/core/EnumTables.h"
 #include "game/core/Helper.h"
 #include "game/data/DataSelf.h"
 #include "game/data/DataStatic.h"
-#include "game/data/EnumTables.h"
 
 #include <fmt/format.h>
 

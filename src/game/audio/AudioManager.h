@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "game/core/Enum.h"
+#include "game/core/Seams.h"
 
 #include <map>
 #include <memory>
@@ -25,7 +26,7 @@ namespace Velmo {
 ///
 /// A sound whose clip did not load plays nothing: the play calls leave the
 /// channels as they are and only say so at debug level.
-class AudioManager : public engine::Behaviour {
+class AudioManager : public engine::Behaviour, public IAudioLevels {
  public:
   /// The name of the child object that carries the channels.
   static constexpr const char* CONTROLLER_NAME = "Audio Controller";
@@ -66,7 +67,7 @@ class AudioManager : public engine::Behaviour {
   /// Music from the device record's `BGM`, both effects channels from its
   /// `SFX`; ends a running fade. Without a device record nothing changes
   /// (with a warning).
-  void SyncVolume();
+  void SyncVolume() override;
   /// Every channel to volume 0; what plays keeps playing, silently, and so
   /// does whatever starts meanwhile. Ends a running fade, which would
   /// otherwise raise the music again.

@@ -48,7 +48,7 @@ struct Extension {
     return engine::json::Convert<U>(source);
   }
 
-  // Navigation (defined with the navigation components, game/ui/navigation).
+  // Navigation (defined in NavigationHelper.cpp, beside the selection lookup).
   /// Whether the current screen's selected object is the control's object.
   static bool IsSelected(const engine::Selectable* selectable);
   /// Rewires one neighbour of the control (`target` may be null); the mode

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Task.h"
-#include "game/data/EnumTables.h"
+#include "game/core/EnumTables.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +31,7 @@ struct Helper {
   /// "platform.play_services" setting).
   static bool IsPlayServicesAvailable();
 
-  // Selection (defined with the navigation components, game/ui/navigation).
+  // Selection (defined in NavigationHelper.cpp, beside the selection lookup).
   /// On a television only: makes the control the current screen's selection,
   /// asks it to select itself and sends it a select notification, so its
   /// selected look shows even when it was already selected. Null is ignored.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "game/core/Seams.h"
 #include "game/core/Singleton.h"
 
 namespace Velmo {
@@ -36,6 +37,8 @@ class Manager : public Singleton<Manager> {
   engine::Ref<engine::GameObject> FrontLoading;
   /// The loading-screen overlay with its progress bar.
   engine::Ref<::Velmo::SceneLoading> SceneLoading;
+  /// What the managers below the start-up shell ask of the ones above them.
+  HubSeams Seams;
 
   /// Instantiates the two loading overlays under the hub.
   void Initialize();

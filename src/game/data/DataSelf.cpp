@@ -6,7 +6,6 @@
 #include "engine/services/ServiceHub.h"
 #include "engine/text/Localization.h"
 #include "engine/text/SystemLanguage.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/Const.h"
 #include "game/core/Enum.h"
 #include "game/core/Manager.h"
@@ -23,13 +22,11 @@ PlayerPrefManager* Prefs() {
   return hub ? hub->PlayerPref.get() : nullptr;
 }
 
-// The audio manager gains its volume sync in its own step of the build; until
-// then a new device table has no channels to hand its volumes to.
-template <class Audio>
-void SyncVolume(Audio* audio) {
-  if constexpr (requires(Audio & a) { a.SyncVolume(); }) {
-    if (audio) audio->SyncVolume();
-  }
+// A new device table hands its volumes to the audio channels, when the hub
+// has them.
+void SyncVolume() {
+  Manager* hub = Manager::GetInstance();
+  if (IAudioLevels* audio = hub ? hub->Seams.AudioLevels.get() : nullptr) audio->SyncVolume();
 }
 
 // Only the fields the server's user reply owns; everything else in the
@@ -105,7 +102,7 @@ void DataSelf::LoadDataFromDevice() {
     Device = DeviceData{};
     Device->SetDefault();
     prefs->SaveTable<DeviceData>(true);
-    if (Manager* hub = Manager::GetInstance()) SyncVolume(hub->Audio.get());
+    SyncVolume();
   }
   if (Device) ApplyLanguage();
 }
@@ -120,7 +117,7 @@ void DataSelf::CreateUser(std::string userId) {
   Device->SetDefault();
   if (prefs) prefs->SaveTable<DeviceData>(true);
 
-  if (Manager* hub = Manager::GetInstance()) SyncVolume(hub->Audio.get());
+  SyncVolume();
   ApplyLanguage();
 }
 

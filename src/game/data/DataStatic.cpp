@@ -4,8 +4,8 @@
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "game/core/Const.h"
+#include "game/core/EnumTables.h"
 #include "game/core/Helper.h"
-#include "game/data/EnumTables.h"
 
 #include <fmt/format.h>
 

@@ -5,15 +5,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/core/Manager.h"
-#include "game/core/SceneLoading.h"
-#include "game/core/SceneManager.h"
 #include "game/data/Encryption.h"
-#include "game/tutorial/TutorialBox.h"
-#include "game/tutorial/TutorialManager.h"
-#include "game/tutorial/TutorialOverlay.h"
-#include "game/ui/popup/PopupBase.h"
-#include "game/ui/popup/PopupInfo.h"
-#include "game/ui/popup/PopupManager.h"
 
 #include <algorithm>
 #include <vector>
@@ -104,16 +96,9 @@ void PlayerPrefManager::NoteSaveFailure(const std::string& why) {
 }
 
 bool PlayerPrefManager::IsQuietMoment() const {
-  if (!PopupBase::PopupStack().empty() || PopupBase::AlredyTriggerClose) return false;
-  Manager* hub = Manager::GetInstance();
-  if (!hub || !hub->Popup) return false;
-  if (hub->SceneLoading && hub->SceneLoading->isShowing()) return false;
-  if (hub->Scene && hub->Scene->isChanging()) return false;
-  if (hub->FrontLoading && hub->FrontLoading->activeInHierarchy()) return false;
-  if (TutorialManager* tutorial = hub->Tutorial.get()) {
-    if (tutorial->Overlay && tutorial->Overlay->gameObject()->activeInHierarchy()) return false;
-    if (tutorial->Box && tutorial->Box->IsPopupActive()) return false;
-  }
+  const Manager* hub = Manager::GetInstance();
+  const IScreenNotices* screen = hub ? hub->Seams.ScreenNotices.get() : nullptr;
+  if (!screen || !screen->IsQuietMoment()) return false;
   // A game scene with the tutorial unfinished is in it, or about to start it.
   const DataSelf* self = DataSelf::GetInstance();
   return self && self->User && self->User->TutorialStatus != 0;
@@ -121,13 +106,12 @@ bool PlayerPrefManager::IsQuietMoment() const {
 
 void PlayerPrefManager::Update() {
   if (!_noticeDue || !IsQuietMoment()) return;
-  Manager* hub = Manager::GetInstance();
-  PopupInfo* info = hub->Popup->Info();
-  if (!info) return;
+  IScreenNotices* screen = Manager::GetInstance()->Seams.ScreenNotices.get();
+  if (!screen->CanShowNotice()) return;
   _noticeDue = false;
   _noticeShown = true;
   engine::Log::Warning("[PlayerPrefManager] Telling the player that progress cannot be saved");
-  info->SetPhraseKey(SAVE_FAILED_PHRASE_KEY)->Show();
+  screen->ShowNotice(SAVE_FAILED_PHRASE_KEY);
 }
 
 void PlayerPrefManager::OnApplicationQuit() {

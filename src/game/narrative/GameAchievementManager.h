@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/services/IGameServices.h"
-#include "game/gameplay/progress/IGameAchievements.h"
+#include "game/core/Seams.h"
 
 #include <string>
 

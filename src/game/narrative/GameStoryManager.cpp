@@ -60,7 +60,7 @@ void GameStoryManager::ShowBridgingStoryPopup(int numOfObtainedDolls) {
   const std::string text = JoinParagraphs(BridgingStories[index].BridgingStoryTexts);
   if (Manager* hub = Manager::GetInstance(); hub && hub->Audio)
     hub->Audio->PlayClip(Enum::Sound::BridgingStorySFX);
-  SoundCaption::Say("Caption/Story");
+  if (SoundCaption* caption = Caption.get()) caption->Say("Caption/Story");
   std::shared_ptr<engine::Sprite> picture;
   if (GameDolls && GameDolls->newDoll) {
     const int id = GameDolls->newDoll->DollId;
@@ -144,6 +144,11 @@ void GameStoryManager::EndingStoryFinished() {
     // Only a jumpscare's ending stands in for the game-over popup; a run
     // that is still on goes on.
     engine::Log::Warning("The ending closed over a run in play; the run goes on");
+}
+
+engine::Selectable* GameStoryManager::ShownNextButton() const {
+  const ::Velmo::PopupStory* closing = PopupClosingStory.get();
+  return closing ? closing->ShownNextButton() : nullptr;
 }
 
 }  // namespace Velmo

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/gameplay/progress/IGameStory.h"
+#include "game/core/Seams.h"
 
 #include <string>
 #include <vector>
 
 namespace Velmo {
 
+class SoundCaption;
 class GameDataManager;
 class GameDollsManager;
 class GameStatusManager;
@@ -32,6 +33,8 @@ class GameStoryManager : public engine::Behaviour, public IGameStory {
   engine::Ref<::Velmo::GameDollsManager> GameDolls;
   engine::Ref<::Velmo::GameStatusManager> GameStatus;
   engine::Ref<::Velmo::PopupStory> PopupClosingStory;
+  /// Names the sound it plays; may be unset.
+  engine::Ref<::Velmo::SoundCaption> Caption;
   engine::Ref<PopupInfo> PopupPreClosingStory;
   bool EndingHasBeenUnlocked = false;
   bool EndingWasInterrupted = false;
@@ -51,6 +54,7 @@ class GameStoryManager : public engine::Behaviour, public IGameStory {
   bool IsEndingOnScreen() const override;
   void ShowBridgingStoryPopup(int numOfObtainedDolls) override;
   void CheckEndingUnlocked() override { CheckEndingUnlockStatus(); }
+  engine::Selectable* ShownNextButton() const override;
 
   void CheckDollCollection();
   void CheckEndingUnlockStatus();

@@ -47,7 +47,7 @@ engine::Task JumpscareDolls::StartJumpscareAnimWithDelay() {
 
 void JumpscareDolls::PlaySfx(int sfxIndex) {
   if (sfxIndex < 0 || sfxIndex > 6) return;
-  SoundCaption::Say("Caption/Jumpscare");
+  if (SoundCaption* caption = Caption.get()) caption->Say("Caption/Jumpscare");
   Manager* hub = Manager::GetInstance();
   if (!hub || !hub->Audio) return;
   const auto sound =

@@ -11,6 +11,7 @@ class Animator;
 
 namespace Velmo {
 
+class SoundCaption;
 class CameraZoom;
 class GameDataManager;
 class GameplayUI;
@@ -29,6 +30,8 @@ class JumpscareDolls : public engine::Behaviour {
   std::string ReducedAnimClip;
   engine::Ref<::Velmo::CameraZoom> CameraZoom;
   engine::Ref<::Velmo::GameplayUI> GameplayUI;
+  /// Names the sound it plays; may be unset.
+  engine::Ref<::Velmo::SoundCaption> Caption;
   /// The progress store, with the player's effects volume.
   engine::Ref<::Velmo::GameDataManager> GameData;
   /// Real seconds between the end of the clip and what follows.

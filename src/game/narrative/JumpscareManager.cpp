@@ -4,13 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/NavigationHelper.h"
 #include "game/gameplay/flow/CameraZoom.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/flow/GameplayUI.h"
 #include "game/gameplay/progress/GameDataManager.h"
 #include "game/narrative/GameOptions.h"
 #include "game/narrative/JumpscareObject.h"
-#include "game/ui/navigation/NavigationHelper.h"
 
 namespace Velmo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/gameplay/flow/FlowSeams.h"
+#include "game/core/Seams.h"
 
 #include <memory>
 #include <string>

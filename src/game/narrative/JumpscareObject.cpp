@@ -4,8 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/flow/GameStatusManager.h"
-#include "game/gameplay/progress/IGameStory.h"
 #include "game/narrative/JumpscareDolls.h"
 #include "game/narrative/JumpscareManager.h"
 
@@ -43,7 +43,7 @@ void JumpscareObject::StartJumpscareAnim(int dollId) {
 
 void JumpscareObject::JumpscareAnimFinished() {
   ResetJumpscareImages();
-  auto* story = dynamic_cast<IGameStory*>(GameStoryManager.get());
+  auto* story = GameStoryManager.get();
   if (story && story->GetEndingHasBeenUnlocked() && !story->GetEndingHasBeenShown()) {
     story->ShowEndingStory();
     return;

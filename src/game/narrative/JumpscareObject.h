@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/core/Seams.h"
 
 #include <memory>
 #include <string>
@@ -50,7 +51,7 @@ class JumpscareObject : public engine::Behaviour {
   std::vector<engine::Ref<engine::Image>> JumpscareImages;
   engine::Color DeactivatedColor{1, 1, 1, 0};
   /// A component implementing `IGameStory`; may be unset.
-  engine::Ref<engine::Component> GameStoryManager;
+  SeamRef<IGameStory> GameStoryManager;
 
   void StartJumpscareAnim(int dollId);
   void JumpscareAnimFinished();

@@ -603,8 +603,13 @@ PopupBridgingStory* BuildBridgingPopup(const NarrativeScene& s) {
   return popup;
 }
 
-GameStoryManager* BuildStories(const NarrativeScene& s, const NarrativeData& data,
-                               const NarrativeContent& content) {
+struct BuiltStories {
+  GameStoryManager* Manager = nullptr;
+  PopupStory* Opening = nullptr;
+};
+
+BuiltStories BuildStories(const NarrativeScene& s, const NarrativeData& data,
+                          const NarrativeContent& content) {
   GameObject* canvas =
       PrefabKit::MakeOverlayCanvas("StoryCanvas", s.Root->transform(), STORY_ORDER);
   auto* manager = s.Managers->AddComponent<GameStoryManager>();
@@ -656,7 +661,7 @@ GameStoryManager* BuildStories(const NarrativeScene& s, const NarrativeData& dat
   s.Data->GameStoryManager = manager;
   s.Dolls->GameStory = manager;
   if (s.Game) s.Game->GameStoryManager = manager;
-  return manager;
+  return {manager, opening};
 }
 
 // --- Gallery ----------------------------------------------------------------
@@ -879,7 +884,7 @@ void BuildOptions(const NarrativeScene& s) {
   captions->SetNavigation(engine::Navigation::ExplicitNavigation(reduce, first, nullptr, nullptr));
 }
 
-void BuildCaptions(const NarrativeScene& s) {
+SoundCaption* BuildCaptions(const NarrativeScene& s) {
   GameObject* canvas =
       PrefabKit::MakeOverlayCanvas("CaptionCanvas", s.Root->transform(), CAPTION_ORDER);
   auto* caption = canvas->AddComponent<SoundCaption>();
@@ -890,6 +895,7 @@ void BuildCaptions(const NarrativeScene& s) {
   caption->Strip = strip;
   caption->AngryBar = s.Anger;
   strip->SetActive(false);
+  return caption;
 }
 
 }  // namespace
@@ -903,13 +909,19 @@ std::string BuildNarrative(const NarrativeScene& s) {
   if (std::string problem = ReadContent(*data.Data, content); !problem.empty()) return problem;
   GameAchievementManager* achievements = BuildAchievements(s, *data.Data);
   JumpscareManager* jumpscares = BuildJumpscares(s, *data.Data, content);
-  GameStoryManager* stories = BuildStories(s, *data.Data, content);
+  const BuiltStories built = BuildStories(s, *data.Data, content);
+  GameStoryManager* stories = built.Manager;
   jumpscares->GetJumpscareObject()->GameStoryManager = stories;
   s.Status->JumpscareManager = jumpscares;
   s.Status->PopupGameOver = BuildGameOver(s, *data.Data);
   if (s.GalleryUI) BuildGallery(s, *data.Data, achievements);
   BuildOptions(s);
-  BuildCaptions(s);
+  SoundCaption* caption = BuildCaptions(s);
+  stories->Caption = caption;
+  built.Opening->Caption = caption;
+  if (PopupStory* closing = stories->PopupClosingStory.get()) closing->Caption = caption;
+  for (const Ref<JumpscareDolls>& doll : jumpscares->GetJumpscareObject()->JumpscareDolls)
+    if (doll) doll->Caption = caption;
   return {};
 }
 

@@ -7,7 +7,6 @@
 #include "game/core/Enum.h"
 #include "game/core/Helper.h"
 #include "game/core/Manager.h"
-#include "game/core/SceneLoading.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/narrative/GameStoryManager.h"
@@ -26,6 +25,10 @@ void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
 }
 
 }  // namespace
+
+engine::Selectable* PopupStory::ShownNextButton() const {
+  return IsShown() ? NextButton.get() : nullptr;
+}
 
 bool PopupStory::IsShown() const {
   return Content && Content->activeSelf();
@@ -61,10 +64,17 @@ bool PopupStory::PageHasSettled() const {
   return _firstPageInView && engine::Time::frameCount() >= _inViewFrame + SETTLE_FRAMES;
 }
 
+bool PopupStory::LoadingScreenIsUp() {
+  // Asked each frame while a story waits; finding the hub never creates one.
+  const Manager* hub = engine::FindObjectOfType<Manager>(true);
+  const IScreenNotices* screen = hub ? hub->Seams.ScreenNotices.get() : nullptr;
+  return screen && screen->LoadingScreenIsUp();
+}
+
 engine::Task PopupStory::TypeFirstPageWhenUncovered() {
   // On a first start the story opens under the loading screen; typed there,
   // half the page would be gone before anyone could read it.
-  while (SceneLoading::IsUp()) co_await engine::NextFrame{};
+  while (LoadingScreenIsUp()) co_await engine::NextFrame{};
   _firstPageInView = true;
   PageCameIntoView();
   if (StoryText && !StoryData.empty()) StoryText->TypeText(StoryData[0].StoryText);
@@ -100,7 +110,7 @@ void PopupStory::Show() {
     if (batch) batch->ResetImageBatch();
   if (Manager* hub = Manager::GetInstance(); hub && hub->Audio)
     hub->Audio->PlayClip(Enum::Sound::OpeningClosingStorySFX);
-  SoundCaption::Say("Caption/Story");
+  if (SoundCaption* caption = Caption.get()) caption->Say("Caption/Story");
   SetShown(PrevButton, false);
   if (NextButton) {
     Helper::SetSelectSelectable(NextButton.get());

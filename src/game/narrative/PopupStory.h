@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/gameplay/flow/FlowSeams.h"
+#include "game/core/Seams.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@ class Button;
 
 namespace Velmo {
 
+class SoundCaption;
 class GameStatusManager;
 class GameStoryManager;
 class StoryText;
@@ -45,6 +46,8 @@ class PopupStory : public engine::Behaviour, public IOpeningStory {
   StoryType MyStoryType = StoryType::Opening;
   engine::Ref<engine::Button> PrevButton;
   engine::Ref<engine::Button> NextButton;
+  /// Names the sound it plays; may be unset.
+  engine::Ref<::Velmo::SoundCaption> Caption;
   std::vector<StoryDatum> StoryData;
   int CurrentIndex = 0;
   engine::Ref<::Velmo::StoryText> StoryText;
@@ -67,6 +70,7 @@ class PopupStory : public engine::Behaviour, public IOpeningStory {
   void StoryContentHasAppeared();
   void StoryContentHasFinishedTransitioning();
   bool IsShown() const override;
+  engine::Selectable* ShownNextButton() const override;
   /// The sequence of the page shown, when it has one.
   ::Velmo::StoryImageBatch* PageImageBatch() const;
   /// The backdrop at once, before the first frame (the first run's opening).
@@ -89,6 +93,7 @@ class PopupStory : public engine::Behaviour, public IOpeningStory {
   /// selections are made.
   engine::Task SelectNextAtEndOfFrame();
   /// Types the first page once nothing covers it any more.
+  static bool LoadingScreenIsUp();
   engine::Task TypeFirstPageWhenUncovered();
   /// Paging waits SETTLE_FRAMES from here.
   void PageCameIntoView();

@@ -9,33 +9,11 @@
 
 namespace Velmo {
 
-namespace {
-engine::Ref<SoundCaption>& Instance() {
-  static engine::Ref<SoundCaption> instance;
-  return instance;
-}
-}  // namespace
-
 void SoundCaption::Awake() {
-  Instance() = this;
   if (Strip) Strip->SetActive(false);
 }
 
-void SoundCaption::OnDestroy() {
-  if (Instance().get() == this) Instance() = nullptr;
-}
-
 void SoundCaption::Say(std::string_view phraseKey, float seconds) {
-  if (SoundCaption* caption = Instance().get()) caption->Show(phraseKey, seconds);
-}
-
-std::string SoundCaption::Current() {
-  SoundCaption* caption = Instance().get();
-  if (!caption || !caption->Strip || !caption->Strip->activeSelf() || !caption->Text) return {};
-  return caption->Text->text();
-}
-
-void SoundCaption::Show(std::string_view phraseKey, float seconds) {
   if (!GameOptions::Captions() || !Text) return;
   Text->SetText(Phrase::Get(phraseKey));
   if (Strip) Strip->SetActive(true);
@@ -47,7 +25,7 @@ void SoundCaption::Update() {
   // angry sound.
   if (const ::Velmo::AngryBar* bar = AngryBar.get()) {
     const int anger = bar->GetAngerAmount();
-    if (anger > _lastAnger) Show("Caption/Anger", 1.5f);
+    if (anger > _lastAnger) Say("Caption/Anger", 1.5f);
     _lastAnger = anger;
   }
   if (Strip && Strip->activeSelf() && engine::Time::realtimeSinceStartup() >= _hideAt)

@@ -2,7 +2,6 @@
 
 #include "engine/core/Component.h"
 
-#include <string>
 #include <string_view>
 
 namespace engine {
@@ -15,7 +14,8 @@ class AngryBar;
 
 /// The one-line caption that names a key sound while it plays, for players
 /// who have captions on. One per scene; the latest caption replaces the one
-/// on screen.
+/// on screen. The scene's builder hands it to the components that name
+/// their sounds.
 class SoundCaption : public engine::Behaviour {
  public:
   engine::Ref<engine::Text> Text;
@@ -25,18 +25,13 @@ class SoundCaption : public engine::Behaviour {
   engine::Ref<::Velmo::AngryBar> AngryBar;
 
   /// Shows the phrase for `seconds` of real time when captions are on.
-  static void Say(std::string_view phraseKey, float seconds = 2.5f);
-  /// What the caption shows now; empty while hidden.
-  static std::string Current();
+  void Say(std::string_view phraseKey, float seconds = 2.5f);
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:
-  void Show(std::string_view phraseKey, float seconds);
-
   double _hideAt = 0;
   int _lastAnger = 0;
 };

@@ -2,10 +2,10 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/core/Enum.h"
-#include "game/core/SceneLoadingPrefabs.h"
 #include "game/net/PrivacyPrefabs.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SplashScene.h"
+#include "game/shell/SceneLoadingPrefabs.h"
 #include "game/tutorial/TutorialPrefabs.h"
 #include "game/ui/popup/PopupPrefabs.h"
 #include "game/ui/util/ServiceLook.h"

@@ -7,10 +7,10 @@
 #include "engine/render/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Const.h"
-#include "game/core/SplashScreen.h"
-#include "game/core/StartupArt.h"
-#include "game/core/VersionSetter.h"
 #include "game/scenes/SceneKit.h"
+#include "game/shell/SplashScreen.h"
+#include "game/shell/StartupArt.h"
+#include "game/shell/VersionSetter.h"
 #include "game/ui/util/PrefabKit.h"
 
 #include <cctype>

@@ -38,11 +38,6 @@ constexpr engine::Vec2 CONTINUE_BOX_SIZE{1200, 320};
 constexpr int TEXT_OF_STEP[GameTutorialManager::STEP_COUNT + 1] = {-1, 0,  1, -1, -1, 2, 3,
                                                                    -1, -1, 4, -1, 5,  6, -1};
 
-engine::Ref<GameTutorialManager>& Running() {
-  static engine::Ref<GameTutorialManager> running;
-  return running;
-}
-
 ArrowClue* ArrowOf(engine::GameObject* arrow) {
   return arrow ? arrow->GetComponent<ArrowClue>() : nullptr;
 }
@@ -53,16 +48,16 @@ TutorialFrame* FrameOf(engine::GameObject* frame) {
 
 }  // namespace
 
-GameTutorialManager* GameTutorialManager::Current() {
-  return Running().get();
+engine::Selectable* GameTutorialManager::CluePopupSelectable() const {
+  return CluePopupButton.get();
 }
 
 void GameTutorialManager::Awake() {
-  Running() = this;
+  if (TutorialManager* kit = Kit()) kit->Running = this;
 }
 
 void GameTutorialManager::OnDestroy() {
-  if (Running().get() == this) Running() = nullptr;
+  if (TutorialManager* kit = Kit(); kit && kit->Running.get() == this) kit->Running = nullptr;
 }
 
 TutorialManager* GameTutorialManager::Kit() const {
@@ -75,16 +70,17 @@ void GameTutorialManager::RegisterStepCalls(TutorialManager* kit) {
   // in the loaded scene, and are registered once per kit.
   if (!kit || kit->gameObject()->HasCall(fmt::format("Step_{0}", TutorialManager::MULTIPLIER + 1)))
     return;
+  engine::Ref<TutorialManager> kitRef(kit);
   for (int step = 1; step <= STEP_COUNT; ++step) {
-    kit->RegisterCall(fmt::format("Step_{0}", TutorialManager::MULTIPLIER + step), [step] {
-      if (GameTutorialManager* tutorial = Current(); tutorial && tutorial->TutorialIsActive())
-        tutorial->ExecuteStep(step);
+    kit->RegisterCall(fmt::format("Step_{0}", TutorialManager::MULTIPLIER + step), [kitRef, step] {
+      TutorialManager* k = kitRef.get();
+      GameTutorialManager* tutorial = k ? k->Running.get() : nullptr;
+      if (tutorial && tutorial->TutorialIsActive()) tutorial->ExecuteStep(step);
     });
   }
-  engine::Ref<TutorialManager> kitRef(kit);
   kit->OnChangeStep.AddPersistentListener([kitRef] {
-    GameTutorialManager* tutorial = Current();
     TutorialManager* k = kitRef.get();
+    GameTutorialManager* tutorial = k ? k->Running.get() : nullptr;
     if (!tutorial || !k || !tutorial->TutorialIsActive()) return;
     // The step counts as taken at once; what it shows follows at the kit's
     // dispatch.
@@ -94,7 +90,7 @@ void GameTutorialManager::RegisterStepCalls(TutorialManager* kit) {
 
 void GameTutorialManager::StartTutorial() {
   engine::Log::Info("Tutorial started");
-  Running() = this;
+  if (TutorialManager* kit = Kit()) kit->Running = this;
   _active = true;
   CurrentTutorialStep = 0;
   if (::Velmo::PauseButton* pause = PauseButton.get()) pause->IsOn = false;

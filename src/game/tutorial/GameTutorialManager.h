@@ -6,8 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
-#include "game/gameplay/flow/FlowSeams.h"
-#include "game/gameplay/progress/IGameTutorial.h"
+#include "game/core/Seams.h"
 
 #include <array>
 #include <string>
@@ -38,9 +37,7 @@ class TutorialManager;
 /// a tap on the box advances it unless the step waits for play (the kit's
 /// excluded steps), and the kit's dispatch "Step_<kit step>" runs the step.
 /// Main thread only.
-class GameTutorialManager : public engine::Behaviour,
-                            public IGameTutorial,
-                            public IGameTutorialFlow {
+class GameTutorialManager : public engine::Behaviour, public IGameTutorial {
  public:
   static constexpr int STEP_COUNT = 13;
   static constexpr int TEXT_COUNT = 7;
@@ -94,23 +91,18 @@ class GameTutorialManager : public engine::Behaviour,
   void CheckStopArrowSewPointAnim() override;
   void TutorialOverrideSelectedButton();
   void SetTutorialStatus(bool newStatus) { _active = newStatus; }
-  /// The stored status the flow hands over is the help popup's business.
-  void SetTutorialStatus(int tutorialStatus) override { (void)tutorialStatus; }
   bool GetTutorialStatus() const { return _active; }
   int GetCurrentTutorialStep() const override { return CurrentTutorialStep; }
   void SetAMDHeadButton(DollPartButton* theButton);
 
   bool TutorialIsActive() const override { return _active; }
-  bool IsTutorialActive() const override { return _active; }
+  engine::Selectable* CluePopupSelectable() const override;
 
   /// What the step waits for: "tap", "clue", "head", "sew0", "sew1", "miss",
   /// "fade", or "" outside the tutorial (read by the scripted player).
   std::string WaitingFor() const;
   /// Executes step `step` (1 to 13); the kit's dispatch calls it.
   void ExecuteStep(int step);
-
-  /// The tutorial running in the loaded scene, if any.
-  static GameTutorialManager* Current();
 
  protected:
   void Awake() override;

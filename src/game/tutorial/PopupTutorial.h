@@ -3,7 +3,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
-#include "game/gameplay/flow/FlowSeams.h"
+#include "game/core/Seams.h"
 #include "game/ui/popup/PopupSelection.h"
 
 #include <memory>
@@ -24,7 +24,7 @@ struct TutorialDataStruct {
 /// The picture-book help: pages of picture and words with previous, next and
 /// finish buttons and a row of page dots. Every opening starts at the first
 /// page; the back button shows only once the tutorial is done.
-class PopupTutorial : public PopupSelection, public IGameTutorialFlow {
+class PopupTutorial : public PopupSelection, public ITutorialPopup {
  public:
   enum TutorialStatusValue { NotYet = 0, Done = 1 };
 

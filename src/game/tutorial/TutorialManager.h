@@ -6,6 +6,7 @@
 
 namespace Velmo {
 
+class GameTutorialManager;
 class TutorialArrow;
 class TutorialBox;
 class TutorialOverlay;
@@ -36,6 +37,9 @@ class TutorialManager : public engine::Behaviour {
   engine::Ref<TutorialArrow> Arrow;
   engine::Ref<TutorialBox> Box;
   engine::Ref<TutorialOverlay> Overlay;
+  /// The in-game script of the loaded scene, which the step calls reach;
+  /// the script sets it when it wakes or starts.
+  engine::Ref<GameTutorialManager> Running;
 
   /// The first call builds the canvas under this object and the box, arrow
   /// and overlay on it. Every call closes the open popups and begins the

@@ -11,14 +11,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/Const.h"
+#include "game/core/NavigationHelper.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/flow/GameManager.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/progress/GameDataManager.h"
-#include "game/gameplay/progress/IGameStory.h"
 #include "game/gameplay/roster/GameDollsManager.h"
 #include "game/narrative/GameOptions.h"
 #include "game/narrative/PopupStory.h"
-#include "game/ui/navigation/NavigationHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -17,11 +17,11 @@
 #include "game/core/Const.h"
 #include "game/core/Enum.h"
 #include "game/core/Manager.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/flow/GameManager.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/gameover/PopupGameOver.h"
 #include "game/gameplay/progress/GameDataManager.h"
-#include "game/gameplay/progress/IGameStory.h"
 #include "game/narrative/GameOptions.h"
 #include "game/narrative/JumpscareManager.h"
 

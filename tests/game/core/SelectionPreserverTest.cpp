@@ -1,4 +1,4 @@
-#include "game/core/SelectionPreserver.h"
+#include "game/ui/navigation/SelectionPreserver.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"

@@ -5,8 +5,8 @@
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "engine/runtime/Runtime.h"
+#include "game/core/EnumTables.h"
 #include "game/data/AddressableBase.h"
-#include "game/data/EnumTables.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 

@@ -16,7 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/Const.h"
-#include "game/gameplay/flow/FlowSeams.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/flow/GameplayUI.h"
 #include "game/gameplay/gameover/PopupGameOver.h"
 #include "game/gameplay/progress/SceneLogicFixture.h"

@@ -2,15 +2,22 @@
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
 #include "game/gameplay/flow/PauseButton.h"
+#include "game/narrative/GameOptions.h"
+#include "game/narrative/JumpscareDolls.h"
+#include "game/narrative/JumpscareObject.h"
 #include "game/narrative/NarrativeFixture.h"
 #include "game/narrative/PopupBridgingStory.h"
 #include "game/narrative/PopupStory.h"
+#include "game/narrative/SoundCaption.h"
 #include "game/narrative/StoryImageSlide.h"
 #include "game/narrative/StoryText.h"
 #include "game/ui/popup/Phrase.h"
 #include "game/ui/popup/PopupInfo.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace Velmo {
 namespace {
@@ -140,6 +147,39 @@ TEST_F(StoryTest, TheLastDollUnlocksTheEndingWithoutShowingIt) {
   EXPECT_TRUE(StoredTable<UserData>()->EndingHasBeenUnlocked);
   StepSeconds(0.5);
   EXPECT_FALSE(PreClosing()->IsPopupActive());
+}
+
+TEST_F(StoryTest, EveryStoryAndJumpscareNamesItsSoundInTheSceneCaption) {
+  GameOptions::SetCaptions(true);
+  BuildNarrativeScene();
+  const auto captions = Root->GetComponentsInChildren<SoundCaption>(true);
+  ASSERT_EQ(captions.size(), 1u);
+  const SoundCaption* caption = captions[0];
+  auto shown = [caption] {
+    return caption->Strip->activeSelf() ? caption->Text->text() : std::string("(hidden)");
+  };
+  // The opening story is up from the first frame.
+  EXPECT_EQ(shown(), Phrase::Get("Caption/Story"));
+
+  JumpscareObject* stage = Jumpscares()->GetJumpscareObject();
+  ASSERT_EQ(stage->JumpscareDolls.size(), 7u);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    const char* phrase;
+  };
+  const Case cases[] = {
+      {"the first doll's jumpscare", [&] { stage->JumpscareDolls[0]->PlaySfx(0); },
+       "Caption/Jumpscare"},
+      {"the bridging story", [&] { StoryManager()->ShowBridgingStoryPopup(1); }, "Caption/Story"},
+      {"the last doll's jumpscare", [&] { stage->JumpscareDolls[6]->PlaySfx(1); },
+       "Caption/Jumpscare"},
+      {"the closing story", [&] { StoryManager()->ShowClosingStory(); }, "Caption/Story"},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    EXPECT_EQ(shown(), Phrase::Get(c.phrase)) << c.what;
+  }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/Const.h"
 #include "game/core/Manager.h"
-#include "game/gameplay/flow/FlowSeams.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/flow/GameManager.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/progress/GameDataManager.h"

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <variant>
 #include <vector>
 
 namespace Velmo {
@@ -48,16 +47,10 @@ struct FloatHandler : engine::Behaviour, ILerpFloatHandler {
   void SendFloat(float theFloat) override { values.push_back(theFloat); }
 };
 
-// Stands in for the camera zoom: takes each value by the name the float
-// mover calls. (A handler taking a plain float would be registered as an
-// int one by RegisterCall, so the raw argument is read here.)
-struct ZoomStandIn : engine::Behaviour {
+// Stands in for the camera zoom: takes each value the float mover sends.
+struct ZoomStandIn : engine::Behaviour, ICameraZoom {
   std::vector<float> sizes;
-  void Awake() override {
-    RegisterCall(LerpFloat::CAMERA_ZOOM_CALL, [this](const engine::CallArg& arg) {
-      if (const float* size = std::get_if<float>(&arg)) sizes.push_back(*size);
-    });
-  }
+  void ChangeCameraFov(float newFov) override { sizes.push_back(newFov); }
 };
 
 class LerpTransformTest : public testing_support::EngineFixture {

@@ -10,10 +10,6 @@
 
 namespace Velmo {
 
-void CameraZoom::Awake() {
-  RegisterCall(LerpFloat::CAMERA_ZOOM_CALL, [this](float value) { ChangeCameraFov(value); });
-}
-
 void CameraZoom::ZoomIn(engine::Vec3 newPos, float newFov) {
   if (::Velmo::Camera2D* camera2D = Camera2D.get()) camera2D->IsOn = false;
   if (::Velmo::LerpTransform* mover = LerpTransform.get()) mover->BeginLerpMove(newPos);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/core/Seams.h"
 #include "game/ui/motion/ILerpTransformHandler.h"
 
 namespace engine {
@@ -17,10 +18,9 @@ class LerpTransform;
 
 /// Moves and zooms the camera onto the part being sewn and back, and turns
 /// it upside down for a jumpscare.
-/// Its float mover sends each size through the call "ChangeCameraFov",
-/// which it registers when created; both movers sit on the camera object
-/// and report their ends through `ILerpTransformHandler`.
-class CameraZoom : public engine::Behaviour, public ILerpTransformHandler {
+/// Its float mover sends each size through `ICameraZoom`; both movers sit on
+/// the camera object and report their ends through `ILerpTransformHandler`.
+class CameraZoom : public engine::Behaviour, public ICameraZoom, public ILerpTransformHandler {
  public:
   engine::Ref<::Velmo::Camera2D> Camera2D;
   engine::Vec3 DefaultCameraPosition{0, 0, -10};
@@ -37,7 +37,7 @@ class CameraZoom : public engine::Behaviour, public ILerpTransformHandler {
   void ZoomIn(engine::Vec3 newPos, float newFov);
   void ZoomOut();
   /// Each value of the size mover.
-  void ChangeCameraFov(float newFov);
+  void ChangeCameraFov(float newFov) override;
   /// The end of either mover.
   void LerpMoveHasFinished() override;
   void RotateUpsideDown();
@@ -46,9 +46,6 @@ class CameraZoom : public engine::Behaviour, public ILerpTransformHandler {
   void SetIsZoomingOut(bool status) { IsZoomingOut = status; }
   ::Velmo::LerpFloat* GetLerpFloat() const;
   ::Velmo::LerpTransform* GetLerpTransform() const;
-
- protected:
-  void Awake() override;
 };
 
 }  // namespace Velmo

@@ -5,15 +5,13 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasScaler.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/difficulty/GameDifficultyManager.h"
 #include "game/gameplay/difficulty/GamePointManager.h"
 #include "game/gameplay/flow/Camera2D.h"
 #include "game/gameplay/flow/CameraShake.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/progress/GameDataManager.h"
-#include "game/gameplay/progress/IGameAchievements.h"
-#include "game/gameplay/progress/IGameStory.h"
-#include "game/gameplay/progress/IGameTutorial.h"
 #include "game/gameplay/roster/GameDollsManager.h"
 
 namespace Velmo {
@@ -38,13 +36,13 @@ void GameManager::Start() {
   return GameDataManager.get();
 }
 IGameStory* GameManager::GetGameStoryManager() const {
-  return dynamic_cast<IGameStory*>(GameStoryManager.get());
+  return GameStoryManager.get();
 }
 IGameAchievements* GameManager::GetGameAchievementManager() const {
-  return dynamic_cast<IGameAchievements*>(GameAchievementManager.get());
+  return GameAchievementManager.get();
 }
 IGameTutorial* GameManager::GetGameTutorialManager() const {
-  return dynamic_cast<IGameTutorial*>(GameTutorialManager.get());
+  return GameTutorialManager.get();
 }
 
 void GameManager::FitToScreen() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "game/core/Seams.h"
 #include "game/core/Singleton.h"
 
 namespace engine {
@@ -36,9 +37,9 @@ class GameManager : public Singleton<GameManager> {
   engine::Ref<::Velmo::GameDataManager> GameDataManager;
   /// The story, achievement and tutorial managers: components implementing
   /// the interfaces their getters return; each may be unset.
-  engine::Ref<engine::Component> GameStoryManager;
-  engine::Ref<engine::Component> GameAchievementManager;
-  engine::Ref<engine::Component> GameTutorialManager;
+  SeamRef<IGameStory> GameStoryManager;
+  SeamRef<IGameAchievements> GameAchievementManager;
+  SeamRef<IGameTutorial> GameTutorialManager;
   engine::Ref<::Velmo::Camera2D> Camera2D;
   engine::Ref<::Velmo::CameraShake> CameraShake;
   /// The scalers of the canvas holding the doll-part buttons and of the

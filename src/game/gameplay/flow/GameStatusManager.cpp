@@ -14,18 +14,17 @@
 #include "game/core/Helper.h"
 #include "game/core/Manager.h"
 #include "game/core/ScreenBase.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/difficulty/GameDifficultyManager.h"
 #include "game/gameplay/difficulty/GamePointManager.h"
 #include "game/gameplay/flow/Camera2D.h"
 #include "game/gameplay/flow/CameraShake.h"
 #include "game/gameplay/flow/CameraZoom.h"
-#include "game/gameplay/flow/FlowSeams.h"
 #include "game/gameplay/flow/GameplayUI.h"
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/gameplay/flow/SewEffect.h"
 #include "game/gameplay/progress/GameDataManager.h"
-#include "game/gameplay/progress/IGameStory.h"
 #include "game/gameplay/roster/ClueButton.h"
 #include "game/gameplay/roster/DollClues.h"
 #include "game/gameplay/roster/DollManager.h"
@@ -48,11 +47,6 @@ namespace Velmo {
 
 namespace {
 
-template <class I>
-I* Seam(const engine::Ref<engine::Component>& component) {
-  return dynamic_cast<I*>(component.get());
-}
-
 void Select(engine::GameObject* object) {
   if (object) Helper::SetSelectSelectable(object->GetComponent<engine::Selectable>());
 }
@@ -60,15 +54,15 @@ void Select(engine::GameObject* object) {
 }  // namespace
 
 IGameOverPopup* GameStatusManager::GameOverPopup() const {
-  return Seam<IGameOverPopup>(PopupGameOver);
+  return PopupGameOver.get();
 }
 IJumpscares* GameStatusManager::Jumpscares() const {
-  return Seam<IJumpscares>(JumpscareManager);
+  return JumpscareManager.get();
 }
 
 bool GameStatusManager::TutorialActive() const {
-  auto* tutorial = Seam<IGameTutorialFlow>(GameTutorialManager);
-  return tutorial && tutorial->IsTutorialActive();
+  IGameTutorial* tutorial = GameTutorialManager.get();
+  return tutorial && tutorial->TutorialIsActive();
 }
 
 engine::GameObject* GameStatusManager::ScreenRoot(Screens screen) const {
@@ -108,9 +102,8 @@ void GameStatusManager::ChangeScreen(Screens newScreen) {
 
 bool GameStatusManager::MenuIsCovered() const {
   if (!PopupBase::PopupStack().empty()) return true;
-  if (auto* story = Seam<IGameStory>(GameStoryManager); story && story->IsEndingOnScreen())
-    return true;
-  auto* opening = Seam<IOpeningStory>(PopupOpeningStory);
+  if (auto* story = GameStoryManager.get(); story && story->IsEndingOnScreen()) return true;
+  auto* opening = PopupOpeningStory.get();
   return opening && opening->IsShown();
 }
 
@@ -352,7 +345,7 @@ void GameStatusManager::ToMainMenu() {
     if (IJumpscares* jumpscares = Jumpscares()) jumpscares->ResetJumpscareImages();
     if (::Velmo::GameplayUI* ui = GameplayUI.get()) ui->ResetGameplayUIRotation();
     if (IGameOverPopup* popup = GameOverPopup(); popup && popup->IsActive()) popup->Close();
-    if (auto* story = Seam<IGameStory>(GameStoryManager);
+    if (auto* story = GameStoryManager.get();
         story && story->GetEndingHasBeenUnlocked() && !story->GetEndingHasBeenShown())
       story->ShowEndingStory();
     if (::Velmo::PauseButton* pause = PauseButton.get()) pause->IsOn = false;
@@ -435,14 +428,13 @@ void GameStatusManager::SetFirstTimePlayingAndTutorialStatus(bool firstTimePlayi
                                                              int tutorialStatus) {
   _firstTimePlaying = firstTimePlayingStatus;
   _tutorialStatus = tutorialStatus;
-  if (auto* popup = Seam<IGameTutorialFlow>(PopupTutorial))
-    popup->SetTutorialStatus(tutorialStatus);
+  if (auto* popup = PopupTutorial.get()) popup->SetTutorialStatus(tutorialStatus);
   if (!_firstTimePlaying) {
     // A run left during the tutorial teaches it again (the story was seen).
     if (tutorialStatus == 0) ShowTutorial();
     return;
   }
-  auto* story = Seam<IOpeningStory>(PopupOpeningStory);
+  auto* story = PopupOpeningStory.get();
   _firstTimePlaying = false;
   if (!story) {
     // No story to tell first: the tutorial begins at once.
@@ -453,7 +445,7 @@ void GameStatusManager::SetFirstTimePlayingAndTutorialStatus(bool firstTimePlayi
 }
 
 void GameStatusManager::ShowTutorial() {
-  if (auto* tutorial = Seam<IGameTutorialFlow>(GameTutorialManager)) tutorial->StartTutorial();
+  if (auto* tutorial = GameTutorialManager.get()) tutorial->StartTutorial();
   if (::Velmo::GameDataManager* data = GameDataManager.get())
     data->UpdateFirstTimePlaying(_firstTimePlaying);
 }

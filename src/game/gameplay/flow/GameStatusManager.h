@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
 #include "engine/services/IReviewFlow.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/flow/Screens.h"
 
 #include <optional>
@@ -24,15 +25,11 @@ class Camera2D;
 class CameraZoom;
 class SewEffect;
 class GameplayUI;
-class IGameOverPopup;
-class IJumpscares;
-class IOpeningStory;
-class IGameTutorialFlow;
 
 /// The spine of the game scene: the four screens, the run-wide flags, the
 /// doll on the table and every transition that ends or restarts a run.
 /// The game-over popup, the jumpscares, the opening story and the tutorial
-/// are reached through small interfaces (see FlowSeams.h) so the scene runs
+/// are reached through small interfaces (see game/core/Seams.h) so the scene runs
 /// complete without them: with no jumpscares the fail effect leads straight
 /// to the game-over popup, and with no popup the run ends on the main menu.
 class GameStatusManager : public engine::Behaviour {
@@ -43,14 +40,13 @@ class GameStatusManager : public engine::Behaviour {
   engine::Ref<engine::GameObject> GalleryUI;
   engine::Ref<engine::GameObject> OptionUI;
 
-  /// Components implementing the seams of FlowSeams.h; each may be unset.
-  engine::Ref<engine::Component> PopupTutorial;
-  engine::Ref<engine::Component> PopupOpeningStory;
-  engine::Ref<engine::Component> JumpscareManager;
-  engine::Ref<engine::Component> PopupGameOver;
-  engine::Ref<engine::Component> GameTutorialManager;
-  /// The story manager (implements `IGameStory`); may be unset.
-  engine::Ref<engine::Component> GameStoryManager;
+  /// The seams the game scene's builder wires; each may be unset.
+  SeamRef<ITutorialPopup> PopupTutorial;
+  SeamRef<IOpeningStory> PopupOpeningStory;
+  SeamRef<IJumpscares> JumpscareManager;
+  SeamRef<IGameOverPopup> PopupGameOver;
+  SeamRef<IGameTutorial> GameTutorialManager;
+  SeamRef<IGameStory> GameStoryManager;
 
   engine::Ref<engine::GameObject> PopupNewDollContent;
   engine::Ref<engine::GameObject> PopupBridgingStoryContent;

@@ -8,9 +8,9 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/Enum.h"
 #include "game/core/Manager.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/flow/CameraShake.h"
 #include "game/gameplay/flow/CameraZoom.h"
-#include "game/gameplay/flow/FlowSeams.h"
 
 namespace Velmo {
 
@@ -58,8 +58,7 @@ void GameplayUI::PlayPreJumpscareAnim() {
 
 void GameplayUI::PreJumpscareAnimFinished() {
   engine::Log::Warning("Pre jumpscare animation is finished");
-  if (auto* jumpscares = dynamic_cast<IJumpscares*>(JumpscareManager.get()))
-    jumpscares->ActivateJumpscare();
+  if (auto* jumpscares = JumpscareManager.get()) jumpscares->ActivateJumpscare();
 }
 
 void GameplayUI::RotateCamera() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/core/Seams.h"
 
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ class GameplayUI : public engine::Behaviour {
   engine::Ref<::Velmo::CameraZoom> CameraZoom;
   engine::Ref<::Velmo::CameraShake> CameraShake;
   /// The jumpscares (a component implementing `IJumpscares`); may be unset.
-  engine::Ref<engine::Component> JumpscareManager;
+  SeamRef<IJumpscares> JumpscareManager;
   engine::Ref<engine::Animator> Animator;
   std::string PreJumpscareAnim = "PreJumpscare";
   /// One state per doll id.

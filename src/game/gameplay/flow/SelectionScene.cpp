@@ -3,9 +3,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
 #include "game/gameplay/flow/GameStatusManager.h"
-#include "game/narrative/GameStoryManager.h"
-#include "game/narrative/PopupStory.h"
-#include "game/tutorial/GameTutorialManager.h"
 
 namespace Velmo {
 
@@ -15,8 +12,8 @@ engine::Selectable* ControlOf(const engine::Ref<engine::GameObject>& object) {
   return object ? object->GetComponent<engine::Selectable>() : nullptr;
 }
 
-GameTutorialManager* TutorialOf(const engine::Ref<GameStatusManager>& status) {
-  return status ? dynamic_cast<GameTutorialManager*>(status->GameTutorialManager.get()) : nullptr;
+IGameTutorial* TutorialOf(const engine::Ref<GameStatusManager>& status) {
+  return status ? status->GameTutorialManager.get() : nullptr;
 }
 
 }  // namespace
@@ -57,12 +54,10 @@ engine::Selectable* SelectionScene::PlayButton() const {
 engine::Selectable* SelectionScene::StoryOnScreenButton() const {
   const GameStatusManager* status = Status.get();
   if (!status) return nullptr;
-  const auto* ending = dynamic_cast<const GameStoryManager*>(status->GameStoryManager.get());
-  const PopupStory* stories[] = {dynamic_cast<const PopupStory*>(status->PopupOpeningStory.get()),
-                                 ending ? ending->PopupClosingStory.get() : nullptr};
-  for (const PopupStory* story : stories)
-    if (story && story->IsShown() && story->NextButton) return story->NextButton.get();
-  return nullptr;
+  if (const IOpeningStory* opening = status->PopupOpeningStory.get())
+    if (engine::Selectable* next = opening->ShownNextButton()) return next;
+  const IGameStory* ending = status->GameStoryManager.get();
+  return ending ? ending->ShownNextButton() : nullptr;
 }
 
 void SelectionScene::SelectPauseButton() {
@@ -74,18 +69,18 @@ bool SelectionScene::HasTutorial() const {
 }
 
 bool SelectionScene::TutorialIsActive() const {
-  GameTutorialManager* tutorial = TutorialOf(Status);
+  IGameTutorial* tutorial = TutorialOf(Status);
   return tutorial && tutorial->TutorialIsActive();
 }
 
 int SelectionScene::CurrentTutorialStep() const {
-  GameTutorialManager* tutorial = TutorialOf(Status);
+  IGameTutorial* tutorial = TutorialOf(Status);
   return tutorial ? tutorial->GetCurrentTutorialStep() : 0;
 }
 
 engine::Selectable* SelectionScene::CluePopupButton() const {
-  GameTutorialManager* tutorial = TutorialOf(Status);
-  return tutorial ? tutorial->CluePopupButton.get() : nullptr;
+  IGameTutorial* tutorial = TutorialOf(Status);
+  return tutorial ? tutorial->CluePopupSelectable() : nullptr;
 }
 
 }  // namespace Velmo

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/core/SelectionPreserver.h"
+#include "game/ui/navigation/SelectionPreserver.h"
 
 namespace Velmo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/gameplay/flow/FlowSeams.h"
+#include "game/core/Seams.h"
 #include "game/net/ConnectivityCheck.h"
 #include "game/ui/popup/PopupBase.h"
 

@@ -4,11 +4,10 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/Enum.h"
 #include "game/core/Manager.h"
+#include "game/core/Seams.h"
 #include "game/data/DataSelf.h"
 #include "game/data/PlayerPrefManager.h"
 #include "game/gameplay/flow/GameStatusManager.h"
-#include "game/gameplay/progress/IGameAchievements.h"
-#include "game/gameplay/progress/IGameStory.h"
 #include "game/gameplay/roster/DollsData.h"
 #include "game/gameplay/roster/GameDollsManager.h"
 #include "game/net/RequestData.h"
@@ -38,11 +37,11 @@ void GameDataManager::Start() {
 }
 
 IGameStory* GameDataManager::Story() const {
-  return dynamic_cast<IGameStory*>(GameStoryManager.get());
+  return GameStoryManager.get();
 }
 
 IGameAchievements* GameDataManager::Achievements() const {
-  return dynamic_cast<IGameAchievements*>(GameAchievementManager.get());
+  return GameAchievementManager.get();
 }
 
 void GameDataManager::InitializeGameData() {

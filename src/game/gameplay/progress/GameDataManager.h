@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/ui/widgets/IVolumeStore.h"
+#include "game/core/Seams.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,8 +28,8 @@ class GameDataManager : public engine::Behaviour, public IVolumeStore {
   engine::Ref<::Velmo::GameStatusManager> GameStatusManager;
   /// Components implementing `IGameStory` and `IGameAchievements`; either
   /// may be missing (nothing is told then).
-  engine::Ref<engine::Component> GameStoryManager;
-  engine::Ref<engine::Component> GameAchievementManager;
+  SeamRef<IGameStory> GameStoryManager;
+  SeamRef<IGameAchievements> GameAchievementManager;
 
   // The working copy.
   int32_t TotalPartCount = 0;

@@ -4,11 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/difficulty/GameDifficultyManager.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/progress/GameDataManager.h"
-#include "game/gameplay/progress/IGameTutorial.h"
 #include "game/gameplay/roster/ClueButton.h"
 #include "game/gameplay/roster/DollClues.h"
 #include "game/gameplay/roster/GameDollsManager.h"
@@ -61,7 +61,7 @@ void DollManager::LerpMoveHasFinished() {
   }
   if (IsTutorialDoll) {
     if (BodyPartsManager) BodyPartsManager->TutorialSetAttachedStatus();
-    if (auto* tutorial = dynamic_cast<IGameTutorial*>(GameTutorial.get())) {
+    if (auto* tutorial = GameTutorial.get()) {
       tutorial->AdvanceTutorial();
     }
   }

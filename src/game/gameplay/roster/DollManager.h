@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/core/Seams.h"
 #include "game/ui/motion/ILerpTransformHandler.h"
 
 #include <cstdint>
@@ -54,7 +55,7 @@ class DollManager : public engine::Behaviour, public ILerpTransformHandler {
   engine::Ref<::Velmo::SewingGameplayManager> SewingGameplayManager;
   /// A component implementing `IGameTutorial`, told when the tutorial doll
   /// has arrived.
-  engine::Ref<engine::Component> GameTutorial;
+  SeamRef<IGameTutorial> GameTutorial;
 
   /// The parts in the order they must be chosen; clue i describes part i.
   std::vector<engine::Ref<DollPart>> DollPartOrder;

@@ -3,11 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/core/Seams.h"
 #include "game/core/Util.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/gameplay/progress/GameDataManager.h"
-#include "game/gameplay/progress/IGameStory.h"
 #include "game/gameplay/roster/DollManager.h"
 #include "game/ui/popup/Phrase.h"
 #include "game/ui/popup/PopupNotification.h"
@@ -33,7 +33,7 @@ DollManager* Pick(const DollList& list) {
 }  // namespace
 
 IGameStory* GameDollsManager::GetGameStoryManager() const {
-  return dynamic_cast<IGameStory*>(GameStory.get());
+  return GameStory.get();
 }
 
 DollManager* GameDollsManager::CurrentDoll() const {

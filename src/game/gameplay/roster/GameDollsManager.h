@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/Seams.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +27,7 @@ class GameDollsManager : public engine::Behaviour {
   engine::Ref<PopupNotification> PopupNewDoll;
   /// A component implementing `IGameStory`; may be missing: a new doll then
   /// goes straight on without a story.
-  engine::Ref<engine::Component> GameStory;
+  SeamRef<IGameStory> GameStory;
 
   /// A new doll was obtained in this run.
   bool HasObtainedNewDoll = false;

@@ -11,12 +11,12 @@
 #include "game/core/Const.h"
 #include "game/core/Enum.h"
 #include "game/core/Manager.h"
+#include "game/core/Seams.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/difficulty/GameDifficultyManager.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/gameplay/progress/GameDataManager.h"
-#include "game/gameplay/progress/IGameTutorial.h"
 #include "game/gameplay/roster/ClueButton.h"
 #include "game/gameplay/roster/DollClues.h"
 #include "game/gameplay/roster/DollManager.h"
@@ -75,14 +75,13 @@ engine::Camera* BodyPartsManager::GetCamera() {
 
 bool BodyPartsManager::TutorialIsActive() const {
   const Velmo::DollManager* doll = DollManager.get();
-  const auto* tutorial =
-      doll ? dynamic_cast<const IGameTutorial*>(doll->GameTutorial.get()) : nullptr;
+  const auto* tutorial = doll ? doll->GameTutorial.get() : nullptr;
   return tutorial && tutorial->TutorialIsActive();
 }
 
 namespace {
 IGameTutorial* TutorialOf(const Velmo::DollManager* doll) {
-  return doll ? dynamic_cast<IGameTutorial*>(doll->GameTutorial.get()) : nullptr;
+  return doll ? doll->GameTutorial.get() : nullptr;
 }
 }  // namespace
 

@@ -45,13 +45,7 @@ void LerpFloat::AbortFloatLerp() {
 }
 
 void LerpFloat::SendFloat(float theFloat) {
-  engine::Component* zoom = CameraZoom.get();
-  if (!zoom || !zoom->gameObject()) return;
-  if (!zoom->gameObject()->CallOn(zoom, CAMERA_ZOOM_CALL, theFloat) && !_warnedZoom) {
-    _warnedZoom = true;
-    engine::Log::Warning("LerpFloat on {}: the camera zoom takes no {}", gameObject()->name(),
-                         CAMERA_ZOOM_CALL);
-  }
+  if (ICameraZoom* zoom = CameraZoom.get()) zoom->ChangeCameraFov(theFloat);
 }
 
 void LerpFloat::OnDisable() {

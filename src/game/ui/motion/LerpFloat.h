@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "game/core/Seams.h"
 
 namespace Velmo {
 
@@ -13,12 +14,8 @@ namespace Velmo {
 /// `ILerpTransformHandler` is told. One run at a time.
 class LerpFloat : public engine::Behaviour {
  public:
-  /// The name under which the camera zoom takes each value: the zoom
-  /// registers it with `RegisterCall` and receives a float.
-  static constexpr const char* CAMERA_ZOOM_CALL = "ChangeCameraFov";
-
   /// The camera zoom whose orthographic size this run drives; optional.
-  engine::Ref<engine::Component> CameraZoom;
+  SeamRef<ICameraZoom> CameraZoom;
   float Duration = 1.0f;
   bool IsLerpFloatOngoing = false;
   bool IsLerpFloatPause = false;
@@ -38,7 +35,6 @@ class LerpFloat : public engine::Behaviour {
   void RunHasFinished();
 
   engine::TaskHandle _lerpTask;
-  bool _warnedZoom = false;
 };
 
 }  // namespace Velmo

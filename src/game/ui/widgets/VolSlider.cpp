@@ -1,7 +1,7 @@
 #include "game/ui/widgets/VolSlider.h"
 
 #include "engine/core/Log.h"
-#include "game/ui/widgets/IVolumeStore.h"
+#include "game/core/Seams.h"
 #include "game/ui/widgets/VolFrame.h"
 #include "game/ui/widgets/VolSymbol.h"
 #include "game/ui/widgets/VolText.h"
@@ -12,7 +12,7 @@ constexpr const char* UNKNOWN_TYPE = "Volume type does not exist";
 }
 
 IVolumeStore* VolSlider::store() const {
-  return dynamic_cast<IVolumeStore*>(GameData.get());
+  return GameData.get();
 }
 
 void VolSlider::OnEnable() {

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Slider.h"
+#include "game/core/Seams.h"
 
 namespace Velmo {
 
@@ -23,7 +24,7 @@ class VolSlider : public engine::Behaviour,
   engine::Ref<engine::Slider> Slider;
   VolTypes VolType = VolTypes::Sfx;
   /// The progress store: a component that implements `IVolumeStore`.
-  engine::Ref<engine::Component> GameData;
+  SeamRef<IVolumeStore> GameData;
   engine::Ref<::Velmo::VolSymbol> VolSymbol;
   engine::Ref<::Velmo::VolText> VolText;
   engine::Ref<::Velmo::VolFrame> VolFrame;

@@ -1,10 +1,10 @@
-#include "game/core/SelectionPreserver.h"
+#include "game/ui/navigation/SelectionPreserver.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/Helper.h"
-#include "game/ui/navigation/NavigationHelper.h"
+#include "game/core/NavigationHelper.h"
 
 #include <string>
 
@@ -17,16 +17,9 @@ bool IsActive(const engine::Selectable* selectable) {
 
 }  // namespace
 
-void EventSystemPreserver::SetGameScene(engine::Component* scene) {
-  if (scene && !dynamic_cast<ISelectionPreserverScene*>(scene)) {
-    engine::Log::Warning("EventSystemPreserver: {} does not describe a game scene", scene->name());
-    return;
-  }
-  _gameScene = scene;
-}
-
-ISelectionPreserverScene* EventSystemPreserver::GameScene() {
-  return dynamic_cast<ISelectionPreserverScene*>(_gameScene.get());
+void EventSystemPreserver::RefuseGameScene(const engine::Component* scene) {
+  engine::Log::Warning("EventSystemPreserver: {} does not describe a game scene",
+                       scene ? scene->name() : std::string("nothing"));
 }
 
 void EventSystemPreserver::Preserve() {

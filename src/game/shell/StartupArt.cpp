@@ -1,4 +1,4 @@
-#include "game/core/StartupArt.h"
+#include "game/shell/StartupArt.h"
 
 #include "engine/io/Resources.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/SceneLoadingPrefabs.h"
+#include "game/shell/SceneLoadingPrefabs.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -9,8 +9,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "game/core/Const.h"
-#include "game/core/SceneLoading.h"
-#include "game/core/StartupArt.h"
+#include "game/shell/SceneLoading.h"
+#include "game/shell/StartupArt.h"
 #include "game/ui/motion/RotateInfinite.h"
 #include "game/ui/util/PrefabKit.h"
 

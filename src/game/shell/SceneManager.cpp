@@ -1,6 +1,7 @@
-#include "game/core/SceneManager.h"
+#include "game/shell/SceneManager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/audio/AudioManager.h"
@@ -9,6 +10,13 @@
 #include "game/data/AddressableManager.h"
 #include "game/data/DataStatic.h"
 #include "game/data/SceneData.h"
+#include "game/shell/SceneLoading.h"
+#include "game/tutorial/TutorialBox.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialOverlay.h"
+#include "game/ui/popup/PopupBase.h"
+#include "game/ui/popup/PopupInfo.h"
+#include "game/ui/popup/PopupManager.h"
 
 #include <memory>
 #include <optional>
@@ -125,6 +133,35 @@ engine::Task SceneManager::ChangeSceneRoutine(Enum::Scene nextScene, const Scene
     }
     co_await engine::NextFrame();
   }
+}
+
+bool SceneManager::IsQuietMoment() const {
+  if (!PopupBase::PopupStack().empty() || PopupBase::AlredyTriggerClose) return false;
+  const Manager* hub = Manager::GetInstance();
+  if (!hub || !hub->Popup) return false;
+  if (hub->SceneLoading && hub->SceneLoading->isShowing()) return false;
+  if (hub->Scene && hub->Scene->isChanging()) return false;
+  if (hub->FrontLoading && hub->FrontLoading->activeInHierarchy()) return false;
+  if (const TutorialManager* tutorial = hub->Tutorial.get()) {
+    if (tutorial->Overlay && tutorial->Overlay->gameObject()->activeInHierarchy()) return false;
+    if (tutorial->Box && tutorial->Box->IsPopupActive()) return false;
+  }
+  return true;
+}
+
+bool SceneManager::LoadingScreenIsUp() const {
+  return SceneLoading::IsUp();
+}
+
+bool SceneManager::CanShowNotice() const {
+  const Manager* hub = Manager::GetInstance();
+  return hub && hub->Popup && hub->Popup->Info();
+}
+
+void SceneManager::ShowNotice(std::string_view phraseKey) {
+  const Manager* hub = Manager::GetInstance();
+  PopupInfo* info = hub && hub->Popup ? hub->Popup->Info() : nullptr;
+  if (info) info->SetPhraseKey(phraseKey)->Show();
 }
 
 }  // namespace Velmo

@@ -1,4 +1,4 @@
-#include "game/core/VersionSetter.h"
+#include "game/shell/VersionSetter.h"
 
 #include <string>
 

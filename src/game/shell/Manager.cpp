@@ -4,12 +4,12 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Const.h"
-#include "game/core/SceneManager.h"
 #include "game/core/WorkerManager.h"
 #include "game/data/AddressableManager.h"
 #include "game/data/PlayerPrefManager.h"
 #include "game/net/LoginManager.h"
 #include "game/net/RequestManager.h"
+#include "game/shell/SceneManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/PopupManager.h"
 
@@ -29,6 +29,8 @@ void Manager::OnAwake() {
   Audio = self->AddComponent<AudioManager>();
   Tutorial = self->AddComponent<TutorialManager>();
   Worker = self->AddComponent<WorkerManager>();
+  Seams.AudioLevels = Audio;
+  Seams.ScreenNotices = Scene;
 }
 
 void Manager::Initialize() {

@@ -1,16 +1,16 @@
-#include "game/core/SplashScreen.h"
+#include "game/shell/SplashScreen.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "game/core/Const.h"
 #include "game/core/Manager.h"
-#include "game/core/SceneLoading.h"
-#include "game/core/SceneManager.h"
 #include "game/data/DataSelf.h"
 #include "game/data/DataStatic.h"
 #include "game/data/StartupContent.h"
 #include "game/net/LoginManager.h"
+#include "game/shell/SceneLoading.h"
+#include "game/shell/SceneManager.h"
 
 namespace Velmo {
 

@@ -1,4 +1,4 @@
-#include "game/ui/navigation/NavigationHelper.h"
+#include "game/core/NavigationHelper.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/EventData.h"

@@ -1,4 +1,4 @@
-#include "game/core/SceneLoading.h"
+#include "game/shell/SceneLoading.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"

@@ -4,7 +4,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Task.h"
 #include "game/core/Enum.h"
-#include "game/core/SceneLoading.h"
+#include "game/core/Seams.h"
+#include "game/shell/SceneLoading.h"
+
+#include <string_view>
 
 namespace engine {
 struct LoadedScene;
@@ -22,7 +25,7 @@ struct SceneData;
 /// loads those listed for the next one, then loads the next scene in the
 /// background with its activation held until the engine has read it, feeding
 /// the real progress to the loading bar. Main thread only.
-class SceneManager : public engine::Behaviour {
+class SceneManager : public engine::Behaviour, public IScreenNotices {
  public:
   /// Keeps the loading overlay for later scene switches.
   void LoadAsset(engine::Ref<SceneLoading> sceneLoading) { _sceneLoading = sceneLoading; }
@@ -35,6 +38,15 @@ class SceneManager : public engine::Behaviour {
   void ChangeScene(Enum::Scene nextScene);
   /// Whether a change is under way.
   bool isChanging() const { return _routine.IsRunning(); }
+
+  /// For the managers below the shell: whether the screen is free for a
+  /// notice (no popup open or animating, no loading screen, no scene change,
+  /// no tutorial overlay or box), and the notice itself in the hub's
+  /// information popup.
+  bool IsQuietMoment() const override;
+  bool CanShowNotice() const override;
+  bool LoadingScreenIsUp() const override;
+  void ShowNotice(std::string_view phraseKey) override;
 
   /// The active scene; follows every scene the engine finishes loading.
   Enum::Scene CurrentScene = Enum::Scene::Splash;
