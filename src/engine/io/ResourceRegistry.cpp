@@ -37,14 +37,14 @@ constexpr const char* INSTALLED_ROOT = "../share/grimsew";
 // The installed content root, when the program runs from an installation; looked up once, as
 // neither the program nor its installation moves while it runs.
 const std::filesystem::path& InstalledRoot() {
-  static const std::filesystem::path root = [] {
+  static const std::filesystem::path ROOT = [] {
     const auto program = SdlBasePath::Get();
     if (!program) return std::filesystem::path();
     const std::filesystem::path candidate = (*program / INSTALLED_ROOT).lexically_normal();
     return AssetFile::Exists(candidate / ResourceRegistry::MANIFEST_FILE) ? candidate
                                                                           : std::filesystem::path();
   }();
-  return root;
+  return ROOT;
 }
 constexpr size_t PURGE_EVERY = 64;
 
