@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <system_error>
 #include <tuple>
 
@@ -153,23 +154,24 @@ std::string ResourceRegistry::OwnName(std::string_view path) {
 namespace {
 
 using ManifestTable = std::map<std::string, std::string>;
+// Keeps the first problem of the manifest.
+using ManifestFail = std::function<void(std::string)>;
 
 // "folders": folder names and the relative directories they map to; a bad
 // entry is skipped and reported, the rest still apply.
-template <class Fail>
-void ReadManifestFolders(const json::Value* value, ManifestTable& out, const Fail& fail) {
+void ReadManifestFolders(const json::Value* value, ManifestTable& out, const ManifestFail& fail) {
   if (auto folders = value->find("folders"); folders != value->end() && !folders->is_object()) {
     fail("folders: expected an object of folder names and directories, found " + Quote(*folders));
   } else if (folders != value->end()) {
     for (const auto& [folder, directory] : folders->items()) {
-      if (!CheckPath(folder).empty() || folder.find('/') != std::string::npos ||
+      if (!ResourceRegistry::CheckPath(folder).empty() || folder.find('/') != std::string::npos ||
           !directory.is_string() || !IsRelativeDirectory(directory.get<std::string>())) {
         Log::Warning(
             "Resources: {} folder entry \"{}\" is not a folder name and a relative "
             "directory; ignored",
-            MANIFEST_FILE, folder);
+            ResourceRegistry::MANIFEST_FILE, folder);
         fail("folders." + folder + ": " +
-             (!CheckPath(folder).empty() || folder.find('/') != std::string::npos
+             (!ResourceRegistry::CheckPath(folder).empty() || folder.find('/') != std::string::npos
                   ? std::string("not a folder name")
                   : "expected a relative directory, found " + Quote(directory)));
         continue;
@@ -180,21 +182,20 @@ void ReadManifestFolders(const json::Value* value, ManifestTable& out, const Fai
 }
 
 // "files": resource paths and the relative files they map to.
-template <class Fail>
-void ReadManifestFiles(const json::Value* value, ManifestTable& out, const Fail& fail) {
+void ReadManifestFiles(const json::Value* value, ManifestTable& out, const ManifestFail& fail) {
   if (auto files = value->find("files"); files != value->end() && !files->is_object()) {
     fail("files: expected an object of resource paths and files, found " + Quote(*files));
   } else if (files != value->end()) {
     for (const auto& [path, target] : files->items()) {
-      if (!CheckPath(path).empty() || !target.is_string() ||
+      if (!ResourceRegistry::CheckPath(path).empty() || !target.is_string() ||
           !IsRelativeDirectory(target.get<std::string>()) ||
           std::filesystem::path(target.get<std::string>()).extension().empty()) {
         Log::Warning(
             "Resources: {} file entry \"{}\" is not a resource path and a relative file "
             "name with an extension; ignored",
-            MANIFEST_FILE, path);
+            ResourceRegistry::MANIFEST_FILE, path);
         fail("files." + path + ": " +
-             (!CheckPath(path).empty()
+             (!ResourceRegistry::CheckPath(path).empty()
                   ? std::string("not a resource path")
                   : "expected a relative file name with an extension, found " + Quote(target)));
         continue;
