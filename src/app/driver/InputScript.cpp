@@ -22,7 +22,7 @@ std::string Lower(std::string s) {
 }
 
 const std::map<std::string, Key>& KeyNames() {
-  static const std::map<std::string, Key> names = [] {
+  static const std::map<std::string, Key> NAMES = [] {
     std::map<std::string, Key> m{
         {"enter", Key::Return}, {"return", Key::Return},       {"escape", Key::Escape},
         {"esc", Key::Escape},   {"back", Key::AndroidBack},    {"space", Key::Space},
@@ -43,7 +43,7 @@ const std::map<std::string, Key>& KeyNames() {
     }
     return m;
   }();
-  return names;
+  return NAMES;
 }
 
 bool ParseInt(const std::string& text, int& out) {

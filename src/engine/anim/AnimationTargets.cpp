@@ -45,18 +45,18 @@ Component* Pick(const GameObject& object, uint8_t& kind, uint8_t as) {
 }  // namespace
 
 Component* Find(const GameObject& object, AnimatedProperty property, uint8_t& kind) {
-  kind = NONE;
+  kind = KindNone;
   switch (property) {
     case AnimatedProperty::Alpha:
       // A group fades everything below it, so it wins over the object's own graphic.
-      if (Component* c = Pick<CanvasGroup>(object, kind, CANVAS_GROUP)) return c;
+      if (Component* c = Pick<CanvasGroup>(object, kind, KindCanvasGroup)) return c;
       [[fallthrough]];
     case AnimatedProperty::Color:
-      if (Component* c = Pick<Graphic>(object, kind, GRAPHIC)) return c;
-      return Pick<SpriteRenderer>(object, kind, SPRITE_RENDERER);
+      if (Component* c = Pick<Graphic>(object, kind, KindGraphic)) return c;
+      return Pick<SpriteRenderer>(object, kind, KindSpriteRenderer);
     case AnimatedProperty::Sprite:
-      if (Component* c = Pick<Image>(object, kind, IMAGE)) return c;
-      return Pick<SpriteRenderer>(object, kind, SPRITE_RENDERER);
+      if (Component* c = Pick<Image>(object, kind, KindImage)) return c;
+      return Pick<SpriteRenderer>(object, kind, KindSpriteRenderer);
     default:
       return nullptr;
   }
@@ -65,12 +65,12 @@ Component* Find(const GameObject& object, AnimatedProperty property, uint8_t& ki
 std::array<float, 4> ReadValue(const Component& target, uint8_t kind, AnimatedProperty property) {
   Color c;
   switch (kind) {
-    case CANVAS_GROUP:
+    case KindCanvasGroup:
       return {static_cast<const CanvasGroup&>(target).alpha(), 0, 0, 0};
-    case GRAPHIC:
+    case KindGraphic:
       c = static_cast<const Graphic&>(target).color();
       break;
-    case SPRITE_RENDERER:
+    case KindSpriteRenderer:
       c = static_cast<const SpriteRenderer&>(target).color();
       break;
     default:
@@ -82,11 +82,11 @@ std::array<float, 4> ReadValue(const Component& target, uint8_t kind, AnimatedPr
 
 void WriteValue(Component& target, uint8_t kind, AnimatedProperty property,
                 const std::array<float, 4>& value, int components) {
-  if (kind == CANVAS_GROUP) {
+  if (kind == KindCanvasGroup) {
     static_cast<CanvasGroup&>(target).SetAlpha(value[0]);
     return;
   }
-  if (kind == GRAPHIC) {
+  if (kind == KindGraphic) {
     auto& g = static_cast<Graphic&>(target);
     if (property == AnimatedProperty::Alpha)
       g.SetAlpha(value[0]);
@@ -94,7 +94,7 @@ void WriteValue(Component& target, uint8_t kind, AnimatedProperty property,
       g.SetColor(Merge(g.color(), value, components));
     return;
   }
-  if (kind == SPRITE_RENDERER) {
+  if (kind == KindSpriteRenderer) {
     auto& r = static_cast<SpriteRenderer&>(target);
     if (property == AnimatedProperty::Alpha)
       r.SetAlpha(value[0]);
@@ -104,16 +104,16 @@ void WriteValue(Component& target, uint8_t kind, AnimatedProperty property,
 }
 
 std::shared_ptr<Sprite> ReadSprite(const Component& target, uint8_t kind) {
-  if (kind == IMAGE) return static_cast<const Image&>(target).sprite();
-  if (kind == SPRITE_RENDERER) return static_cast<const SpriteRenderer&>(target).sprite();
+  if (kind == KindImage) return static_cast<const Image&>(target).sprite();
+  if (kind == KindSpriteRenderer) return static_cast<const SpriteRenderer&>(target).sprite();
   return nullptr;
 }
 
 void WriteSprite(Component& target, uint8_t kind, const std::shared_ptr<Sprite>& sprite) {
-  if (kind == IMAGE) {
+  if (kind == KindImage) {
     auto& image = static_cast<Image&>(target);
     if (image.sprite() != sprite) image.SetSprite(sprite);
-  } else if (kind == SPRITE_RENDERER) {
+  } else if (kind == KindSpriteRenderer) {
     auto& renderer = static_cast<SpriteRenderer&>(target);
     if (renderer.sprite() != sprite) renderer.SetSprite(sprite);
   }

@@ -18,7 +18,7 @@ class Sprite;
 /// written. Kept apart so the rest of the animator deals only in transforms.
 namespace engine::animation_targets {
 
-enum Kind : uint8_t { NONE, CANVAS_GROUP, GRAPHIC, SPRITE_RENDERER, IMAGE };
+enum Kind : uint8_t { KindNone, KindCanvasGroup, KindGraphic, KindSpriteRenderer, KindImage };
 
 /// The component of `object` that `property` (alpha, colour or sprite)
 /// writes to, and its kind; null when the object has none.

@@ -564,6 +564,8 @@ bool Animator::TakeReadyTransition() {
 
 void Animator::Advance(float deltaTime) {
   if (!_controller || _controller->states().empty() || !gameObject()) return;
+  // Handlers may swap the controller out or destroy this animator; what a
+  // segment still holds of the old controller stays alive through the frame.
   const std::shared_ptr<const AnimatorController> controller = _controller;
   const std::shared_ptr<detail::Life> life = this->life();
   double remaining = deltaTime > 0 ? static_cast<double>(deltaTime) : 0.0;
@@ -574,56 +576,72 @@ void Animator::Advance(float deltaTime) {
     EnsureBound();
     if (_state < 0) EnterState(_controller->defaultState(), 0);
     TakeReadyTransition();
-    if (_entryPending) {
-      _entryPending = false;
-      const uint32_t generation = _stateGuard.Generation();
-      WriteDefaultsFor(_state);
-      if (!life->ptr || !Running()) return;
-      if (_stateGuard.ChangedSince(generation) || !_bound) continue;
-    }
-
-    const AnimatorState& s = _controller->states()[static_cast<size_t>(_state)];
-    const double speed = static_cast<double>(s.speed) * _speed;
-    const double length = s.clip ? s.clip->length() : 0.0;
-    const double from = _time;
-    double to = from + remaining * speed;
-    const bool inclusive = _fresh;
-
-    // The earliest exit-time transition the playhead reaches this frame.
-    const AnimatorTransition* exit = nullptr;
-    double exitAt = 0;
-    for (const AnimatorTransition& t : _controller->transitions()) {
-      if (t.from != _state || !t.exitTime) continue;
-      const double at = static_cast<double>(*t.exitTime) * length;
-      if (at <= from + REACH_EPSILON || at > to + REACH_EPSILON) continue;
-      if (exit && at >= exitAt) continue;
-      if (!ConditionsHold(t)) continue;
-      exit = &t;
-      exitAt = at;
-    }
-    if (exit) to = std::max(from, exitAt);
-
-    _time = to;
-    const uint32_t generation = _stateGuard.Generation();
-    ApplyPose(_state, to);
-    if (!life->ptr || !Running()) return;
-    if (_stateGuard.ChangedSince(generation) || !_bound) {
-      remaining = 0;
-      continue;
-    }
-    _fresh = false;
-    const Outcome outcome = FireEvents(_state, from, to, inclusive);
-    if (outcome == Outcome::Stopped || !life->ptr) return;
-    if (outcome == Outcome::StateChanged) {
-      // The handler chose what plays next; it starts now, with no time of its own.
-      remaining = 0;
-      continue;
-    }
-    if (!exit) return;
-    remaining = speed > 0 ? std::max(0.0, remaining - (to - from) / speed) : 0.0;
-    ConsumeTriggers(*exit);
-    EnterState(exit->to, 0);
+    const Segment entry = WriteEntryDefaults(*life);
+    if (entry == Segment::Finish) return;
+    if (entry == Segment::Again) continue;
+    if (PlaySegment(remaining, *life) == Segment::Finish) return;
   }
+}
+
+Animator::Segment Animator::WriteEntryDefaults(const detail::Life& life) {
+  if (!_entryPending) return Segment::Play;
+  _entryPending = false;
+  const uint32_t generation = _stateGuard.Generation();
+  WriteDefaultsFor(_state);
+  if (!life.ptr || !Running()) return Segment::Finish;
+  if (_stateGuard.ChangedSince(generation) || !_bound) return Segment::Again;
+  return Segment::Play;
+}
+
+const AnimatorTransition* Animator::EarliestExit(double from, double to, double length,
+                                                 double& exitAt) const {
+  const AnimatorTransition* exit = nullptr;
+  for (const AnimatorTransition& t : _controller->transitions()) {
+    if (t.from != _state || !t.exitTime) continue;
+    const double at = static_cast<double>(*t.exitTime) * length;
+    if (at <= from + REACH_EPSILON || at > to + REACH_EPSILON) continue;
+    if (exit && at >= exitAt) continue;
+    if (!ConditionsHold(t)) continue;
+    exit = &t;
+    exitAt = at;
+  }
+  return exit;
+}
+
+Animator::Segment Animator::PlaySegment(double& remaining, const detail::Life& life) {
+  const AnimatorState& s = _controller->states()[static_cast<size_t>(_state)];
+  const double speed = static_cast<double>(s.speed) * _speed;
+  const double length = s.clip ? s.clip->length() : 0.0;
+  const double from = _time;
+  double to = from + remaining * speed;
+  const bool inclusive = _fresh;
+
+  // The earliest exit-time transition the playhead reaches this frame.
+  double exitAt = 0;
+  const AnimatorTransition* exit = EarliestExit(from, to, length, exitAt);
+  if (exit) to = std::max(from, exitAt);
+
+  _time = to;
+  const uint32_t generation = _stateGuard.Generation();
+  ApplyPose(_state, to);
+  if (!life.ptr || !Running()) return Segment::Finish;
+  if (_stateGuard.ChangedSince(generation) || !_bound) {
+    remaining = 0;
+    return Segment::Again;
+  }
+  _fresh = false;
+  const Outcome outcome = FireEvents(_state, from, to, inclusive);
+  if (outcome == Outcome::Stopped || !life.ptr) return Segment::Finish;
+  if (outcome == Outcome::StateChanged) {
+    // The handler chose what plays next; it starts now, with no time of its own.
+    remaining = 0;
+    return Segment::Again;
+  }
+  if (!exit) return Segment::Finish;
+  remaining = speed > 0 ? std::max(0.0, remaining - (to - from) / speed) : 0.0;
+  ConsumeTriggers(*exit);
+  EnterState(exit->to, 0);
+  return Segment::Again;
 }
 
 }  // namespace engine

@@ -168,6 +168,15 @@ class Animator : public Behaviour {
   bool ConditionsHold(const AnimatorTransition& t) const;
   void ConsumeTriggers(const AnimatorTransition& t);
   bool TakeReadyTransition();
+  /// What Advance does after a step of the frame: stop, take the next
+  /// segment, or play the current state.
+  enum class Segment : uint8_t { Finish, Again, Play };
+  Segment WriteEntryDefaults(const detail::Life& life);
+  /// The earliest exit-time transition the playhead reaches between `from` and `to`.
+  const AnimatorTransition* EarliestExit(double from, double to, double length,
+                                         double& exitAt) const;
+  /// Plays the current state up to its earliest exit or the frame's end.
+  Segment PlaySegment(double& remaining, const detail::Life& life);
   void EnterState(int state, double time);
   bool Running() const;
   int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* what) const;

@@ -39,8 +39,8 @@ namespace detail {
 size_t NextSystemSlot();
 template <class S>
 size_t SystemSlot() {
-  static const size_t slot = NextSystemSlot();
-  return slot;
+  static const size_t SLOT = NextSystemSlot();
+  return SLOT;
 }
 }  // namespace detail
 

@@ -11,8 +11,8 @@ std::string DottedTypeName(const std::type_info& type);
 
 template <class T>
 const std::string& DottedTypeName() {
-  static const std::string name = DottedTypeName(typeid(T));
-  return name;
+  static const std::string NAME = DottedTypeName(typeid(T));
+  return NAME;
 }
 
 }  // namespace engine

@@ -16,8 +16,8 @@ namespace detail {
 size_t NextWorldStateSlot();
 template <class T>
 size_t WorldStateSlot() {
-  static const size_t slot = NextWorldStateSlot();
-  return slot;
+  static const size_t SLOT = NextWorldStateSlot();
+  return SLOT;
 }
 }  // namespace detail
 

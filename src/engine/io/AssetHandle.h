@@ -141,8 +141,8 @@ class AssetHandle {
   friend class detail::AssetClaim<T>;
   explicit AssetHandle(std::shared_ptr<detail::AssetClaim<T>> claim) : _claim(std::move(claim)) {}
   static const std::string& EmptyText() {
-    static const std::string empty;
-    return empty;
+    static const std::string EMPTY;
+    return EMPTY;
   }
 
   std::shared_ptr<detail::AssetClaim<T>> _claim;

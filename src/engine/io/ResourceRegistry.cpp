@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <system_error>
 #include <tuple>
 
@@ -37,14 +38,14 @@ constexpr const char* INSTALLED_ROOT = "../share/grimsew";
 // The installed content root, when the program runs from an installation; looked up once, as
 // neither the program nor its installation moves while it runs.
 const std::filesystem::path& InstalledRoot() {
-  static const std::filesystem::path root = [] {
+  static const std::filesystem::path ROOT = [] {
     const auto program = SdlBasePath::Get();
     if (!program) return std::filesystem::path();
     const std::filesystem::path candidate = (*program / INSTALLED_ROOT).lexically_normal();
     return AssetFile::Exists(candidate / ResourceRegistry::MANIFEST_FILE) ? candidate
                                                                           : std::filesystem::path();
   }();
-  return root;
+  return ROOT;
 }
 constexpr size_t PURGE_EVERY = 64;
 
@@ -150,6 +151,62 @@ std::string ResourceRegistry::OwnName(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+namespace {
+
+using ManifestTable = std::map<std::string, std::string>;
+// Keeps the first problem of the manifest.
+using ManifestFail = std::function<void(std::string)>;
+
+// "folders": folder names and the relative directories they map to; a bad
+// entry is skipped and reported, the rest still apply.
+void ReadManifestFolders(const json::Value* value, ManifestTable& out, const ManifestFail& fail) {
+  if (auto folders = value->find("folders"); folders != value->end() && !folders->is_object()) {
+    fail("folders: expected an object of folder names and directories, found " + Quote(*folders));
+  } else if (folders != value->end()) {
+    for (const auto& [folder, directory] : folders->items()) {
+      if (!ResourceRegistry::CheckPath(folder).empty() || folder.find('/') != std::string::npos ||
+          !directory.is_string() || !IsRelativeDirectory(directory.get<std::string>())) {
+        Log::Warning(
+            "Resources: {} folder entry \"{}\" is not a folder name and a relative "
+            "directory; ignored",
+            ResourceRegistry::MANIFEST_FILE, folder);
+        fail("folders." + folder + ": " +
+             (!ResourceRegistry::CheckPath(folder).empty() || folder.find('/') != std::string::npos
+                  ? std::string("not a folder name")
+                  : "expected a relative directory, found " + Quote(directory)));
+        continue;
+      }
+      out[folder] = directory.get<std::string>();
+    }
+  }
+}
+
+// "files": resource paths and the relative files they map to.
+void ReadManifestFiles(const json::Value* value, ManifestTable& out, const ManifestFail& fail) {
+  if (auto files = value->find("files"); files != value->end() && !files->is_object()) {
+    fail("files: expected an object of resource paths and files, found " + Quote(*files));
+  } else if (files != value->end()) {
+    for (const auto& [path, target] : files->items()) {
+      if (!ResourceRegistry::CheckPath(path).empty() || !target.is_string() ||
+          !IsRelativeDirectory(target.get<std::string>()) ||
+          std::filesystem::path(target.get<std::string>()).extension().empty()) {
+        Log::Warning(
+            "Resources: {} file entry \"{}\" is not a resource path and a relative file "
+            "name with an extension; ignored",
+            ResourceRegistry::MANIFEST_FILE, path);
+        fail("files." + path + ": " +
+             (!ResourceRegistry::CheckPath(path).empty()
+                  ? std::string("not a resource path")
+                  : "expected a relative file name with an extension, found " + Quote(target)));
+        continue;
+      }
+      out[path] = target.get<std::string>();
+    }
+  }
+}
+
+}  // namespace
+
 const ResourceRegistry::Manifest& ResourceRegistry::ManifestLocked() {
   std::filesystem::path root = RootLocked();
   if (_manifest.Loaded && _manifest.Root == root) return _manifest;
@@ -196,45 +253,8 @@ const ResourceRegistry::Manifest& ResourceRegistry::ManifestLocked() {
                                        ", found " + Quote(*version));
     return _manifest;
   }
-  if (auto folders = value->find("folders"); folders != value->end() && !folders->is_object()) {
-    fail("folders: expected an object of folder names and directories, found " + Quote(*folders));
-  } else if (folders != value->end()) {
-    for (const auto& [folder, directory] : folders->items()) {
-      if (!CheckPath(folder).empty() || folder.find('/') != std::string::npos ||
-          !directory.is_string() || !IsRelativeDirectory(directory.get<std::string>())) {
-        Log::Warning(
-            "Resources: {} folder entry \"{}\" is not a folder name and a relative "
-            "directory; ignored",
-            MANIFEST_FILE, folder);
-        fail("folders." + folder + ": " +
-             (!CheckPath(folder).empty() || folder.find('/') != std::string::npos
-                  ? std::string("not a folder name")
-                  : "expected a relative directory, found " + Quote(directory)));
-        continue;
-      }
-      _manifest.Folders[folder] = directory.get<std::string>();
-    }
-  }
-  if (auto files = value->find("files"); files != value->end() && !files->is_object()) {
-    fail("files: expected an object of resource paths and files, found " + Quote(*files));
-  } else if (files != value->end()) {
-    for (const auto& [path, target] : files->items()) {
-      if (!CheckPath(path).empty() || !target.is_string() ||
-          !IsRelativeDirectory(target.get<std::string>()) ||
-          std::filesystem::path(target.get<std::string>()).extension().empty()) {
-        Log::Warning(
-            "Resources: {} file entry \"{}\" is not a resource path and a relative file "
-            "name with an extension; ignored",
-            MANIFEST_FILE, path);
-        fail("files." + path + ": " +
-             (!CheckPath(path).empty()
-                  ? std::string("not a resource path")
-                  : "expected a relative file name with an extension, found " + Quote(target)));
-        continue;
-      }
-      _manifest.Files[path] = target.get<std::string>();
-    }
-  }
+  ReadManifestFolders(&*value, _manifest.Folders, fail);
+  ReadManifestFiles(&*value, _manifest.Files, fail);
   return _manifest;
 }
 

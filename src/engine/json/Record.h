@@ -38,8 +38,8 @@ namespace detail {
 /// The record's fields in declaration order, base fields first.
 template <Record T>
 const auto& FieldsOf() {
-  static const auto fields = GrimsewRecordFields(RecordTag<T>{});
-  return fields;
+  static const auto FIELDS = GrimsewRecordFields(RecordTag<T>{});
+  return FIELDS;
 }
 
 }  // namespace detail

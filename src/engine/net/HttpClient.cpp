@@ -22,8 +22,8 @@ namespace {
 bool CurlReady() {
   // libcurl's global set-up must happen once, before any other call; it is never undone because
   // clients may live until the process ends.
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  return ready;
+  static const bool READY = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return READY;
 }
 
 bool HasLineBreak(const std::string& text) {

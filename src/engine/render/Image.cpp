@@ -189,10 +189,10 @@ void Image::PopulateFilled(DrawListBuilder& builder, const Sprite* sprite, const
     Rect f = r;
     if (_fillMethod == FillMethod::Horizontal) {
       f.width = r.width * _fillAmount;
-      if (_fillOrigin == ORIGIN_RIGHT) f.x = r.xMax() - f.width;
+      if (_fillOrigin == OriginRight) f.x = r.xMax() - f.width;
     } else {
       f.height = r.height * _fillAmount;
-      if (_fillOrigin == ORIGIN_TOP) f.y = r.yMax() - f.height;
+      if (_fillOrigin == OriginTop) f.y = r.yMax() - f.height;
     }
     add({f.xMin(), f.yMin()});
     add({f.xMin(), f.yMax()});

@@ -21,14 +21,9 @@ class Image : public Graphic {
  public:
   enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
-  enum OriginHorizontal { ORIGIN_LEFT = 0, ORIGIN_RIGHT = 1 };
-  enum OriginVertical { ORIGIN_BOTTOM = 0, ORIGIN_TOP = 1 };
-  enum Origin360 {
-    ORIGIN360_BOTTOM = 0,
-    ORIGIN360_RIGHT = 1,
-    ORIGIN360_TOP = 2,
-    ORIGIN360_LEFT = 3
-  };
+  enum OriginHorizontal { OriginLeft = 0, OriginRight = 1 };
+  enum OriginVertical { OriginBottom = 0, OriginTop = 1 };
+  enum Origin360 { Origin360Bottom = 0, Origin360Right = 1, Origin360Top = 2, Origin360Left = 3 };
 
   /// The image's own sprite.
   const std::shared_ptr<Sprite>& sprite() const { return _sprite; }

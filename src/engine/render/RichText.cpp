@@ -113,86 +113,102 @@ std::optional<Color> ParseRichTextColor(std::string_view value) {
   return std::nullopt;
 }
 
-void ParseRichText(std::string_view text, bool rich, FontStyle baseStyle,
-                   std::vector<RichChar>& out, std::vector<std::string>& links) {
-  out.clear();
-  links.clear();
-  std::vector<Color> colors;
-  std::vector<int16_t> linkStack;
-  int bold = 0, italic = 0;
+namespace {
 
-  auto style = [&]() {
-    int s = static_cast<int>(baseStyle);
-    if (bold > 0) s |= static_cast<int>(FontStyle::Bold);
-    if (italic > 0) s |= static_cast<int>(FontStyle::Italic);
-    return static_cast<FontStyle>(s);
-  };
+// The tags open at a point of the text, and the links met so far.
+class OpenTags {
+ public:
+  explicit OpenTags(std::vector<std::string>& links) : _links(links) {}
 
   // Applies one tag body (between < and >); false when it is not a tag we know.
-  auto applyTag = [&](std::string_view tag) {
+  bool Apply(std::string_view tag) {
+    if (tag.starts_with("/")) return Close(tag.substr(1));
     if (tag == "b") {
-      ++bold;
-      return true;
-    }
-    if (tag == "/b") {
-      if (bold == 0) return false;
-      --bold;
+      ++_bold;
       return true;
     }
     if (tag == "i") {
-      ++italic;
-      return true;
-    }
-    if (tag == "/i") {
-      if (italic == 0) return false;
-      --italic;
-      return true;
-    }
-    if (tag == "/color") {
-      if (colors.empty()) return false;
-      colors.pop_back();
-      return true;
-    }
-    if (tag == "/link") {
-      if (linkStack.empty()) return false;
-      linkStack.pop_back();
+      ++_italic;
       return true;
     }
     if (tag.starts_with("color=")) {
       auto c = ParseRichTextColor(tag.substr(6));
       if (!c) return false;
-      colors.push_back(*c);
+      _colors.push_back(*c);
       return true;
     }
     if (tag.starts_with("link=")) {
       const std::string_view id = Unquote(tag.substr(5));
-      if (links.size() >= 32000) return false;
-      links.emplace_back(id);
-      linkStack.push_back(static_cast<int16_t>(links.size() - 1));
+      if (_links.size() >= 32000) return false;
+      _links.emplace_back(id);
+      _linkStack.push_back(static_cast<int16_t>(_links.size() - 1));
       return true;
     }
     return false;
-  };
+  }
 
+  RichChar Character(char32_t codepoint, FontStyle baseStyle) const {
+    RichChar c;
+    c.codepoint = codepoint;
+    if (!_colors.empty()) {
+      c.color = _colors.back();
+      c.tagged = true;
+    }
+    int s = static_cast<int>(baseStyle);
+    if (_bold > 0) s |= static_cast<int>(FontStyle::Bold);
+    if (_italic > 0) s |= static_cast<int>(FontStyle::Italic);
+    c.style = static_cast<FontStyle>(s);
+    c.link = _linkStack.empty() ? int16_t{-1} : _linkStack.back();
+    return c;
+  }
+
+ private:
+  // A closing tag closes only what is open.
+  bool Close(std::string_view name) {
+    if (name == "b") return Pop(_bold);
+    if (name == "i") return Pop(_italic);
+    if (name == "color") return Pop(_colors);
+    if (name == "link") return Pop(_linkStack);
+    return false;
+  }
+  static bool Pop(int& depth) {
+    if (depth == 0) return false;
+    --depth;
+    return true;
+  }
+  template <class T>
+  static bool Pop(std::vector<T>& stack) {
+    if (stack.empty()) return false;
+    stack.pop_back();
+    return true;
+  }
+
+  std::vector<std::string>& _links;
+  std::vector<Color> _colors;
+  std::vector<int16_t> _linkStack;
+  int _bold = 0;
+  int _italic = 0;
+};
+
+}  // namespace
+
+void ParseRichText(std::string_view text, bool rich, FontStyle baseStyle,
+                   std::vector<RichChar>& out, std::vector<std::string>& links) {
+  out.clear();
+  links.clear();
+  OpenTags tags(links);
   size_t i = 0;
   while (i < text.size()) {
     if (rich && text[i] == '<') {
       const size_t close = text.find('>', i + 1);
       if (close != std::string_view::npos && close - i <= 256 &&
-          applyTag(text.substr(i + 1, close - i - 1))) {
+          tags.Apply(text.substr(i + 1, close - i - 1))) {
         i = close + 1;
         continue;
       }
     }
-    RichChar c;
-    c.codepoint = DecodeUtf8(text, i);
-    if (!colors.empty()) {
-      c.color = colors.back();
-      c.tagged = true;
-    }
-    c.style = style();
-    c.link = linkStack.empty() ? int16_t{-1} : linkStack.back();
-    out.push_back(c);
+    const char32_t codepoint = DecodeUtf8(text, i);
+    out.push_back(tags.Character(codepoint, baseStyle));
   }
 }
 

@@ -120,16 +120,12 @@ Vec2 RectSizeOf(const Text& t) {
 
 }  // namespace
 
-bool Text::LayoutAt(int size, float wrapWidth, Vec2 box, bool truncate, TextLayout& out) const {
-  const Font& f = *font();
-  thread_local std::vector<RichChar> chars;
-  ParseRichText(_text, _richText, _style, chars, out.links);
-  out.glyphs.clear();
-  out.lines.clear();
-  out.fontSize = size;
+namespace {
 
-  // Break into lines: hard breaks, then greedy wrapping at spaces (or inside
-  // a word longer than the whole line).
+// Break into lines: hard breaks, then greedy wrapping at spaces (or inside
+// a word longer than the whole line).
+void BreakLines(const std::vector<RichChar>& chars, const Font& f, int size, float wrapWidth,
+                TextLayout& out) {
   const bool wrap = wrapWidth >= 0;
   TextLine line;
   float pen = 0;
@@ -185,36 +181,38 @@ bool Text::LayoutAt(int size, float wrapWidth, Vec2 box, bool truncate, TextLayo
     if (IsSpace(c.codepoint)) lastBreak = static_cast<int>(out.glyphs.size());
   }
   endLine(static_cast<uint32_t>(out.glyphs.size()));
+}
 
-  // Vertical placement: lines from the top, `lineSkip * lineSpacing` apart.
-  const FontMetrics m = f.Metrics(size, _style);
-  const float skip = m.lineSkip * _lineSpacing;
-  auto heightOf = [&](size_t n) {
-    return n == 0 ? 0.0f : m.height + skip * static_cast<float>(n - 1);
-  };
-  size_t shown = out.lines.size();
-  bool fits = heightOf(shown) <= box.y + FIT_SLACK;
-  if (truncate) {
-    while (shown > 0 && heightOf(shown) > box.y + FIT_SLACK) --shown;
-    if (shown < out.lines.size()) {
-      out.glyphs.resize(
-          shown == 0 ? 0 : out.lines[shown - 1].firstGlyph + out.lines[shown - 1].glyphCount);
-      out.lines.resize(shown);
-    }
+// Lines from the top, `lineSkip * lineSpacing` apart.
+struct LineSpacing {
+  FontMetrics Metrics;
+  float Skip = 0;
+  float HeightOf(size_t n) const {
+    return n == 0 ? 0.0f : Metrics.height + Skip * static_cast<float>(n - 1);
   }
-  float widest = 0;
-  for (const TextLine& l : out.lines) widest = std::max(widest, l.width);
-  if (!wrap && widest > box.x + FIT_SLACK) fits = false;
+};
 
-  const float total = heightOf(out.lines.size());
-  const int a = static_cast<int>(_alignment);
-  const int row = a / 3, col = a % 3;
+// Drops the lines that reach below the box.
+void DropLinesBelow(TextLayout& out, const LineSpacing& spacing, float boxHeight) {
+  size_t shown = out.lines.size();
+  while (shown > 0 && spacing.HeightOf(shown) > boxHeight + FIT_SLACK) --shown;
+  if (shown < out.lines.size()) {
+    out.glyphs.resize(
+        shown == 0 ? 0 : out.lines[shown - 1].firstGlyph + out.lines[shown - 1].glyphCount);
+    out.lines.resize(shown);
+  }
+}
+
+// Vertical placement and each line's alignment in the box; `alignment`
+// counts rows of three from the top left.
+void PlaceLines(TextLayout& out, Vec2 box, int alignment, const LineSpacing& spacing, float total) {
+  const int row = alignment / 3, col = alignment % 3;
   float top = box.y;
   if (row == 1) top = box.y * 0.5f + total * 0.5f;
   if (row == 2) top = total;
   for (size_t li = 0; li < out.lines.size(); ++li) {
     TextLine& l = out.lines[li];
-    l.baseline = top - m.ascent - skip * static_cast<float>(li);
+    l.baseline = top - spacing.Metrics.ascent - spacing.Skip * static_cast<float>(li);
     float x = 0;
     if (col == 1) x = (box.x - l.width) * 0.5f;
     if (col == 2) x = box.x - l.width;
@@ -223,6 +221,30 @@ bool Text::LayoutAt(int size, float wrapWidth, Vec2 box, bool truncate, TextLayo
       out.glyphs[k].position.y = l.baseline;
     }
   }
+}
+
+}  // namespace
+
+bool Text::LayoutAt(int size, float wrapWidth, Vec2 box, bool truncate, TextLayout& out) const {
+  const Font& f = *font();
+  thread_local std::vector<RichChar> chars;
+  ParseRichText(_text, _richText, _style, chars, out.links);
+  out.glyphs.clear();
+  out.lines.clear();
+  out.fontSize = size;
+  BreakLines(chars, f, size, wrapWidth, out);
+
+  const FontMetrics m = f.Metrics(size, _style);
+  const LineSpacing spacing{m, m.lineSkip * _lineSpacing};
+  bool fits = spacing.HeightOf(out.lines.size()) <= box.y + FIT_SLACK;
+  if (truncate) DropLinesBelow(out, spacing, box.y);
+  float widest = 0;
+  for (const TextLine& l : out.lines) widest = std::max(widest, l.width);
+  const bool wrap = wrapWidth >= 0;
+  if (!wrap && widest > box.x + FIT_SLACK) fits = false;
+
+  const float total = spacing.HeightOf(out.lines.size());
+  PlaceLines(out, box, static_cast<int>(_alignment), spacing, total);
   out.size = {widest, total};
   out.fits = fits;
   return fits;

@@ -87,6 +87,36 @@ void EventSystem::OnDisable() {
 
 namespace {
 
+auto SameAs(const Ref<GameObject>& object) {
+  return [object](const Ref<GameObject>& h) { return h.get() == object.get(); };
+}
+
+// Everything hovered, in the order to exit it: the entered object's chain
+// innermost first, then the rest.
+std::vector<Ref<GameObject>> HoveredExitOrder(const PointerEventData& data) {
+  std::vector<Ref<GameObject>> order;
+  for (Transform* t = data.pointerEnter ? data.pointerEnter->transform() : nullptr; t;
+       t = t->parent()) {
+    const Ref<GameObject> object(t->gameObject());
+    if (std::find_if(data.hovered.begin(), data.hovered.end(), SameAs(object)) !=
+        data.hovered.end())
+      order.push_back(object);
+  }
+  for (const Ref<GameObject>& h : data.hovered)
+    if (std::find_if(order.begin(), order.end(), SameAs(h)) == order.end()) order.push_back(h);
+  return order;
+}
+
+// `from` and its parents up to (not including) `common`.
+std::vector<Ref<GameObject>> ChainBelow(GameObject* from, const GameObject* common) {
+  std::vector<Ref<GameObject>> chain;
+  for (Transform* t = from ? from->transform() : nullptr; t; t = t->parent()) {
+    if (common && t == common->transform()) break;
+    chain.emplace_back(t->gameObject());
+  }
+  return chain;
+}
+
 // Moves the pointer's hover from what it is in to `newEnter` (null: out of
 // everything): exit events innermost first up to the common parent, then
 // enter events. Every chain is taken before its first handler runs, so
@@ -99,29 +129,15 @@ namespace {
 template <class Live>
 bool ExitAndEnter(PointerEventData& data, GameObject* newEnterObject, Live&& live) {
   const Ref<GameObject> newEnter(newEnterObject);
-  auto same = [](const Ref<GameObject>& object) {
-    return [object](const Ref<GameObject>& h) { return h.get() == object.get(); };
-  };
   auto exit = [&](const Ref<GameObject>& object) {
-    std::erase_if(data.hovered, same(object));
+    std::erase_if(data.hovered, SameAs(object));
     ExecuteEvents::Execute<IPointerExitHandler>(
         object, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
     return live();
   };
-  // Leaving everything (or arriving from nowhere): exit all that is
-  // hovered, the entered object's chain innermost first, then the rest.
+  // Leaving everything (or arriving from nowhere): exit all that is hovered.
   if (!newEnter || !data.pointerEnter) {
-    std::vector<Ref<GameObject>> order;
-    for (Transform* t = data.pointerEnter ? data.pointerEnter->transform() : nullptr; t;
-         t = t->parent()) {
-      const Ref<GameObject> object(t->gameObject());
-      if (std::find_if(data.hovered.begin(), data.hovered.end(), same(object)) !=
-          data.hovered.end())
-        order.push_back(object);
-    }
-    for (const Ref<GameObject>& h : data.hovered)
-      if (std::find_if(order.begin(), order.end(), same(h)) == order.end()) order.push_back(h);
-    for (const Ref<GameObject>& object : order)
+    for (const Ref<GameObject>& object : HoveredExitOrder(data))
       if (!exit(object)) return false;
     data.hovered.clear();
     if (!newEnter) {
@@ -132,17 +148,8 @@ bool ExitAndEnter(PointerEventData& data, GameObject* newEnterObject, Live&& liv
   if (data.pointerEnter.get() == newEnter.get()) return true;
 
   GameObject* common = FindCommonRoot(data.pointerEnter.get(), newEnter.get());
-  std::vector<Ref<GameObject>> leaving;
-  for (Transform* t = data.pointerEnter ? data.pointerEnter->transform() : nullptr; t;
-       t = t->parent()) {
-    if (common && t == common->transform()) break;
-    leaving.emplace_back(t->gameObject());
-  }
-  std::vector<Ref<GameObject>> entering;
-  for (Transform* t = newEnter->transform(); t; t = t->parent()) {
-    if (common && t == common->transform()) break;
-    entering.emplace_back(t->gameObject());
-  }
+  const std::vector<Ref<GameObject>> leaving = ChainBelow(data.pointerEnter.get(), common);
+  const std::vector<Ref<GameObject>> entering = ChainBelow(newEnter.get(), common);
   // Exit from the old object up to (not including) the common parent.
   for (const Ref<GameObject>& object : leaving)
     if (!exit(object)) return false;
@@ -287,6 +294,8 @@ void EventSystem::Process() {
 }
 
 bool EventSystem::ProcessTouches(const Ref<EventSystem>& self, const InputSystem& input) {
+  // A copy on purpose: the handlers below may feed or end the input system.
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
   const std::vector<Touch> touches = input.touches();
   for (const Touch& t : touches) {
     bool created = false;

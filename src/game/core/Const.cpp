@@ -69,9 +69,9 @@ std::string Const::ADS_GAME_ID() {
 }
 
 const std::array<std::string_view, 3>& Const::REQUEST_CHECK_ID() {
-  static const std::array<std::string_view, 3> ids = {AUTH_LOGIN, USER_GET_PROFILE,
+  static const std::array<std::string_view, 3> IDS = {AUTH_LOGIN, USER_GET_PROFILE,
                                                       USER_SET_PROFILE};
-  return ids;
+  return IDS;
 }
 
 }  // namespace Velmo

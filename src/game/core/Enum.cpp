@@ -44,38 +44,38 @@ std::string_view Name(Sound sound) {
 }
 
 std::string_view Name(AudioSource source) {
-  static constexpr std::array<std::string_view, 3> names = {"OneShot", "SFX", "BGM"};
-  return Pick(names, static_cast<int32_t>(source));
+  static constexpr std::array<std::string_view, 3> NAMES = {"OneShot", "SFX", "BGM"};
+  return Pick(NAMES, static_cast<int32_t>(source));
 }
 
 std::string_view Name(Scene scene) {
-  static constexpr std::array<std::string_view, 2> names = {"Splash", "Game"};
-  return Pick(names, static_cast<int32_t>(scene));
+  static constexpr std::array<std::string_view, 2> NAMES = {"Splash", "Game"};
+  return Pick(NAMES, static_cast<int32_t>(scene));
 }
 
 std::string_view Name(Font font) {
-  static constexpr std::array<std::string_view, 2> names = {"Calibri", "Arial"};
-  return Pick(names, static_cast<int32_t>(font));
+  static constexpr std::array<std::string_view, 2> NAMES = {"Calibri", "Arial"};
+  return Pick(NAMES, static_cast<int32_t>(font));
 }
 
 std::string_view Name(Icon icon) {
-  static constexpr std::array<std::string_view, 1> names = {"VelmoCoin"};
-  return Pick(names, static_cast<int32_t>(icon));
+  static constexpr std::array<std::string_view, 1> NAMES = {"VelmoCoin"};
+  return Pick(NAMES, static_cast<int32_t>(icon));
 }
 
 std::string_view Name(TutorialStatus status) {
-  static constexpr std::array<std::string_view, 2> names = {"NotYet", "Done"};
-  return Pick(names, static_cast<int32_t>(status));
+  static constexpr std::array<std::string_view, 2> NAMES = {"NotYet", "Done"};
+  return Pick(NAMES, static_cast<int32_t>(status));
 }
 
 std::string_view Name(PlayerPref table) {
-  static constexpr std::array<std::string_view, 2> names = {"User", "Device"};
-  return Pick(names, static_cast<int32_t>(table));
+  static constexpr std::array<std::string_view, 2> NAMES = {"User", "Device"};
+  return Pick(NAMES, static_cast<int32_t>(table));
 }
 
 std::string_view Name(SelectDirection direction) {
-  static constexpr std::array<std::string_view, 5> names = {"", "Left", "Right", "Up", "Down"};
-  return Pick(names, static_cast<int32_t>(direction));
+  static constexpr std::array<std::string_view, 5> NAMES = {"", "Left", "Right", "Up", "Down"};
+  return Pick(NAMES, static_cast<int32_t>(direction));
 }
 
 std::optional<Sound> SoundFromName(std::string_view name) {

@@ -72,17 +72,17 @@ template <class T>
 struct DataSelfTable;
 template <>
 struct DataSelfTable<UserData> {
-  static constexpr auto Member = &DataSelf::User;
+  static constexpr auto MEMBER = &DataSelf::User;
 };
 template <>
 struct DataSelfTable<DeviceData> {
-  static constexpr auto Member = &DataSelf::Device;
+  static constexpr auto MEMBER = &DataSelf::Device;
 };
 
 /// A record type that `DataSelf` holds a table of.
 template <class T>
 concept StoredTable = requires {
-  DataSelfTable<T>::Member;
+  DataSelfTable<T>::MEMBER;
 };
 
 }  // namespace Velmo

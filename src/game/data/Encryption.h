@@ -26,8 +26,10 @@ namespace Velmo {
 class Encryption {
  public:
   /// Bits of the derived table key (and of the Rijndael block).
-  static constexpr int Keysize = 256;
-  static constexpr int DerivationIterations = 1000;
+  // Spelled as in the stored-data format's description, which readers
+  // compare against.
+  static constexpr int Keysize = 256;                // NOLINT(readability-identifier-naming)
+  static constexpr int DerivationIterations = 1000;  // NOLINT(readability-identifier-naming)
   static constexpr std::size_t SALT_SIZE = Keysize / 8;
   static constexpr std::size_t IV_SIZE = Keysize / 8;
   static constexpr std::size_t BLOCK_SIZE = Keysize / 8;

@@ -67,7 +67,7 @@ class PlayerPrefManager : public engine::Behaviour {
       engine::Log::Warning("[PlayerPrefManager] No DataSelf to save table {} from", GetKey<T>());
       return;
     }
-    const std::optional<T>& table = (*_dataSelf).*DataSelfTable<T>::Member;
+    const std::optional<T>& table = (*_dataSelf).*DataSelfTable<T>::MEMBER;
     SaveText(GetKey<T>(), engine::json::Write(table), isSave);
   }
 

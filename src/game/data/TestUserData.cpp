@@ -26,8 +26,8 @@ PopulateTable BuildDefaults() {
 }  // namespace
 
 const PopulateTable& PopulateDefaults<TestUserData>::Get() {
-  static const PopulateTable table = BuildDefaults();
-  return table;
+  static const PopulateTable TABLE = BuildDefaults();
+  return TABLE;
 }
 
 std::map<int32_t, int32_t> TestUserData::GetDefaultCountDictionary() {

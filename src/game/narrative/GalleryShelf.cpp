@@ -9,9 +9,9 @@
 namespace Velmo {
 
 void GalleryShelf::CheckShelfStatus() {
-  if (!gameDollsManager && GalleryShelfsManager)
-    gameDollsManager = GalleryShelfsManager->GetGameDollsManager();
-  ShelfIsNotEmpty = gameDollsManager && gameDollsManager->CheckObtainedDolls(ShelfId);
+  if (!_gameDollsManager && GalleryShelfsManager)
+    _gameDollsManager = GalleryShelfsManager->GetGameDollsManager();
+  ShelfIsNotEmpty = _gameDollsManager && _gameDollsManager->CheckObtainedDolls(ShelfId);
   UpdateShelf();
 }
 

@@ -25,7 +25,7 @@ class GalleryShelf : public engine::Behaviour {
   void SetPopupGalleryDoll(::Velmo::PopupGalleryDoll* popupGalleryDoll);
 
  private:
-  engine::Ref<GameDollsManager> gameDollsManager;
+  engine::Ref<GameDollsManager> _gameDollsManager;
 };
 
 }  // namespace Velmo

@@ -694,26 +694,26 @@ void BuildEffects(GameSceneWiring& s) {
                   engine::Color::FromRGBA8(0x5A, 0x08, 0x08, 0xB0), "Game/Angry");
 }
 
-}  // namespace
+// The screens the flow switches between.
+struct SceneScreens {
+  GameObject* MainMenu = nullptr;
+  GameObject* Gallery = nullptr;
+  GameObject* Options = nullptr;
+  GameObject* MainGame = nullptr;
+  engine::CanvasScaler* PartButtons = nullptr;
+};
 
-bool BuildGameScene(std::string* error) {
-  // The builders look art up to see whether it is painted before they use
-  // it, and several screens show the same pictures: each file is parsed once.
-  const engine::Resources::Hold art;
-  // Content first: a scene on half its data is worse than none.
-  auto dollsData = LoadDollsData();
-  auto difficultyData = LoadDifficultyData();
-  std::string problem =
-      !dollsData ? dollsData.Error : (!difficultyData ? difficultyData.Error : "");
-  if (!problem.empty()) {
-    engine::Log::Error("The game scene is not started: {}", problem);
-    if (error) *error = problem;
-    BuildContentErrorScreen(problem, MENU_ORDER);
-    return false;
-  }
+bool RefuseScene(const std::string& problem, std::string* error, GameObject* root) {
+  engine::Log::Error("The game scene is not started: {}", problem);
+  if (error) *error = problem;
+  if (root) engine::Destroy(root);
+  BuildContentErrorScreen(problem, MENU_ORDER);
+  return false;
+}
 
-  GameSceneWiring s;
-  s.root = GameObject::Create("GameScene");
+// The managers' object and the event system's; returns the managers' object.
+GameObject* BuildManagers(GameSceneWiring& s, GameScreen*& screen,
+                          GameplayBackground*& background) {
   GameObject* managers = GameObject::Create("GameManager", s.root->transform());
   s.game = managers->AddComponent<GameManager>();
   s.status = managers->AddComponent<GameStatusManager>();
@@ -721,41 +721,35 @@ bool BuildGameScene(std::string* error) {
   s.data = managers->AddComponent<GameDataManager>();
   s.dolls = managers->AddComponent<GameDollsManager>();
   s.difficulty = managers->AddComponent<GameDifficultyManager>();
-  auto* background = managers->AddComponent<GameplayBackground>();
+  background = managers->AddComponent<GameplayBackground>();
 
   GameObject* eventSystem = GameObject::Create("EventSystem", s.root->transform());
   s.events = eventSystem->AddComponent<engine::EventSystem>();
-  auto* screen = eventSystem->AddComponent<GameScreen>();
+  screen = eventSystem->AddComponent<GameScreen>();
   screen->EventSystem = s.events;
   screen->GameStatusManager = s.status;
+  return managers;
+}
 
-  BuildCamera(s);
-  BuildRoom(s, background);
-  s.popupCanvas = Overlay("GamePopupCanvas", s, GAME_POPUP_ORDER)->transform();
-
-  GameObject* mainMenu = BuildMainMenu(s);
-  GameObject* gallery = BuildGallery(s);
-  GameObject* options = BuildOptions(s, screen);
-  GameObject* mainGame = BuildGameplay(s);
-  engine::CanvasScaler* partButtons = BuildPartButtonCanvas(mainGame);
-  BuildEffects(s);
-  screen->CanvasRect = mainMenu->rectTransform();
-
+void WireManagers(GameSceneWiring& s, const DollsData& dolls, const DifficultyData& difficulty) {
   s.difficulty->GamePointManager = s.points;
-  s.difficulty->SetTables(*difficultyData.Data);
-  s.anger->SetScale(difficultyData.Data->AngryBar);
+  s.difficulty->SetTables(difficulty);
+  s.anger->SetScale(difficulty.AngryBar);
   s.points->GameData = s.data;
   s.data->GameDollsManager = s.dolls;
   s.data->GameStatusManager = s.status;
   s.dolls->GameData = s.data;
   s.dolls->GameStatus = s.status;
-  s.dolls->NewDollPercents = dollsData.Data->NewDollPercents;
-  GameObject* table = GameObject::Create("Dolls", s.root->transform());
-  engine::Transform* partButtonRow = partButtons->transform()->Find("PartButtons");
-  const SewingPieces pieces =
-      BuildSewingPieces(s.root->transform(), partButtonRow, s.status->SewButton.get(), s.status);
-  for (const DollRecord& record : dollsData.Data->Dolls) {
-    DollManager* doll = BuildDoll(s, record, table->transform(), false);
+  s.dolls->NewDollPercents = dolls.NewDollPercents;
+}
+
+// Every doll of the roster and the tutorial's, each built from its parts;
+// returns the first problem, or empty.
+std::string BuildDolls(GameSceneWiring& s, const DollsData& data, Transform* table,
+                       const SewingPieces& pieces, DollManager*& tutorialDoll) {
+  std::string problem;
+  for (const DollRecord& record : data.Dolls) {
+    DollManager* doll = BuildDoll(s, record, table, false);
     s.dolls->Dolls.emplace_back(doll);
     if (record.Parts.is_null()) continue;
     problem = BuildDollParts(*doll, record.Parts, record.PartsPath, record.DollPartOrder, pieces);
@@ -764,10 +758,9 @@ bool BuildGameScene(std::string* error) {
     if (engine::Transform* picture = doll->transform()->Find("Picture"))
       engine::Destroy(picture->gameObject());
   }
-  DollManager* tutorialDoll = nullptr;
-  if (problem.empty() && dollsData.Data->TutorialDoll) {
-    const DollRecord& record = *dollsData.Data->TutorialDoll;
-    tutorialDoll = BuildDoll(s, record, table->transform(), true);
+  if (problem.empty() && data.TutorialDoll) {
+    const DollRecord& record = *data.TutorialDoll;
+    tutorialDoll = BuildDoll(s, record, table, true);
     if (!record.Parts.is_null()) {
       problem = BuildDollParts(*tutorialDoll, record.Parts, record.PartsPath, record.DollPartOrder,
                                pieces);
@@ -775,14 +768,10 @@ bool BuildGameScene(std::string* error) {
         engine::Destroy(picture->gameObject());
     }
   }
-  if (!problem.empty()) {
-    engine::Log::Error("The game scene is not started: {}", problem);
-    if (error) *error = problem;
-    engine::Destroy(s.root);
-    BuildContentErrorScreen(problem, MENU_ORDER);
-    return false;
-  }
+  return problem;
+}
 
+void WireFlow(GameSceneWiring& s, const SceneScreens& screens) {
   s.game->GameDifficultyManager = s.difficulty;
   s.game->GamePointManager = s.points;
   s.game->GameStatusManager = s.status;
@@ -790,12 +779,12 @@ bool BuildGameScene(std::string* error) {
   s.game->GameDataManager = s.data;
   s.game->Camera2D = s.camera2D;
   s.game->CameraShake = s.shake;
-  s.game->DollButtonCanvas = partButtons;
+  s.game->DollButtonCanvas = screens.PartButtons;
 
-  s.status->MainMenuUI = mainMenu;
-  s.status->MainGameUI = mainGame;
-  s.status->GalleryUI = gallery;
-  s.status->OptionUI = options;
+  s.status->MainMenuUI = screens.MainMenu;
+  s.status->MainGameUI = screens.MainGame;
+  s.status->GalleryUI = screens.Gallery;
+  s.status->OptionUI = screens.Options;
   s.status->AngryBar = s.anger;
   s.status->GamePointManager = s.points;
   s.status->GameDifficultyManager = s.difficulty;
@@ -804,9 +793,13 @@ bool BuildGameScene(std::string* error) {
   s.status->Camera = s.camera2D;
   s.status->CameraZoom = s.zoom;
   s.status->GameplayUI = s.gameplayUI;
+}
 
-  // The game over, jumpscares, stories, gallery and achievements plug
-  // themselves into the flow's seams.
+// The game over, jumpscares, stories, gallery and achievements plug
+// themselves into the flow's seams.
+std::string BuildSceneNarrative(const GameSceneWiring& s, GameObject* managers,
+                                const SceneScreens& screens, Transform* partButtonRow,
+                                const DollsData& dolls) {
   NarrativeScene narrative;
   narrative.Root = s.root;
   narrative.Managers = managers;
@@ -819,33 +812,72 @@ bool BuildGameScene(std::string* error) {
   narrative.Anger = s.anger;
   narrative.Pause = s.pause;
   narrative.PopupCanvas = s.popupCanvas;
-  narrative.GalleryUI = gallery;
-  narrative.OptionUI = options;
+  narrative.GalleryUI = screens.Gallery;
+  narrative.OptionUI = screens.Options;
   narrative.PartButtons = partButtonRow ? partButtonRow->gameObject() : nullptr;
-  narrative.DollsData = &*dollsData.Data;
-  problem = BuildNarrative(narrative);
-  if (!problem.empty()) {
-    engine::Log::Error("The game scene is not started: {}", problem);
-    if (error) *error = problem;
-    engine::Destroy(s.root);
-    BuildContentErrorScreen(problem, MENU_ORDER);
-    return false;
-  }
+  narrative.DollsData = &dolls;
+  return BuildNarrative(narrative);
+}
+
+}  // namespace
+
+bool BuildGameScene(std::string* error) {
+  // The builders look art up to see whether it is painted before they use
+  // it, and several screens show the same pictures: each file is parsed once.
+  const engine::Resources::Hold art;
+  // Content first: a scene on half its data is worse than none.
+  auto dollsData = LoadDollsData();
+  auto difficultyData = LoadDifficultyData();
+  std::string problem =
+      !dollsData ? dollsData.Error : (!difficultyData ? difficultyData.Error : "");
+  if (!problem.empty()) return RefuseScene(problem, error, nullptr);
+
+  GameSceneWiring s;
+  s.root = GameObject::Create("GameScene");
+  GameScreen* screen = nullptr;
+  GameplayBackground* background = nullptr;
+  GameObject* managers = BuildManagers(s, screen, background);
+
+  BuildCamera(s);
+  BuildRoom(s, background);
+  s.popupCanvas = Overlay("GamePopupCanvas", s, GAME_POPUP_ORDER)->transform();
+
+  SceneScreens screens;
+  screens.MainMenu = BuildMainMenu(s);
+  screens.Gallery = BuildGallery(s);
+  screens.Options = BuildOptions(s, screen);
+  screens.MainGame = BuildGameplay(s);
+  screens.PartButtons = BuildPartButtonCanvas(screens.MainGame);
+  BuildEffects(s);
+  screen->CanvasRect = screens.MainMenu->rectTransform();
+
+  WireManagers(s, *dollsData.Data, *difficultyData.Data);
+  GameObject* table = GameObject::Create("Dolls", s.root->transform());
+  engine::Transform* partButtonRow = screens.PartButtons->transform()->Find("PartButtons");
+  const SewingPieces pieces =
+      BuildSewingPieces(s.root->transform(), partButtonRow, s.status->SewButton.get(), s.status);
+  DollManager* tutorialDoll = nullptr;
+  problem = BuildDolls(s, *dollsData.Data, table->transform(), pieces, tutorialDoll);
+  if (!problem.empty()) return RefuseScene(problem, error, s.root);
+
+  WireFlow(s, screens);
+  problem = BuildSceneNarrative(s, managers, screens, partButtonRow, *dollsData.Data);
+  if (!problem.empty()) return RefuseScene(problem, error, s.root);
 
   if (tutorialDoll) {
-    Transform* optionsPanel = options->transform()->Find("Panel");
+    Transform* optionsPanel = screens.Options->transform()->Find("Panel");
     BuildTutorial({s.root, managers, s.game, s.status, s.data, s.camera, tutorialDoll,
                    s.dolls->Dolls.empty() ? nullptr : s.dolls->Dolls.front().get(),
                    s.popupCanvas->gameObject(),
                    optionsPanel ? optionsPanel->gameObject() : nullptr});
   }
 
-  LinkOptionsRemote(options);
+  LinkOptionsRemote(screens.Options);
 
   // The scene opens on the main menu.
-  mainGame->SetActive(false);
-  gallery->SetActive(false);
-  options->SetActive(false);
+  screens.MainGame->SetActive(false);
+  screens.Gallery->SetActive(false);
+  screens.Options->SetActive(false);
   s.status->CurrentScreen = Screens::MainMenu;
   return true;
 }

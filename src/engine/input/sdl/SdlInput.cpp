@@ -75,21 +75,50 @@ void SdlInput::Close() {
   _controllers = false;
 }
 
+void SdlInput::HandleKey(const SDL_KeyboardEvent& e) {
+  if (e.repeat) return;
+  const int code = static_cast<int>(e.keysym.scancode);
+  if (code <= 0 || code >= static_cast<int>(Key::COUNT)) return;
+  // Alt+Enter belongs to the platform (fullscreen); it must not also submit.
+  const Key key = static_cast<Key>(code);
+  if (e.type == SDL_KEYDOWN && (e.keysym.mod & KMOD_ALT) != 0 &&
+      (key == Key::Return || key == Key::KeypadEnter))
+    return;
+  _input.Queue(InputEvent::KeyEvent(key, e.type == SDL_KEYDOWN));
+}
+
+void SdlInput::OpenPad(int deviceIndex) {
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    Log::Warning("Cannot open gamepad {}: {}", deviceIndex, SDL_GetError());
+    return;
+  }
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  if (_pads.contains(id)) {
+    SDL_GameControllerClose(pad);  // SDL reference-counts opens; keep one
+    return;
+  }
+  _pads[id] = pad;
+  const char* name = SDL_GameControllerName(pad);
+  Log::Info("Gamepad connected: {}", name ? name : "unnamed");
+  _input.Queue(InputEvent::GamepadEvent(T::GamepadAdded, static_cast<int>(id)));
+}
+
+void SdlInput::ClosePad(SDL_JoystickID id) {
+  auto it = _pads.find(id);
+  if (it == _pads.end()) return;
+  SDL_GameControllerClose(it->second);
+  _pads.erase(it);
+  Log::Info("Gamepad disconnected");
+  _input.Queue(InputEvent::GamepadEvent(T::GamepadRemoved, static_cast<int>(id)));
+}
+
 void SdlInput::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (e.key.repeat) return;
-      const int code = static_cast<int>(e.key.keysym.scancode);
-      if (code <= 0 || code >= static_cast<int>(Key::COUNT)) return;
-      // Alt+Enter belongs to the platform (fullscreen); it must not also submit.
-      const Key key = static_cast<Key>(code);
-      if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_ALT) != 0 &&
-          (key == Key::Return || key == Key::KeypadEnter))
-        return;
-      _input.Queue(InputEvent::KeyEvent(key, e.type == SDL_KEYDOWN));
+    case SDL_KEYUP:
+      HandleKey(e.key);
       return;
-    }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !_platform) return;
       _input.Queue(InputEvent::MouseMoveEvent(_platform->WindowToScreenPoint(
@@ -123,32 +152,12 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
                                           FingerToScreen(e.tfinger.x, e.tfinger.y)));
       return;
     }
-    case SDL_CONTROLLERDEVICEADDED: {
-      SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
-      if (!pad) {
-        Log::Warning("Cannot open gamepad {}: {}", e.cdevice.which, SDL_GetError());
-        return;
-      }
-      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-      if (_pads.contains(id)) {
-        SDL_GameControllerClose(pad);  // SDL reference-counts opens; keep one
-        return;
-      }
-      _pads[id] = pad;
-      const char* name = SDL_GameControllerName(pad);
-      Log::Info("Gamepad connected: {}", name ? name : "unnamed");
-      _input.Queue(InputEvent::GamepadEvent(T::GamepadAdded, static_cast<int>(id)));
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenPad(e.cdevice.which);
       return;
-    }
-    case SDL_CONTROLLERDEVICEREMOVED: {
-      auto it = _pads.find(e.cdevice.which);
-      if (it == _pads.end()) return;
-      SDL_GameControllerClose(it->second);
-      _pads.erase(it);
-      Log::Info("Gamepad disconnected");
-      _input.Queue(InputEvent::GamepadEvent(T::GamepadRemoved, static_cast<int>(e.cdevice.which)));
+    case SDL_CONTROLLERDEVICEREMOVED:
+      ClosePad(e.cdevice.which);
       return;
-    }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       // SDL numbers A..DPadRight in the same order as GamepadButton.

@@ -33,6 +33,10 @@ class SdlInput final : public InputBackend {
 
  private:
   void Close();
+  void HandleKey(const SDL_KeyboardEvent& key);
+  /// `deviceIndex` as SDL numbers a newly added controller.
+  void OpenPad(int deviceIndex);
+  void ClosePad(SDL_JoystickID id);
 
   SdlPlatform* _platform;
   InputSystem& _input;

@@ -17,8 +17,8 @@ bool NullRenderer::Screenshot(const DrawList& list, Color background, const std:
 }
 
 const DrawList& NullRenderer::drawList() const {
-  static const DrawList empty;
-  return _last ? *_last : empty;
+  static const DrawList EMPTY;
+  return _last ? *_last : EMPTY;
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ class SiameseBody;
 
 /// `hideWhenDone`: the part's sprite is hidden once attached. `SiamesePart`:
 /// one of the siamese twins, attached together.
+// The values keep the names the doll data and its designers use.
+// NOLINTNEXTLINE(readability-identifier-naming)
 enum class DollPartType { normal = 0, hideWhenDone = 1, SiamesePart = 2 };
 
 /// One part of a doll: a torn-off part that the player picks and sews on, or

@@ -24,6 +24,8 @@ class SewingNeedle;
 /// Which sew point is due next: fixed order 0, 1, 2...; pairs (an even
 /// point and the odd one after it) in any order; fixed order with the
 /// points' places shuffled within their rows.
+// The values keep the names the doll data and its designers use.
+// NOLINTNEXTLINE(readability-identifier-naming)
 enum class PointCheckType { normal = 0, partner = 1, random = 2 };
 
 /// One sew point of a part, as the data gives it.

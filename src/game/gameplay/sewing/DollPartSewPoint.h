@@ -15,6 +15,8 @@ namespace Velmo {
 
 /// Where a sew point's number label sits relative to the point (carried
 /// from the data; the label's place itself is `NumberPos`).
+// Lower case like the check types and part types: the sewing's own words.
+// NOLINTNEXTLINE(readability-identifier-naming)
 enum class SewPointNumberDirection { left = 0, up = 1, right = 2, down = 3 };
 
 /// One hole of a wound, handed out by the sew point pool. It carries the 2D

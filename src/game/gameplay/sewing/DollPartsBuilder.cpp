@@ -24,6 +24,8 @@
 #include "game/gameplay/sewing/SiameseBody.h"
 #include "game/ui/motion/LerpTransform.h"
 
+#include <algorithm>
+
 namespace Velmo {
 
 namespace {
@@ -83,32 +85,38 @@ SewingPieces BuildSewingPieces(engine::Transform* worldRoot, engine::Transform* 
   return pieces;
 }
 
-std::string BuildDollParts(DollManager& doll, const engine::json::Value& parts,
-                           const std::string& path, const std::vector<std::string>& partOrder,
-                           const SewingPieces& pieces) {
-  ContentFile file(DOLLS_FILE);
-  DollPartsData data = ReadDollParts(file, parts, path);
-  if (file.Failed()) return file.Error();
-  for (size_t i = 0; i < partOrder.size(); ++i) {
-    const int index = data.IndexOf(partOrder[i]);
-    if (index < 0 || data.Parts[static_cast<size_t>(index)].Partner) {
-      file.Fail(path, "has no torn-off part named \"" + partOrder[i] + "\" of the part order");
-      return file.Error();
-    }
+namespace {
+
+// World place of a doll-picture pixel while the doll rests on the table.
+class RestingPlace {
+ public:
+  explicit RestingPlace(const DollManager& doll)
+      : _rest(doll.ActivePos), _scale(doll.GetDollSpriteSizeMultiplier()) {}
+  Vec2 operator()(Vec2 pixels) const {
+    const Vec2 u = Units(pixels);
+    return {_rest.x + u.x * _scale, _rest.y + u.y * _scale};
   }
 
-  engine::Transform* dollTransform = doll.transform();
-  const float scale = doll.GetDollSpriteSizeMultiplier();
-  const Vec3 rest = doll.ActivePos;
-  // World place of a doll-picture pixel while the doll rests on the table.
-  auto world = [&](Vec2 pixels) {
-    const Vec2 u = Units(pixels);
-    return Vec2(rest.x + u.x * scale, rest.y + u.y * scale);
-  };
+ private:
+  Vec3 _rest;
+  float _scale;
+};
 
-  GameObject* container = GameObject::Create("Parts", dollTransform);
-  container->transform()->SetLocalScale(Vec3(scale, scale, 1));
-  auto* table = dollTransform->gameObject()->AddComponent<BodyPartsManager>();
+// Every name of the part order must be a torn-off part of the doll.
+bool CheckPartOrder(ContentFile& file, const DollPartsData& data, const std::string& path,
+                    const std::vector<std::string>& partOrder) {
+  for (const std::string& name : partOrder) {
+    const int index = data.IndexOf(name);
+    if (index < 0 || data.Parts[static_cast<size_t>(index)].Partner) {
+      file.Fail(path, "has no torn-off part named \"" + name + "\" of the part order");
+      return false;
+    }
+  }
+  return true;
+}
+
+BodyPartsManager* WireTable(DollManager& doll, const SewingPieces& pieces) {
+  auto* table = doll.transform()->gameObject()->AddComponent<BodyPartsManager>();
   table->DollManager = &doll;
   table->SewPointPooler = pieces.SewPoints;
   table->SewStringLinePooler = pieces.SewStringLines;
@@ -118,104 +126,123 @@ std::string BuildDollParts(DollManager& doll, const engine::json::Value& parts,
   table->Camera = doll.GetCamera();
   doll.BodyPartsManager = table;
   if (pieces.Needle && !pieces.Needle->BodyPartsManager) pieces.Needle->BodyPartsManager = table;
+  return table;
+}
 
-  SiameseBody* body = nullptr;
-  if (data.HasSiameseBody) {
-    GameObject* bodyObject = GameObject::Create("SiameseBody", container->transform());
-    body = bodyObject->AddComponent<SiameseBody>();
-    body->LerpTransform = bodyObject->AddComponent<LerpTransform>();
-    body->LerpTransform->Duration = PART_MOVE_DURATION;
-    body->AttachedPos = Vec3(Units(data.SiameseBody.Attached));
-    body->DettachedPos = Vec3(Units(data.SiameseBody.Detached));
-    bodyObject->transform()->SetLocalPosition(body->DettachedPos);
-    if (!data.SiameseBody.Sprite.empty())
-      bodyObject->AddComponent<engine::SpriteRenderer>()->SetSprite(
-          engine::Resources::Load<engine::Sprite>(data.SiameseBody.Sprite));
-  }
+SiameseBody* BuildSiameseBody(const DollPartsData& data, engine::Transform* container) {
+  if (!data.HasSiameseBody) return nullptr;
+  GameObject* bodyObject = GameObject::Create("SiameseBody", container);
+  auto* body = bodyObject->AddComponent<SiameseBody>();
+  body->LerpTransform = bodyObject->AddComponent<LerpTransform>();
+  body->LerpTransform->Duration = PART_MOVE_DURATION;
+  body->AttachedPos = Vec3(Units(data.SiameseBody.Attached));
+  body->DettachedPos = Vec3(Units(data.SiameseBody.Detached));
+  bodyObject->transform()->SetLocalPosition(body->DettachedPos);
+  if (!data.SiameseBody.Sprite.empty())
+    bodyObject->AddComponent<engine::SpriteRenderer>()->SetSprite(
+        engine::Resources::Load<engine::Sprite>(data.SiameseBody.Sprite));
+  return body;
+}
 
+// The picture the body-moving twin brings along; when several parts name
+// one, the last one wins.
+GameObject* BuildSiameseExtra(const DollPartsData& data, engine::Transform* container) {
   GameObject* extra = nullptr;
-  for (const DollPartRecord& record : data.Parts)
-    if (record.MovesBody && !record.ExtraSprite.empty()) {
-      extra = GameObject::Create("SiameseExtraPart", container->transform());
-      extra->transform()->SetLocalPosition(Vec3(Units(record.ExtraAttached)));
-      auto* sprite = extra->AddComponent<engine::SpriteRenderer>();
-      sprite->SetSprite(engine::Resources::Load<engine::Sprite>(record.ExtraSprite));
-      sprite->SetSortingOrder(record.AttachedOrder + 1);
-      extra->SetActive(false);
-    }
-
-  std::vector<DollPart*> built;
-  for (size_t i = 0; i < data.Parts.size(); ++i) {
-    const DollPartRecord& record = data.Parts[i];
-    const bool twin = record.Type == DollPartType::SiamesePart;
-    engine::Transform* parent = twin && body ? body->transform() : container->transform();
-    GameObject* go = GameObject::Create(record.Name, parent);
-    auto* renderer = go->AddComponent<engine::SpriteRenderer>();
-    if (!record.Sprite.empty())
-      renderer->SetSprite(engine::Resources::Load<engine::Sprite>(record.Sprite));
-    auto* mover = go->AddComponent<LerpTransform>();
-    mover->Duration = PART_MOVE_DURATION;
-    auto* part = go->AddComponent<DollPart>();
-    part->Id = static_cast<int>(i);
-    part->PartName = record.Name;
-    part->IsPartner = record.Partner;
-    part->IsAttached = record.Partner;
-    part->PartType = record.Type;
-    part->LerpTransform = mover;
-    part->BodyPartsManager = table;
-    part->DollSprite = renderer;
-    part->DollOutlineSprite = renderer->sprite();
-    part->AttachedDollSpriteLayer = record.AttachedOrder;
-    part->DeattachedDollSpriteLayer = record.DetachedOrder;
-    part->AttachedPosition = Units(record.Attached);
-    part->DeattachedPosition = Units(record.Detached);
-    part->DeattachedRotation = record.DetachedRotation;
-    part->AttachingPosition = Units(record.Attaching);
-    part->PartnerAttachingPosition = Units(record.PartnerAttaching);
-    const Vec2 camera = world(record.CameraPosition);
-    part->AttachingCameraPosition = Vec3(camera.x, camera.y, CAMERA_DEPTH);
-    part->AttachingCameraFov = record.CameraSize;
-    part->SiameseBody = twin ? body : nullptr;
-    part->SiameseFlagMoveBody = twin && record.MovesBody;
-    if (twin) part->SiameseExtraPart = extra;
-    renderer->SetSortingOrder(record.Partner ? record.AttachedOrder : record.DetachedOrder);
-
-    if (!record.Partner && record.HasSewing) {
-      GameObject* sewingObject = GameObject::Create("Sewing", go->transform());
-      auto* gameplay = sewingObject->AddComponent<DollPartGameplay>();
-      gameplay->BodyPartsManager = table;
-      const SewingRecord& sewing = record.Sewing;
-      gameplay->CheckType = sewing.CheckType;
-      gameplay->NeedleStartPos1 = world(sewing.NeedleRows[0]);
-      gameplay->NeedleEndPos1 = world(sewing.NeedleRows[1]);
-      gameplay->NeedleStartPos2 = world(sewing.NeedleRows[2]);
-      gameplay->NeedleEndPos2 = world(sewing.NeedleRows[3]);
-      gameplay->NeedleScale = Vec3(sewing.NeedleScale, sewing.NeedleScale, 1);
-      gameplay->SewStringLinePosOffset = sewing.LineOffset;
-      for (const SewPointRecord& p : sewing.Points) {
-        SewPointStruct point;
-        point.Id = p.Id;
-        point.PartnerId = p.PartnerId;
-        point.SewPointPos = world(p.Pos);
-        point.NumberPos = p.NumberPos;
-        point.SewPointScale = Vec3(sewing.PointScale, sewing.PointScale, 1);
-        point.NumberString = p.Number;
-        gameplay->SewPoints.push_back(point);
-      }
-      for (int k = 0; k < sewing.Lines; ++k) {
-        SewStringLineStruct line;
-        line.Id = k;
-        line.LineWidth = sewing.LineWidth;
-        gameplay->SewStringLines.push_back(line);
-      }
-      part->DollPartGameplay = gameplay;
-    }
-    table->DollParts.emplace_back(part);
-    DollPartButtonStruct buttonData;
-    buttonData.DollPart = part;
-    table->DollPartButtonsData.push_back(buttonData);
-    built.push_back(part);
+  for (const DollPartRecord& record : data.Parts) {
+    if (!record.MovesBody || record.ExtraSprite.empty()) continue;
+    extra = GameObject::Create("SiameseExtraPart", container);
+    extra->transform()->SetLocalPosition(Vec3(Units(record.ExtraAttached)));
+    auto* sprite = extra->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSprite(engine::Resources::Load<engine::Sprite>(record.ExtraSprite));
+    sprite->SetSortingOrder(record.AttachedOrder + 1);
+    extra->SetActive(false);
   }
+  return extra;
+}
+
+DollPartGameplay* BuildSewing(const SewingRecord& sewing, GameObject* partObject,
+                              BodyPartsManager* table, const RestingPlace& world) {
+  GameObject* sewingObject = GameObject::Create("Sewing", partObject->transform());
+  auto* gameplay = sewingObject->AddComponent<DollPartGameplay>();
+  gameplay->BodyPartsManager = table;
+  gameplay->CheckType = sewing.CheckType;
+  gameplay->NeedleStartPos1 = world(sewing.NeedleRows[0]);
+  gameplay->NeedleEndPos1 = world(sewing.NeedleRows[1]);
+  gameplay->NeedleStartPos2 = world(sewing.NeedleRows[2]);
+  gameplay->NeedleEndPos2 = world(sewing.NeedleRows[3]);
+  gameplay->NeedleScale = Vec3(sewing.NeedleScale, sewing.NeedleScale, 1);
+  gameplay->SewStringLinePosOffset = sewing.LineOffset;
+  for (const SewPointRecord& p : sewing.Points) {
+    SewPointStruct point;
+    point.Id = p.Id;
+    point.PartnerId = p.PartnerId;
+    point.SewPointPos = world(p.Pos);
+    point.NumberPos = p.NumberPos;
+    point.SewPointScale = Vec3(sewing.PointScale, sewing.PointScale, 1);
+    point.NumberString = p.Number;
+    gameplay->SewPoints.push_back(point);
+  }
+  for (int k = 0; k < sewing.Lines; ++k) {
+    SewStringLineStruct line;
+    line.Id = k;
+    line.LineWidth = sewing.LineWidth;
+    gameplay->SewStringLines.push_back(line);
+  }
+  return gameplay;
+}
+
+// What one part is built into, beside its record.
+struct PartSetting {
+  engine::Transform* Container = nullptr;
+  BodyPartsManager* Table = nullptr;
+  SiameseBody* Body = nullptr;
+  GameObject* Extra = nullptr;
+  RestingPlace World;
+};
+
+void SetPlaces(DollPart* part, const DollPartRecord& record, const RestingPlace& world) {
+  part->AttachedDollSpriteLayer = record.AttachedOrder;
+  part->DeattachedDollSpriteLayer = record.DetachedOrder;
+  part->AttachedPosition = Units(record.Attached);
+  part->DeattachedPosition = Units(record.Detached);
+  part->DeattachedRotation = record.DetachedRotation;
+  part->AttachingPosition = Units(record.Attaching);
+  part->PartnerAttachingPosition = Units(record.PartnerAttaching);
+  const Vec2 camera = world(record.CameraPosition);
+  part->AttachingCameraPosition = Vec3(camera.x, camera.y, CAMERA_DEPTH);
+  part->AttachingCameraFov = record.CameraSize;
+}
+
+DollPart* BuildPart(const DollPartRecord& record, int id, const PartSetting& setting) {
+  const bool twin = record.Type == DollPartType::SiamesePart;
+  engine::Transform* parent = twin && setting.Body ? setting.Body->transform() : setting.Container;
+  GameObject* go = GameObject::Create(record.Name, parent);
+  auto* renderer = go->AddComponent<engine::SpriteRenderer>();
+  if (!record.Sprite.empty())
+    renderer->SetSprite(engine::Resources::Load<engine::Sprite>(record.Sprite));
+  auto* mover = go->AddComponent<LerpTransform>();
+  mover->Duration = PART_MOVE_DURATION;
+  auto* part = go->AddComponent<DollPart>();
+  part->Id = id;
+  part->PartName = record.Name;
+  part->IsPartner = record.Partner;
+  part->IsAttached = record.Partner;
+  part->PartType = record.Type;
+  part->LerpTransform = mover;
+  part->BodyPartsManager = setting.Table;
+  part->DollSprite = renderer;
+  part->DollOutlineSprite = renderer->sprite();
+  SetPlaces(part, record, setting.World);
+  part->SiameseBody = twin ? setting.Body : nullptr;
+  part->SiameseFlagMoveBody = twin && record.MovesBody;
+  if (twin) part->SiameseExtraPart = setting.Extra;
+  renderer->SetSortingOrder(record.Partner ? record.AttachedOrder : record.DetachedOrder);
+  if (!record.Partner && record.HasSewing)
+    part->DollPartGameplay = BuildSewing(record.Sewing, go, setting.Table, setting.World);
+  return part;
+}
+
+void LinkPartners(const DollPartsData& data, const std::vector<DollPart*>& built) {
   for (size_t i = 0; i < data.Parts.size(); ++i) {
     if (data.Parts[i].Partner) continue;
     DollPart* partner = built[static_cast<size_t>(data.IndexOf(data.Parts[i].PartnerName))];
@@ -224,46 +251,98 @@ std::string BuildDollParts(DollManager& doll, const engine::json::Value& parts,
     // Either twin picked starts the pair's one sewing.
     if (!data.Parts[i].HasSewing) built[i]->DollPartGameplay = partner->DollPartGameplay;
   }
+}
 
-  // The remote moves between the parts still offered in their order on the
-  // table, left to right, and up to the clue. Entry k - 1 holds the
-  // neighbours while k parts are attached: the partners, then the part
-  // order's first ones (only the wanted part can be attached, and a
-  // siamese pair counts as two).
-  std::vector<size_t> offered;
-  size_t partners = 0;
-  for (size_t i = 0; i < built.size(); ++i) {
-    if (built[i]->IsPartner)
-      ++partners;
-    else
-      offered.push_back(i);
+void WireNavigation(const DollPartsData& data, const std::vector<std::string>& partOrder,
+                    const std::vector<DollPart*>& built, const SewingPieces& pieces,
+                    BodyPartsManager* table) {
+  PartNavigationInput input;
+  for (const DollPart* part : built) {
+    input.IsPartner.push_back(part->IsPartner);
+    input.RestingX.push_back(part->DeattachedPosition.x);
   }
-  std::sort(offered.begin(), offered.end(), [&](size_t a, size_t b) {
-    return built[a]->DeattachedPosition.x < built[b]->DeattachedPosition.x;
-  });
-  for (size_t attachedCount = 1; attachedCount <= built.size(); ++attachedCount) {
-    std::vector<bool> attached(built.size(), false);
-    for (size_t i = 0; i < built.size(); ++i) attached[i] = built[i]->IsPartner;
-    const size_t sewnSoFar = attachedCount > partners ? attachedCount - partners : 0;
-    for (size_t k = 0; k < std::min(sewnSoFar, partOrder.size()); ++k) {
-      const int index = data.IndexOf(partOrder[k]);
-      if (index >= 0) attached[static_cast<size_t>(index)] = true;
-    }
-    std::vector<size_t> remaining;
-    for (size_t index : offered)
-      if (!attached[index]) remaining.push_back(index);
-    for (size_t index : offered) {
+  for (const std::string& name : partOrder) input.PartOrder.push_back(data.IndexOf(name));
+  const PartNavigation navigation = BuildPartNavigation(input);
+  for (size_t index = 0; index < navigation.size(); ++index) {
+    for (const PartNeighbours& neighbours : navigation[index]) {
       DirectionsStruct directions;
-      const auto at = std::find(remaining.begin(), remaining.end(), index);
-      if (at != remaining.end()) {
-        if (at != remaining.begin()) directions.Left = built[*(at - 1)]->gameObject();
-        if (at + 1 != remaining.end()) directions.Right = built[*(at + 1)]->gameObject();
-      }
+      if (neighbours.Left >= 0)
+        directions.Left = built[static_cast<size_t>(neighbours.Left)]->gameObject();
+      if (neighbours.Right >= 0)
+        directions.Right = built[static_cast<size_t>(neighbours.Right)]->gameObject();
       if (pieces.ClueButton) directions.Up = pieces.ClueButton;
       if (pieces.SewButton) directions.Down = pieces.SewButton;
       table->DollPartButtonsData[index].Directions.push_back(directions);
     }
   }
+}
+
+}  // namespace
+
+PartNavigation BuildPartNavigation(const PartNavigationInput& input) {
+  const size_t count = input.IsPartner.size();
+  PartNavigation navigation(count);
+  std::vector<size_t> offered;
+  size_t partners = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (input.IsPartner[i])
+      ++partners;
+    else
+      offered.push_back(i);
+  }
+  std::sort(offered.begin(), offered.end(),
+            [&](size_t a, size_t b) { return input.RestingX[a] < input.RestingX[b]; });
+  for (size_t attachedCount = 1; attachedCount <= count; ++attachedCount) {
+    std::vector<bool> attached(input.IsPartner.begin(), input.IsPartner.end());
+    const size_t sewnSoFar = attachedCount > partners ? attachedCount - partners : 0;
+    for (size_t k = 0; k < std::min(sewnSoFar, input.PartOrder.size()); ++k) {
+      const int index = input.PartOrder[k];
+      if (index >= 0 && static_cast<size_t>(index) < count)
+        attached[static_cast<size_t>(index)] = true;
+    }
+    std::vector<size_t> remaining;
+    for (size_t index : offered)
+      if (!attached[index]) remaining.push_back(index);
+    for (size_t index : offered) {
+      PartNeighbours neighbours;
+      const auto at = std::find(remaining.begin(), remaining.end(), index);
+      if (at != remaining.end()) {
+        if (at != remaining.begin()) neighbours.Left = static_cast<int>(*(at - 1));
+        if (at + 1 != remaining.end()) neighbours.Right = static_cast<int>(*(at + 1));
+      }
+      navigation[index].push_back(neighbours);
+    }
+  }
+  return navigation;
+}
+
+std::string BuildDollParts(DollManager& doll, const engine::json::Value& parts,
+                           const std::string& path, const std::vector<std::string>& partOrder,
+                           const SewingPieces& pieces) {
+  ContentFile file(DOLLS_FILE);
+  DollPartsData data = ReadDollParts(file, parts, path);
+  if (file.Failed()) return file.Error();
+  if (!CheckPartOrder(file, data, path, partOrder)) return file.Error();
+
+  const float scale = doll.GetDollSpriteSizeMultiplier();
+  GameObject* container = GameObject::Create("Parts", doll.transform());
+  container->transform()->SetLocalScale(Vec3(scale, scale, 1));
+  PartSetting setting{container->transform(), WireTable(doll, pieces), nullptr, nullptr,
+                      RestingPlace(doll)};
+  setting.Body = BuildSiameseBody(data, container->transform());
+  setting.Extra = BuildSiameseExtra(data, container->transform());
+
+  std::vector<DollPart*> built;
+  for (size_t i = 0; i < data.Parts.size(); ++i) {
+    DollPart* part = BuildPart(data.Parts[i], static_cast<int>(i), setting);
+    setting.Table->DollParts.emplace_back(part);
+    DollPartButtonStruct buttonData;
+    buttonData.DollPart = part;
+    setting.Table->DollPartButtonsData.push_back(buttonData);
+    built.push_back(part);
+  }
+  LinkPartners(data, built);
+  WireNavigation(data, partOrder, built, pieces, setting.Table);
 
   doll.DollPartOrder.clear();
   for (const std::string& name : partOrder)

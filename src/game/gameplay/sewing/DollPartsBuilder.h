@@ -38,6 +38,33 @@ struct SewingPieces {
 SewingPieces BuildSewingPieces(engine::Transform* worldRoot, engine::Transform* buttonParent,
                                engine::GameObject* sewButton, GameStatusManager* status);
 
+/// Where Left and Right lead from one part's button: indices of parts, or
+/// -1 for nowhere.
+struct PartNeighbours {
+  int Left = -1;
+  int Right = -1;
+  bool operator==(const PartNeighbours&) const = default;
+};
+
+/// One doll's parts as the remote sees them, all indexed by part.
+struct PartNavigationInput {
+  /// Partners start attached and are never offered.
+  std::vector<bool> IsPartner;
+  /// Where each part rests on the table, left to right.
+  std::vector<float> RestingX;
+  /// The part indices of the doll's part order.
+  std::vector<int> PartOrder;
+};
+
+/// Per part, entry k - 1 holds its neighbours while k parts are attached.
+/// Partners have no entries.
+using PartNavigation = std::vector<std::vector<PartNeighbours>>;
+
+/// The remote moves between the parts still offered, in their order on the
+/// table. Attached are the partners, then the part order's first ones (only
+/// the wanted part can be attached, and a siamese pair counts as two).
+PartNavigation BuildPartNavigation(const PartNavigationInput& input);
+
 /// Builds `doll`'s table from its "Parts" section: the body-parts manager,
 /// every part with its picture, movers and sewing, the siamese body, and the
 /// part order of the doll's clues (`DollManager::DollPartOrder` from the
