@@ -52,6 +52,16 @@ constexpr uint64_t IDLE_FRAMES = 1200;
 /// A size of a sprite not drawn for this many frames, while another size
 /// of it is, has been left behind (a zoom or a slide passed it).
 constexpr uint64_t SUPERSEDED_AFTER = 300;
+/// A sprite whose drawn size changed by more than this share from one
+/// frame to the next is being resized (a camera zoom, a scale animation).
+constexpr float RESIZE_SHARE = 1e-3f;
+/// A resized sprite has settled once its size has held for this many
+/// frames; only then is it rasterized at its own size.
+constexpr uint64_t SETTLE_FRAMES = 8;
+/// While it is being resized, a sprite is drawn from a raster it already
+/// has, scaled, up to this many times the raster's size; past that one new
+/// size is made for the way on.
+constexpr float MAX_HELD_UPSCALE = 1.5f;
 
 SDL_Color ToSdl(Color c) {
   auto ch = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
@@ -81,6 +91,14 @@ struct SpriteRasters {
   bool broken = false;
   /// The SVG's bytes, shared with the rasterizer's jobs.
   std::shared_ptr<const std::vector<uint8_t>> svg;
+  /// The largest scale the frame `needFrame` draws it at, and the one the
+  /// frame before drew it at (0: not drawn then).
+  float need = 0, lastNeed = 0;
+  uint64_t needFrame = 0;
+  /// The last frame its drawn size changed.
+  uint64_t resizedIn = 0;
+  /// Nothing could be rasterized of it and that has been told.
+  bool warned = false;
 
   Raster* Find(SDL_Point size) {
     for (Raster& r : rasters)
@@ -186,6 +204,8 @@ struct SdlRenderer::Impl final : SpriteWatcher {
   std::mutex freedLock;
   std::vector<uint64_t> freed;
   std::vector<uint64_t> freedNow;
+  /// Sprites whose drawn size is being compared (kept for its capacity).
+  std::vector<SpriteRasters*> resized;
   TextureFigures figures;
   uint64_t syncRasterizations = 0;
   bool warnedOverBudget = false;
@@ -508,6 +528,10 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       r->lastUsed = frame;
       return r->texture;
     }
+    if (Raster* held = Held(e, size)) {
+      held->lastUsed = frame;
+      return held->texture;
+    }
     Ask(sprite, e, size);
     // Another size of it stands in until this one is made (not in a
     // screenshot, which shows every picture at its own size).
@@ -524,7 +548,11 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       return Placeholder();
     }
     ForgetAhead(job);
-    if (job.surface) MakeRoom(BytesOf(job.surface->w, job.surface->h), KeepFrom());
+    if (!job.surface) {
+      Unreadable(e);
+      return Placeholder();
+    }
+    MakeRoom(BytesOf(job.surface->w, job.surface->h), KeepFrom());
     Raster* r = Upload(e, job.surface, size, frame);
     if (!r) {
       Log::Warning("Cannot make a texture of sprite '{}': {}", sprite.path(), SDL_GetError());
@@ -532,6 +560,15 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       return Placeholder();
     }
     return r->texture;
+  }
+
+  // The loader trusts an SVG's declared size and leaves its parse to the
+  // first raster: art that does not rasterize is found here.
+  void Unreadable(SpriteRasters& e) {
+    e.broken = true;
+    if (e.warned) return;
+    e.warned = true;
+    Log::Warning("Sprite file '{}' is not a valid SVG image; drawing a placeholder", e.path);
   }
 
   // A finished job for exactly this sprite and size, taken in now.
@@ -572,7 +609,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     ForgetAhead(job);
     auto it = sprites.find(job.spriteId);
     if (it == sprites.end() || !job.surface || it->second.Find({job.width, job.height})) {
-      if (!job.surface && it != sprites.end() && !job.ahead) it->second.broken = true;
+      if (!job.surface && it != sprites.end() && !job.ahead) Unreadable(it->second);
       SDL_FreeSurface(job.surface);
       return true;
     }
@@ -616,18 +653,50 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     }
   }
 
-  // Asks for every raster the frame will draw before drawing any, so the
-  // workers make them side by side.
+  // Notes the scale each sprite is drawn at this frame, to tell a sprite
+  // being resized from one at rest, and asks for every raster the frame
+  // will draw before drawing any, so the workers make them side by side.
   void AskAhead(const DrawList& list) {
+    resized.clear();
+    for (const DrawCommand& c : list.commands()) {
+      if (!c.sprite || c.kind == DrawKind::Text || c.sprite->kind() != Sprite::Kind::Svg) continue;
+      SpriteRasters& e = Entry(*c.sprite);
+      const float need = Need(*c.sprite, c.pixelSize);
+      if (e.needFrame == frame) {
+        e.need = std::max(e.need, need);
+        continue;
+      }
+      e.lastNeed = e.needFrame + 1 == frame ? e.need : 0;
+      e.need = need;
+      e.needFrame = frame;
+      resized.push_back(&e);
+    }
+    for (SpriteRasters* e : resized)
+      if (e->lastNeed > 0 && std::fabs(e->need - e->lastNeed) > RESIZE_SHARE * e->lastNeed)
+        e->resizedIn = frame;
+    resized.clear();
     if (threads == 0) return;
     for (const DrawCommand& c : list.commands()) {
       if (!c.sprite || c.kind == DrawKind::Text || c.sprite->kind() != Sprite::Kind::Svg) continue;
       SpriteRasters& e = Entry(*c.sprite);
       const SDL_Point size = RasterSize(*c.sprite, Need(*c.sprite, c.pixelSize));
-      if (!e.Find(size)) Ask(*c.sprite, e, size);
+      if (!e.Find(size) && !Held(e, size)) Ask(*c.sprite, e, size);
     }
     // What this frame did not ask for again is a size passed by.
     worker->DropUnwanted(frame);
+  }
+
+  // While a sprite is being resized, the raster it is drawn from instead of
+  // `size`: one it has that is larger, or not much smaller. A zoom would
+  // otherwise make every size step on its way (and, with the rest of the
+  // screen's art, push out what it made a moment before). None at rest,
+  // and none in a screenshot, which shows every picture at its own size.
+  Raster* Held(SpriteRasters& e, SDL_Point size) {
+    if (exact || e.resizedIn == 0 || frame - e.resizedIn >= SETTLE_FRAMES) return nullptr;
+    Raster* near = e.Nearest(size);
+    if (!near || static_cast<float>(near->width) * MAX_HELD_UPSCALE < static_cast<float>(size.x))
+      return nullptr;
+    return near;
   }
 
   // Finds room for a w by h glyph in the atlas pages.
