@@ -17,6 +17,7 @@
 #include "engine/render/Text.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 #include <SDL_image.h>
 
@@ -342,6 +343,37 @@ TEST_F(TextureBudgetTest, AZoomDrawsHeldRastersOnItsWayAndMakesEachSizeOnceItSet
   for (int x = 680; x < 760; ++x)
     if (shot->pixel(x, 400)[2] < 192 && shot->pixel(x + 1, 400)[2] >= 192) edge = x + 1;
   EXPECT_NEAR(edge, 480 + 240, 2) << "the part's right edge";
+}
+
+// A television's screen with more art in one frame than its budget holds
+// (three full-screen pictures over each other, 95 MiB at full size against
+// 48): the frame's art is made smaller until it fits, so the frame does
+// not push out what it draws itself, and the top picture still shows.
+TEST_F(TextureBudgetTest, OneFramesArtIsMadeToFitTheBudget) {
+  testing_support::LogCapture log;
+  if (!Open(3840, 2160, {{render::RenderSettings::TEXTURE_BUDGET_MIB, "48"}}))
+    GTEST_SKIP() << "no SDL renderer on this machine";
+  std::vector<std::shared_ptr<Sprite>> art;
+  for (int i = 0; i < 3; ++i) {
+    art.push_back(LoadSprite(WriteQuadrants("Layer" + std::to_string(i), 1920, 1080, 60 * i)));
+    Backdrop(art.back());
+  }
+  Settle(3);
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    _sdl->FinishRasterizing();
+    ASSERT_LE(_sdl->textures().bytes, 48 * MIB) << "frame " << i;
+  }
+  EXPECT_EQ(log.Count(LogLevel::Warning, "over the texture budget"), 0);
+  for (const SDL_Point& s : _sdl->textureSizes()) EXPECT_LT(s.x, 3840);
+
+  auto shot = Shot("fitted");
+  ASSERT_TRUE(shot && shot->surface);
+  EXPECT_LE(_sdl->textures().bytes, 48 * MIB);
+  ExpectNear(shot->pixel(400, 400), {255, 0, 0}, "top left");
+  ExpectNear(shot->pixel(3400, 400), {0, 255, 0}, "top right");
+  ExpectNear(shot->pixel(400, 1800), {0, 0, 255}, "bottom left");
+  ExpectNear(shot->pixel(3400, 1800), {255, 255, 120}, "the top picture's bottom right");
 }
 
 }  // namespace

@@ -62,6 +62,12 @@ constexpr uint64_t SETTLE_FRAMES = 8;
 /// has, scaled, up to this many times the raster's size; past that one new
 /// size is made for the way on.
 constexpr float MAX_HELD_UPSCALE = 1.5f;
+/// One frame's art is made to fit in this share of the budget: smaller by
+/// quarter-octave steps when it would not, larger again when a step up
+/// would fit in the lower share.
+constexpr float FRAME_FIT_SHARE = 0.85f;
+constexpr float FRAME_REFIT_SHARE = 0.6f;
+constexpr int MAX_FIT_STEPS = 8;
 
 SDL_Color ToSdl(Color c) {
   auto ch = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
@@ -97,6 +103,7 @@ struct SpriteRasters {
   uint64_t needFrame = 0;
   /// The last frame its drawn size changed.
   uint64_t resizedIn = 0;
+  Vec2 nativeSize;
   /// Nothing could be rasterized of it and that has been told.
   bool warned = false;
 
@@ -206,6 +213,9 @@ struct SdlRenderer::Impl final : SpriteWatcher {
   std::vector<uint64_t> freedNow;
   /// Sprites whose drawn size is being compared (kept for its capacity).
   std::vector<SpriteRasters*> resized;
+  /// Quarter-octave steps every raster is made smaller by, so that one
+  /// frame's art fits the budget.
+  int fitSteps = 0;
   TextureFigures figures;
   uint64_t syncRasterizations = 0;
   bool warnedOverBudget = false;
@@ -319,7 +329,10 @@ struct SdlRenderer::Impl final : SpriteWatcher {
 
   SpriteRasters& Entry(const Sprite& sprite) {
     SpriteRasters& e = sprites[sprite.id()];
-    if (e.path.empty()) e.path = sprite.path();
+    if (e.path.empty()) {
+      e.path = sprite.path();
+      e.nativeSize = sprite.nativeSize();
+    }
     if (!e.svg && sprite.kind() == Sprite::Kind::Svg)
       e.svg = std::make_shared<const std::vector<uint8_t>>(sprite.bytes());
     return e;
@@ -384,6 +397,23 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     return true;
   }
 
+  // Makes room for a new size of `e`'s art: when what was drawn lately
+  // leaves none, its own other sizes not drawn yet this frame go, since the
+  // new one stands in for them.
+  bool MakeRoomFor(SpriteRasters& e, size_t bytes, uint64_t keepFrom) {
+    if (MakeRoom(bytes, keepFrom)) return true;
+    for (size_t i = 0; i < e.rasters.size();) {
+      if (e.rasters[i].lastUsed < frame) {
+        Destroy(e.rasters[i]);
+        e.rasters.erase(e.rasters.begin() + static_cast<std::ptrdiff_t>(i));
+        ++figures.evictions;
+      } else {
+        ++i;
+      }
+    }
+    return MakeRoom(bytes, keepFrom);
+  }
+
   int AtlasSide() const { return std::min(ATLAS_SIZE, maxTexture); }
 
   void DropIdle() {
@@ -410,14 +440,17 @@ struct SdlRenderer::Impl final : SpriteWatcher {
   // native size: the next size step up, but no more than the screen can
   // show of it and no side beyond the largest texture.
   SDL_Point RasterSize(const Sprite& sprite, float scale) const {
-    const Vec2 n = sprite.nativeSize();
+    return RasterSize(sprite.nativeSize(), scale);
+  }
+  SDL_Point RasterSize(Vec2 n, float scale) const {
     const float nx = std::max(1.0f, n.x), ny = std::max(1.0f, n.y);
     float s = std::exp2(static_cast<float>(std::clamp(RasterStep(scale), -32, 32)) / 4.0f);
     const float diagonal = std::hypot(static_cast<float>(outW), static_cast<float>(outH));
     const float screens = std::sqrt(MAX_SCREENS_PER_RASTER * static_cast<float>(outW) *
                                     static_cast<float>(outH) / (nx * ny));
     s = std::min({s, diagonal / std::max(nx, ny), screens,
-                  static_cast<float>(maxTexture) / std::max(nx, ny)});
+                  static_cast<float>(maxTexture) / std::max(nx, ny)}) *
+        std::exp2(-static_cast<float>(fitSteps) / 4.0f);
     auto side = [&](float v) {
       return std::clamp(static_cast<int>(std::ceil(v * s - 1e-3f)), 1, maxTexture);
     };
@@ -552,7 +585,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       Unreadable(e);
       return Placeholder();
     }
-    MakeRoom(BytesOf(job.surface->w, job.surface->h), KeepFrom());
+    MakeRoomFor(e, BytesOf(job.surface->w, job.surface->h), KeepFrom());
     Raster* r = Upload(e, job.surface, size, frame);
     if (!r) {
       Log::Warning("Cannot make a texture of sprite '{}': {}", sprite.path(), SDL_GetError());
@@ -620,7 +653,9 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       return true;
     }
     const size_t bytes = BytesOf(job.surface->w, job.surface->h);
-    if (!MakeRoom(bytes, keepFrom) && job.ahead) {
+    const bool room =
+        job.ahead ? MakeRoom(bytes, keepFrom) : MakeRoomFor(it->second, bytes, keepFrom);
+    if (!room && job.ahead) {
       // Not worth pushing out what is on screen: made again when drawn.
       SDL_FreeSurface(job.surface);
       return true;
@@ -671,10 +706,15 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       e.needFrame = frame;
       resized.push_back(&e);
     }
-    for (SpriteRasters* e : resized)
+    size_t wanted = 0;
+    for (SpriteRasters* e : resized) {
       if (e->lastNeed > 0 && std::fabs(e->need - e->lastNeed) > RESIZE_SHARE * e->lastNeed)
         e->resizedIn = frame;
+      const SDL_Point size = RasterSize(e->nativeSize, e->need);
+      wanted += BytesOf(size.x, size.y);
+    }
     resized.clear();
+    FitFrame(wanted);
     if (threads == 0) return;
     for (const DrawCommand& c : list.commands()) {
       if (!c.sprite || c.kind == DrawKind::Text || c.sprite->kind() != Sprite::Kind::Svg) continue;
@@ -684,6 +724,26 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     }
     // What this frame did not ask for again is a size passed by.
     worker->DropUnwanted(frame);
+  }
+
+  // A frame whose art would not fit in the budget has all of it made a
+  // step smaller (a television's screen zoomed onto the table), so one
+  // frame never pushes out what it draws itself; once the art fits a step
+  // larger with room to spare, it grows back.
+  void FitFrame(size_t wanted) {
+    for (size_t page = 0; page < pages.size(); ++page)
+      if (pages[page].texture) wanted += BytesOf(AtlasSide(), AtlasSide());
+    const auto budget = static_cast<double>(figures.budgetBytes);
+    const auto bytes = static_cast<double>(wanted);
+    if (bytes > FRAME_FIT_SHARE * budget && fitSteps < MAX_FIT_STEPS) {
+      const int steps =
+          static_cast<int>(std::ceil(2.0 * std::log2(bytes / (FRAME_FIT_SHARE * budget))));
+      fitSteps = std::min(MAX_FIT_STEPS, fitSteps + std::max(1, steps));
+      Log::Debug("one frame's art ({:.1f} MiB) made {} steps smaller to fit the texture budget",
+                 bytes / MIB, fitSteps);
+    } else if (fitSteps > 0 && bytes * std::sqrt(2.0) < FRAME_REFIT_SHARE * budget) {
+      --fitSteps;
+    }
   }
 
   // While a sprite is being resized, the raster it is drawn from instead of
