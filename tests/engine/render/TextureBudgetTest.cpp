@@ -358,7 +358,9 @@ TEST_F(TextureBudgetTest, OneFramesArtIsMadeToFitTheBudget) {
     art.push_back(LoadSprite(WriteQuadrants("Layer" + std::to_string(i), 1920, 1080, 60 * i)));
     Backdrop(art.back());
   }
+  // The first frame may still draw a picture made ahead at full size.
   Settle(3);
+  log.Clear();
   for (int i = 0; i < 30; ++i) {
     Step();
     _sdl->FinishRasterizing();
