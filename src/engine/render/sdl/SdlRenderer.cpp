@@ -68,6 +68,10 @@ constexpr float MAX_HELD_UPSCALE = 1.5f;
 constexpr float FRAME_FIT_SHARE = 0.85f;
 constexpr float FRAME_REFIT_SHARE = 0.6f;
 constexpr int MAX_FIT_STEPS = 8;
+/// Art grows back only after it has fitted a step larger for this many
+/// frames, all the steps at once (a cross-fade between two screens would
+/// otherwise make every size on the way back).
+constexpr int REFIT_AFTER = 30;
 
 SDL_Color ToSdl(Color c) {
   auto ch = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
@@ -216,6 +220,8 @@ struct SdlRenderer::Impl final : SpriteWatcher {
   /// Quarter-octave steps every raster is made smaller by, so that one
   /// frame's art fits the budget.
   int fitSteps = 0;
+  /// Frames in a row that would have fitted a step larger.
+  int roomyFrames = 0;
   TextureFigures figures;
   uint64_t syncRasterizations = 0;
   bool warnedOverBudget = false;
@@ -735,14 +741,22 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       if (pages[page].texture) wanted += BytesOf(AtlasSide(), AtlasSide());
     const auto budget = static_cast<double>(figures.budgetBytes);
     const auto bytes = static_cast<double>(wanted);
+    roomyFrames =
+        fitSteps > 0 && bytes * std::sqrt(2.0) < FRAME_REFIT_SHARE * budget ? roomyFrames + 1 : 0;
     if (bytes > FRAME_FIT_SHARE * budget && fitSteps < MAX_FIT_STEPS) {
+      // Area goes with the square of a side: two steps halve it.
       const int steps =
           static_cast<int>(std::ceil(2.0 * std::log2(bytes / (FRAME_FIT_SHARE * budget))));
       fitSteps = std::min(MAX_FIT_STEPS, fitSteps + std::max(1, steps));
       Log::Debug("one frame's art ({:.1f} MiB) made {} steps smaller to fit the texture budget",
                  bytes / MIB, fitSteps);
-    } else if (fitSteps > 0 && bytes * std::sqrt(2.0) < FRAME_REFIT_SHARE * budget) {
-      --fitSteps;
+    } else if (roomyFrames >= REFIT_AFTER) {
+      const int steps =
+          static_cast<int>(std::floor(2.0 * std::log2(FRAME_REFIT_SHARE * budget / bytes)));
+      fitSteps = std::max(0, fitSteps - std::max(1, steps));
+      roomyFrames = 0;
+      Log::Debug("one frame's art ({:.1f} MiB) made {} steps smaller to fit the texture budget",
+                 bytes / MIB, fitSteps);
     }
   }
 
