@@ -103,6 +103,13 @@ class Sprite {
 /// yields the placeholder (never null). An SVG's native size is its declared
 /// width and height; a 9-slice border can be given next to the file as
 /// `<file>.border` holding "left bottom right top". Main thread only.
+///
+/// An SVG that declares its size (width and height in pixels, or a viewBox)
+/// is not parsed here: the renderer parses it when it first rasterizes it
+/// and draws the placeholder, with a warning, if it cannot.
 std::shared_ptr<Sprite> LoadSprite(const std::string& filePath);
+
+/// Files LoadSprite has decoded in full to learn their size, since start.
+uint64_t ArtDecodedToLoad();
 
 }  // namespace engine

@@ -84,6 +84,38 @@ TEST_F(SpriteLoadTest, SvgSizeComesFromItsRootElementHoweverItIsWritten) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(SpriteLoadTest, ArtThatDeclaresItsSizeIsNotDecodedToLoad) {
+  // Loading a scene without a screen parses none of its art: an SVG that
+  // says its size is trusted, and only one that does not is decoded.
+  struct DeclaredCase {
+    const char* root;
+    bool decoded;
+  };
+  const DeclaredCase cases[] = {
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="1920" height="1080">)", false},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0,0,120,80">)", false},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" viewBox="0 0 50 40">)", false},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="5cm" height="3cm">)", true},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="4in" viewBox="0 0 50 40">)", true},
+  };
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("grimsew-svg-decode-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  int n = 0;
+  for (const DeclaredCase& c : cases) {
+    const std::filesystem::path file = dir / ("case" + std::to_string(n++) + ".svg");
+    std::ofstream(file) << c.root
+                        << R"(<rect x="0" y="0" width="10" height="10" fill="#fff"/></svg>)";
+    const uint64_t before = ArtDecodedToLoad();
+    auto sprite = LoadSprite(file.string());
+    ASSERT_NE(sprite, nullptr) << c.root;
+    EXPECT_EQ(sprite->kind(), Sprite::Kind::Svg) << c.root;
+    EXPECT_GT(sprite->nativeSize().x, 0) << c.root;
+    EXPECT_EQ(ArtDecodedToLoad() - before, c.decoded ? 1u : 0u) << c.root;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(SpriteLoadTest, ImagesTakeTheSpritesNativeSize) {
   auto star = LoadSprite(Asset("test/Star.svg"));
   auto* canvas = MakeCanvas();

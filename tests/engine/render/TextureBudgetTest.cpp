@@ -17,6 +17,7 @@
 #include "engine/render/Text.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 #include <SDL_image.h>
 
@@ -279,6 +280,103 @@ TEST_F(TextureBudgetTest, FreedSpritesReleaseTheirRastersAndLoadedOnesAreMadeAhe
   sprite.reset();
   Step();
   EXPECT_EQ(_sdl->textures().bytes, empty);
+}
+
+// The camera zooming onto a part, as the game does when one is sewn: on
+// the way the part and the backdrop are drawn from rasters they already
+// have, scaled, instead of a raster at every size step (each frame's work
+// is finished before the next, so every size asked for would be made).
+// Once the zoom settles each is made at its own size, and the screen shows
+// the part's edges where a raster at full size puts them.
+TEST_F(TextureBudgetTest, AZoomDrawsHeldRastersOnItsWayAndMakesEachSizeOnceItSettles) {
+  if (!Open(960, 540)) GTEST_SKIP() << "no SDL renderer on this machine";
+  auto* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  auto backdrop = LoadSprite(WriteQuadrants("Backdrop", 1920, 1080));
+  auto art = LoadSprite(WriteQuadrants("Part", 400, 300, 128));
+  GameObject::Create("Backdrop")->AddComponent<SpriteRenderer>()->SetSprite(backdrop);
+  auto* part = GameObject::Create("Part");
+  part->AddComponent<SpriteRenderer>()->SetSprite(art);
+  part->GetComponent<SpriteRenderer>()->SetSortingOrder(1);
+  Settle();
+  const uint64_t atRest = _sdl->rasterizations();
+
+  struct Zoom {
+    const char* name;
+    float from, to;
+    int frames;
+    // Rasterizations on the way, at most (a camera zoom of more than one
+    // and a half times may make one more size for each sprite).
+    uint64_t onTheWay;
+  };
+  // Each zoom spans six to nine quarter-octave steps for the two sprites.
+  const Zoom zooms[] = {{"in", 5.4f, 2.25f, 45, 2}, {"out", 2.25f, 5.4f, 45, 0}};
+  for (const Zoom& z : zooms) {
+    SCOPED_TRACE(z.name);
+    const uint64_t before = _sdl->rasterizations();
+    for (int i = 1; i <= z.frames; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(z.frames);
+      camera->SetOrthographicSize(z.from + (z.to - z.from) * t * (2 - t));
+      Step();
+      _sdl->FinishRasterizing();
+      EXPECT_LE(_sdl->textures().bytes, _sdl->textures().budgetBytes);
+    }
+    EXPECT_LE(_sdl->rasterizations() - before, z.onTheWay);
+    Settle(12);
+    EXPECT_LE(_sdl->rasterizations() - before, z.onTheWay + 2) << "each made once it settled";
+  }
+  // Zoomed back out, the rasters made at rest were still held.
+  EXPECT_LE(_sdl->rasterizations() - atRest, 6u);
+
+  camera->SetOrthographicSize(2.25f);
+  Settle(12);
+  // At 2.4 times, the part is 480 by 360 px around the centre; the largest
+  // raster of it is at least that big, so it is not drawn from a held one.
+  bool ownSize = false;
+  for (const SDL_Point& s : _sdl->textureSizes()) ownSize |= s.x >= 480 && s.x < 960 && s.y >= 360;
+  EXPECT_TRUE(ownSize);
+  auto shot = Shot("zoomed");
+  ASSERT_TRUE(shot && shot->surface);
+  ExpectNear(shot->pixel(480 - 100, 270 - 80), {255, 0, 0}, "part, top left");
+  ExpectNear(shot->pixel(480 + 100, 270 + 80), {255, 255, 128}, "part, bottom right");
+  // Its lower right quarter (blue 128) against the backdrop's white.
+  int edge = -1;
+  for (int x = 680; x < 760; ++x)
+    if (shot->pixel(x, 400)[2] < 192 && shot->pixel(x + 1, 400)[2] >= 192) edge = x + 1;
+  EXPECT_NEAR(edge, 480 + 240, 2) << "the part's right edge";
+}
+
+// A television's screen with more art in one frame than its budget holds
+// (three full-screen pictures over each other, 95 MiB at full size against
+// 48): the frame's art is made smaller until it fits, so the frame does
+// not push out what it draws itself, and the top picture still shows.
+TEST_F(TextureBudgetTest, OneFramesArtIsMadeToFitTheBudget) {
+  testing_support::LogCapture log;
+  if (!Open(3840, 2160, {{render::RenderSettings::TEXTURE_BUDGET_MIB, "48"}}))
+    GTEST_SKIP() << "no SDL renderer on this machine";
+  std::vector<std::shared_ptr<Sprite>> art;
+  for (int i = 0; i < 3; ++i) {
+    art.push_back(LoadSprite(WriteQuadrants("Layer" + std::to_string(i), 1920, 1080, 60 * i)));
+    Backdrop(art.back());
+  }
+  // The first frame may still draw a picture made ahead at full size.
+  Settle(3);
+  log.Clear();
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    _sdl->FinishRasterizing();
+    ASSERT_LE(_sdl->textures().bytes, 48 * MIB) << "frame " << i;
+  }
+  EXPECT_EQ(log.Count(LogLevel::Warning, "over the texture budget"), 0);
+  for (const SDL_Point& s : _sdl->textureSizes()) EXPECT_LT(s.x, 3840);
+
+  auto shot = Shot("fitted");
+  ASSERT_TRUE(shot && shot->surface);
+  EXPECT_LE(_sdl->textures().bytes, 48 * MIB);
+  ExpectNear(shot->pixel(400, 400), {255, 0, 0}, "top left");
+  ExpectNear(shot->pixel(3400, 400), {0, 255, 0}, "top right");
+  ExpectNear(shot->pixel(400, 1800), {0, 0, 255}, "bottom left");
+  ExpectNear(shot->pixel(3400, 1800), {255, 255, 120}, "the top picture's bottom right");
 }
 
 }  // namespace

@@ -52,6 +52,26 @@ constexpr uint64_t IDLE_FRAMES = 1200;
 /// A size of a sprite not drawn for this many frames, while another size
 /// of it is, has been left behind (a zoom or a slide passed it).
 constexpr uint64_t SUPERSEDED_AFTER = 300;
+/// A sprite whose drawn size changed by more than this share from one
+/// frame to the next is being resized (a camera zoom, a scale animation).
+constexpr float RESIZE_SHARE = 1e-3f;
+/// A resized sprite has settled once its size has held for this many
+/// frames; only then is it rasterized at its own size.
+constexpr uint64_t SETTLE_FRAMES = 8;
+/// While it is being resized, a sprite is drawn from a raster it already
+/// has, scaled, up to this many times the raster's size; past that one new
+/// size is made for the way on.
+constexpr float MAX_HELD_UPSCALE = 1.5f;
+/// One frame's art is made to fit in this share of the budget: smaller by
+/// quarter-octave steps when it would not, larger again when a step up
+/// would fit in the lower share.
+constexpr float FRAME_FIT_SHARE = 0.85f;
+constexpr float FRAME_REFIT_SHARE = 0.6f;
+constexpr int MAX_FIT_STEPS = 8;
+/// Art grows back only after it has fitted a step larger for this many
+/// frames, all the steps at once (a cross-fade between two screens would
+/// otherwise make every size on the way back).
+constexpr int REFIT_AFTER = 30;
 
 SDL_Color ToSdl(Color c) {
   auto ch = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
@@ -81,6 +101,15 @@ struct SpriteRasters {
   bool broken = false;
   /// The SVG's bytes, shared with the rasterizer's jobs.
   std::shared_ptr<const std::vector<uint8_t>> svg;
+  /// The largest scale the frame `needFrame` draws it at, and the one the
+  /// frame before drew it at (0: not drawn then).
+  float need = 0, lastNeed = 0;
+  uint64_t needFrame = 0;
+  /// The last frame its drawn size changed.
+  uint64_t resizedIn = 0;
+  Vec2 nativeSize;
+  /// Nothing could be rasterized of it and that has been told.
+  bool warned = false;
 
   Raster* Find(SDL_Point size) {
     for (Raster& r : rasters)
@@ -186,6 +215,13 @@ struct SdlRenderer::Impl final : SpriteWatcher {
   std::mutex freedLock;
   std::vector<uint64_t> freed;
   std::vector<uint64_t> freedNow;
+  /// Sprites whose drawn size is being compared (kept for its capacity).
+  std::vector<SpriteRasters*> resized;
+  /// Quarter-octave steps every raster is made smaller by, so that one
+  /// frame's art fits the budget.
+  int fitSteps = 0;
+  /// Frames in a row that would have fitted a step larger.
+  int roomyFrames = 0;
   TextureFigures figures;
   uint64_t syncRasterizations = 0;
   bool warnedOverBudget = false;
@@ -299,7 +335,10 @@ struct SdlRenderer::Impl final : SpriteWatcher {
 
   SpriteRasters& Entry(const Sprite& sprite) {
     SpriteRasters& e = sprites[sprite.id()];
-    if (e.path.empty()) e.path = sprite.path();
+    if (e.path.empty()) {
+      e.path = sprite.path();
+      e.nativeSize = sprite.nativeSize();
+    }
     if (!e.svg && sprite.kind() == Sprite::Kind::Svg)
       e.svg = std::make_shared<const std::vector<uint8_t>>(sprite.bytes());
     return e;
@@ -364,6 +403,23 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     return true;
   }
 
+  // Makes room for a new size of `e`'s art: when what was drawn lately
+  // leaves none, its own other sizes not drawn yet this frame go, since the
+  // new one stands in for them.
+  bool MakeRoomFor(SpriteRasters& e, size_t bytes, uint64_t keepFrom) {
+    if (MakeRoom(bytes, keepFrom)) return true;
+    for (size_t i = 0; i < e.rasters.size();) {
+      if (e.rasters[i].lastUsed < frame) {
+        Destroy(e.rasters[i]);
+        e.rasters.erase(e.rasters.begin() + static_cast<std::ptrdiff_t>(i));
+        ++figures.evictions;
+      } else {
+        ++i;
+      }
+    }
+    return MakeRoom(bytes, keepFrom);
+  }
+
   int AtlasSide() const { return std::min(ATLAS_SIZE, maxTexture); }
 
   void DropIdle() {
@@ -390,14 +446,17 @@ struct SdlRenderer::Impl final : SpriteWatcher {
   // native size: the next size step up, but no more than the screen can
   // show of it and no side beyond the largest texture.
   SDL_Point RasterSize(const Sprite& sprite, float scale) const {
-    const Vec2 n = sprite.nativeSize();
+    return RasterSize(sprite.nativeSize(), scale);
+  }
+  SDL_Point RasterSize(Vec2 n, float scale) const {
     const float nx = std::max(1.0f, n.x), ny = std::max(1.0f, n.y);
     float s = std::exp2(static_cast<float>(std::clamp(RasterStep(scale), -32, 32)) / 4.0f);
     const float diagonal = std::hypot(static_cast<float>(outW), static_cast<float>(outH));
     const float screens = std::sqrt(MAX_SCREENS_PER_RASTER * static_cast<float>(outW) *
                                     static_cast<float>(outH) / (nx * ny));
     s = std::min({s, diagonal / std::max(nx, ny), screens,
-                  static_cast<float>(maxTexture) / std::max(nx, ny)});
+                  static_cast<float>(maxTexture) / std::max(nx, ny)}) *
+        std::exp2(-static_cast<float>(fitSteps) / 4.0f);
     auto side = [&](float v) {
       return std::clamp(static_cast<int>(std::ceil(v * s - 1e-3f)), 1, maxTexture);
     };
@@ -508,6 +567,10 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       r->lastUsed = frame;
       return r->texture;
     }
+    if (Raster* held = Held(e, size)) {
+      held->lastUsed = frame;
+      return held->texture;
+    }
     Ask(sprite, e, size);
     // Another size of it stands in until this one is made (not in a
     // screenshot, which shows every picture at its own size).
@@ -524,7 +587,11 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       return Placeholder();
     }
     ForgetAhead(job);
-    if (job.surface) MakeRoom(BytesOf(job.surface->w, job.surface->h), KeepFrom());
+    if (!job.surface) {
+      Unreadable(e);
+      return Placeholder();
+    }
+    MakeRoomFor(e, BytesOf(job.surface->w, job.surface->h), KeepFrom());
     Raster* r = Upload(e, job.surface, size, frame);
     if (!r) {
       Log::Warning("Cannot make a texture of sprite '{}': {}", sprite.path(), SDL_GetError());
@@ -532,6 +599,15 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       return Placeholder();
     }
     return r->texture;
+  }
+
+  // The loader trusts an SVG's declared size and leaves its parse to the
+  // first raster: art that does not rasterize is found here.
+  void Unreadable(SpriteRasters& e) {
+    e.broken = true;
+    if (e.warned) return;
+    e.warned = true;
+    Log::Warning("Sprite file '{}' is not a valid SVG image; drawing a placeholder", e.path);
   }
 
   // A finished job for exactly this sprite and size, taken in now.
@@ -572,7 +648,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     ForgetAhead(job);
     auto it = sprites.find(job.spriteId);
     if (it == sprites.end() || !job.surface || it->second.Find({job.width, job.height})) {
-      if (!job.surface && it != sprites.end() && !job.ahead) it->second.broken = true;
+      if (!job.surface && it != sprites.end() && !job.ahead) Unreadable(it->second);
       SDL_FreeSurface(job.surface);
       return true;
     }
@@ -583,7 +659,9 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       return true;
     }
     const size_t bytes = BytesOf(job.surface->w, job.surface->h);
-    if (!MakeRoom(bytes, keepFrom) && job.ahead) {
+    const bool room =
+        job.ahead ? MakeRoom(bytes, keepFrom) : MakeRoomFor(it->second, bytes, keepFrom);
+    if (!room && job.ahead) {
       // Not worth pushing out what is on screen: made again when drawn.
       SDL_FreeSurface(job.surface);
       return true;
@@ -616,18 +694,83 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     }
   }
 
-  // Asks for every raster the frame will draw before drawing any, so the
-  // workers make them side by side.
+  // Notes the scale each sprite is drawn at this frame, to tell a sprite
+  // being resized from one at rest, and asks for every raster the frame
+  // will draw before drawing any, so the workers make them side by side.
   void AskAhead(const DrawList& list) {
+    resized.clear();
+    for (const DrawCommand& c : list.commands()) {
+      if (!c.sprite || c.kind == DrawKind::Text || c.sprite->kind() != Sprite::Kind::Svg) continue;
+      SpriteRasters& e = Entry(*c.sprite);
+      const float need = Need(*c.sprite, c.pixelSize);
+      if (e.needFrame == frame) {
+        e.need = std::max(e.need, need);
+        continue;
+      }
+      e.lastNeed = e.needFrame + 1 == frame ? e.need : 0;
+      e.need = need;
+      e.needFrame = frame;
+      resized.push_back(&e);
+    }
+    size_t wanted = 0;
+    for (SpriteRasters* e : resized) {
+      if (e->lastNeed > 0 && std::fabs(e->need - e->lastNeed) > RESIZE_SHARE * e->lastNeed)
+        e->resizedIn = frame;
+      const SDL_Point size = RasterSize(e->nativeSize, e->need);
+      wanted += BytesOf(size.x, size.y);
+    }
+    resized.clear();
+    FitFrame(wanted);
     if (threads == 0) return;
     for (const DrawCommand& c : list.commands()) {
       if (!c.sprite || c.kind == DrawKind::Text || c.sprite->kind() != Sprite::Kind::Svg) continue;
       SpriteRasters& e = Entry(*c.sprite);
       const SDL_Point size = RasterSize(*c.sprite, Need(*c.sprite, c.pixelSize));
-      if (!e.Find(size)) Ask(*c.sprite, e, size);
+      if (!e.Find(size) && !Held(e, size)) Ask(*c.sprite, e, size);
     }
     // What this frame did not ask for again is a size passed by.
     worker->DropUnwanted(frame);
+  }
+
+  // A frame whose art would not fit in the budget has all of it made a
+  // step smaller (a television's screen zoomed onto the table), so one
+  // frame never pushes out what it draws itself; once the art fits a step
+  // larger with room to spare, it grows back.
+  void FitFrame(size_t wanted) {
+    for (size_t page = 0; page < pages.size(); ++page)
+      if (pages[page].texture) wanted += BytesOf(AtlasSide(), AtlasSide());
+    const auto budget = static_cast<double>(figures.budgetBytes);
+    const auto bytes = static_cast<double>(wanted);
+    roomyFrames =
+        fitSteps > 0 && bytes * std::sqrt(2.0) < FRAME_REFIT_SHARE * budget ? roomyFrames + 1 : 0;
+    if (bytes > FRAME_FIT_SHARE * budget && fitSteps < MAX_FIT_STEPS) {
+      // Area goes with the square of a side: two steps halve it.
+      const int steps =
+          static_cast<int>(std::ceil(2.0 * std::log2(bytes / (FRAME_FIT_SHARE * budget))));
+      fitSteps = std::min(MAX_FIT_STEPS, fitSteps + std::max(1, steps));
+      Log::Debug("one frame's art ({:.1f} MiB) made {} steps smaller to fit the texture budget",
+                 bytes / MIB, fitSteps);
+    } else if (roomyFrames >= REFIT_AFTER) {
+      const int steps =
+          static_cast<int>(std::floor(2.0 * std::log2(FRAME_REFIT_SHARE * budget / bytes)));
+      fitSteps = std::max(0, fitSteps - std::max(1, steps));
+      roomyFrames = 0;
+      Log::Debug("one frame's art ({:.1f} MiB) made {} steps smaller to fit the texture budget",
+                 bytes / MIB, fitSteps);
+    }
+  }
+
+  // While a sprite is being resized, the raster it is drawn from instead of
+  // `size`: one it has that is larger, or not much smaller. A zoom would
+  // otherwise make every size step on its way (and, with the rest of the
+  // screen's art, push out what it made a moment before). None at rest,
+  // and none in a screenshot, which shows every picture at its own size.
+  Raster* Held(SpriteRasters& e, SDL_Point size) {
+    if (exact || e.resizedIn == 0 || frame - e.resizedIn >= SETTLE_FRAMES) return nullptr;
+    Raster* near = e.Nearest(size);
+    if (!near || static_cast<float>(near->width) * MAX_HELD_UPSCALE < static_cast<float>(size.x))
+      return nullptr;
+    return near;
   }
 
   // Finds room for a w by h glyph in the atlas pages.

@@ -16,6 +16,8 @@
 namespace engine {
 namespace {
 
+uint64_t artDecodedAtLoad = 0;
+
 std::map<std::string, std::weak_ptr<Sprite>>& Cache() {
   static std::map<std::string, std::weak_ptr<Sprite>> cache;
   return cache;
@@ -71,8 +73,57 @@ bool RootNumber(std::string_view head, std::string_view attribute, float& value)
   return false;
 }
 
-// An SVG's size as its root element declares it in pixels; false when it
-// does not say so plainly.
+// The four numbers of a root element's viewBox ("0 0 120 80" or
+// "0,0,120,80"); false unless it holds four numbers and a positive size.
+bool RootViewBox(std::string_view head, Vec2& size) {
+  const size_t at = head.find("viewBox");
+  if (at == std::string_view::npos) return false;
+  size_t p = at + 7;
+  while (p < head.size() && std::isspace(static_cast<unsigned char>(head[p]))) ++p;
+  if (p >= head.size() || head[p] != '=') return false;
+  ++p;
+  while (p < head.size() && std::isspace(static_cast<unsigned char>(head[p]))) ++p;
+  if (p >= head.size() || (head[p] != '"' && head[p] != '\'')) return false;
+  const char quote = head[p++];
+  const size_t close = head.find(quote, p);
+  if (close == std::string_view::npos) return false;
+  std::string text(head.substr(p, close - p));
+  std::replace(text.begin(), text.end(), ',', ' ');
+  float box[4];
+  const char* c = text.c_str();
+  for (float& v : box) {
+    char* end = nullptr;
+    v = std::strtof(c, &end);
+    if (end == c) return false;
+    c = end;
+  }
+  while (std::isspace(static_cast<unsigned char>(*c))) ++c;
+  if (*c != '\0' || box[2] <= 0 || box[3] <= 0) return false;
+  size = {box[2], box[3]};
+  return true;
+}
+
+// Whether the root element gives `attribute` as a percentage (or not at
+// all): the decoder then takes the viewBox's size instead.
+bool RootSizeFollowsViewBox(std::string_view head, std::string_view attribute) {
+  size_t at = 0;
+  while ((at = head.find(attribute, at)) != std::string_view::npos) {
+    const bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(head[at - 1]));
+    size_t p = at + attribute.size();
+    at = p;
+    if (!wordStart) continue;
+    while (p < head.size() && std::isspace(static_cast<unsigned char>(head[p]))) ++p;
+    if (p >= head.size() || head[p] != '=') continue;
+    const size_t close = head.find_first_of("\"'", head.find_first_of("\"'", p) + 1);
+    if (close == std::string_view::npos) return false;
+    return close > 0 && head[close - 1] == '%';
+  }
+  return true;
+}
+
+// An SVG's size as its root element declares it: its width and height in
+// plain pixels, or else its viewBox's size where width and height are
+// absent or percentages; false when only the decoder can say.
 bool DeclaredSvgSize(const std::vector<uint8_t>& bytes, Vec2& size) {
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const size_t tag = text.find("<svg");
@@ -80,29 +131,25 @@ bool DeclaredSvgSize(const std::vector<uint8_t>& bytes, Vec2& size) {
   const size_t end = text.find('>', tag);
   if (end == std::string_view::npos) return false;
   const std::string_view head = text.substr(tag, end - tag);
-  return RootNumber(head, "width", size.x) && RootNumber(head, "height", size.y);
+  if (RootNumber(head, "width", size.x) && RootNumber(head, "height", size.y)) return true;
+  return RootSizeFollowsViewBox(head, "width") && RootSizeFollowsViewBox(head, "height") &&
+         RootViewBox(head, size);
 }
 
-// Side of the tiny raster that proves an SVG parses, when its size is
-// already known from its root element.
-constexpr int PROOF_RASTER_SIZE = 4;
-
-// The art's size. An SVG rasterizes at its declared size; when that is
-// declared in plain pixels the file is only proved readable with a tiny
-// raster, since a full-size one costs tens of milliseconds for a backdrop.
+// The art's size. An SVG that declares its size is trusted: its full parse
+// is left to its first raster (on the renderer's workers, or never on a
+// run without a screen), where a file that cannot be drawn shows the
+// placeholder. Only art that does not say its size is decoded here.
 bool NativeSizeOf(const std::vector<uint8_t>& bytes, bool svg, Vec2& size) {
   if (svg && !LooksLikeSizedSvg(bytes)) return false;
+  if (svg && DeclaredSvgSize(bytes, size)) return true;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
-  Vec2 declared;
-  const bool knownSize = svg && DeclaredSvgSize(bytes, declared);
-  SDL_Surface* surface = !svg        ? IMG_Load_RW(rw, 0)
-                         : knownSize ? IMG_LoadSizedSVG_RW(rw, PROOF_RASTER_SIZE, PROOF_RASTER_SIZE)
-                                     : IMG_LoadSVG_RW(rw);
+  ++artDecodedAtLoad;
+  SDL_Surface* surface = svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
   if (!surface) return false;
-  size =
-      knownSize ? declared : Vec2{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
   SDL_FreeSurface(surface);
   return size.x > 0 && size.y > 0;
 }
@@ -151,6 +198,10 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& filePath) {
   cache[filePath] = sprite;
   Sprite::NotifyLoaded(*sprite);
   return sprite;
+}
+
+uint64_t ArtDecodedToLoad() {
+  return artDecodedAtLoad;
 }
 
 }  // namespace engine
