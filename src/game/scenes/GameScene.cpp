@@ -577,6 +577,9 @@ GameObject* BuildGameplay(Scene& s) {
   });
   engine::Button* sew = ClothButton("SewButton", t, BOTTOM, AtBottom(1660, 880), {300, 300},
                                     "game/SewButton", art ? "" : "Game/Sew", 0, true, {});
+  // A sew is judged against the needle where the player saw it when the
+  // finger landed: a tap lasts long enough for the needle to move on.
+  sew->SetClicksOnPress(true);
   // The sew button's own component (added with the sewing pieces) routes
   // the press, in the tutorial or out of it.
   Ref<GameObject> sewObject(sew->gameObject());
@@ -674,6 +677,10 @@ DollManager* BuildDoll(Scene& s, const DollRecord& record, Transform* parent, bo
   doll->DollName = record.DollName;
   doll->DollSprite = engine::Resources::Load<engine::Sprite>(record.DollSprite);
   doll->DollSpriteSizeMultiplier = record.DollSpriteSizeMultiplier;
+  if (record.HasFigure) {
+    doll->FigureLow = record.FigureLow;
+    doll->FigureHigh = record.FigureHigh;
+  }
   doll->IsTutorialDoll = tutorial;
   // The whole doll until its parts are built from the part pictures.
   GameObject* picture = GameObject::Create("Picture", go->transform());
@@ -688,9 +695,11 @@ void BuildEffects(Scene& s) {
   s.status->SuccessEffect =
       BuildEffect(s, canvas->transform(), "SuccessEffect", "",
                   engine::Color::FromRGBA8(0xD9, 0xB8, 0x6A, 0x40), "Game/Sewn");
+  // The anger closes in from the edges; a wash over the whole screen would
+  // be a full-screen red flash, and the doll and caption stay readable.
   s.status->FailEffect =
-      BuildEffect(s, canvas->transform(), "FailEffect", "",
-                  engine::Color::FromRGBA8(0x5A, 0x08, 0x08, 0xB0), "Game/Angry");
+      BuildEffect(s, canvas->transform(), "FailEffect", "game/FailVignette",
+                  engine::Color::FromRGBA8(0x07, 0x05, 0x04, 0x80), "Game/Angry");
 }
 
 }  // namespace
