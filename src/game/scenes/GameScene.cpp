@@ -95,6 +95,9 @@ constexpr int GAME_ORDER = 5;
 constexpr int PART_BUTTON_ORDER = 6;
 constexpr int EFFECT_ORDER = 40;
 constexpr int GAME_POPUP_ORDER = 90;
+// The doll's stain on the cloth: under its body (order 1) and its parts.
+const engine::Color DOLL_SHADOW = engine::Color::FromRGBA8(0x07, 0x05, 0x04, 0x8C);
+constexpr int DOLL_SHADOW_ORDER = 0;
 
 template <class F>
 std::function<void()> On(GameStatusManager* status, F f) {
@@ -690,6 +693,20 @@ DollManager* BuildDoll(Scene& s, const DollRecord& record, Transform* parent, bo
   return doll;
 }
 
+/// Built from its parts now, the doll keeps its whole picture as a dark
+/// stain on the cloth under the body: the places of its torn-off parts show,
+/// so the doll reads at its full size while it waits for them.
+void LayDollShadow(DollManager& doll, const DollRecord& record) {
+  engine::Transform* picture = doll.transform()->Find("Picture");
+  if (!picture) return;
+  auto* renderer = picture->gameObject()->GetComponent<engine::SpriteRenderer>();
+  if (!renderer) return;
+  const float scale = record.DollSpriteSizeMultiplier;
+  picture->SetLocalScale(engine::Vec3(scale, scale, 1));
+  renderer->SetColor(DOLL_SHADOW);
+  renderer->SetSortingOrder(DOLL_SHADOW_ORDER);
+}
+
 void BuildEffects(Scene& s) {
   GameObject* canvas = Overlay("EffectCanvas", s, EFFECT_ORDER);
   s.status->SuccessEffect =
@@ -768,9 +785,7 @@ bool BuildGameScene(std::string* error) {
     if (record.Parts.is_null()) continue;
     problem = BuildDollParts(*doll, record.Parts, record.PartsPath, record.DollPartOrder, pieces);
     if (!problem.empty()) break;
-    // Built from its parts now; the whole picture was the stand-in.
-    if (engine::Transform* picture = doll->transform()->Find("Picture"))
-      engine::Destroy(picture->gameObject());
+    LayDollShadow(*doll, record);
   }
   DollManager* tutorialDoll = nullptr;
   if (problem.empty() && dollsData.Data->TutorialDoll) {
@@ -779,8 +794,7 @@ bool BuildGameScene(std::string* error) {
     if (!record.Parts.is_null()) {
       problem = BuildDollParts(*tutorialDoll, record.Parts, record.PartsPath, record.DollPartOrder,
                                pieces);
-      if (engine::Transform* picture = tutorialDoll->transform()->Find("Picture"))
-        engine::Destroy(picture->gameObject());
+      LayDollShadow(*tutorialDoll, record);
     }
   }
   if (!problem.empty()) {
