@@ -78,7 +78,12 @@ class Doll:
             entries.append(e)
         if self.closeup is not None:
             files["Closeup.svg"] = self.closeup
-        layout = {"version": 1, "doll": self.key, "size": [W, H], "accent": self.accent, "parts": entries}
+        # The drawn doll's own box on its canvas (left bottom, right top; y up
+        # from the centre): how tall it stands, whatever margin the canvas has.
+        x0, y0, x1, y1 = whole.box
+        figure = [self._rel(x0, y1), self._rel(x1, y0)]
+        layout = {"version": 1, "doll": self.key, "size": [W, H], "figure": figure, "accent": self.accent,
+                  "parts": entries}
         if extras:
             layout["extras"] = extras
         text = json.dumps(layout, indent=2)

@@ -56,7 +56,7 @@ NOTES = {
 PURPOSE = {"Body.svg": "the doll without its torn-off parts, wounds where they go",
            "Whole.svg": "the doll with every part on (gallery, stories, new-doll popup)",
            "Closeup.svg": "the jumpscare close-up, full screen",
-           "layout.json": "canvas size, accent and where each part is sewn on"}
+           "layout.json": "canvas size, the drawn doll's box, accent and where each part is sewn on"}
 
 
 def svg_size(path):
@@ -75,6 +75,8 @@ def readme(layouts):
            "## How a doll fits together", "",
            "- Every picture of a doll is drawn at its on-screen size in design pixels (1920x1080 frame).",
            "  Body.svg and Whole.svg share the doll canvas (`size` in layout.json).",
+           "- `figure`: the drawn doll's own box on that canvas, left bottom and right top (px from the",
+           "  canvas centre, y up): how tall the doll stands, whatever margin the canvas leaves.",
            "- A part's sprite placed with its centre at `attached` (px from the doll canvas centre, y up)",
            "  over Body.svg gives exactly Whole.svg. Parts never overlap each other, so their drawing order",
            "  does not matter; each one covers its own wound.",

@@ -102,11 +102,25 @@ def part_button(selected):
     return document(g.svg(), DEFS, (0, 0, 222, 222))
 
 
+def part_halo():
+    """Behind a part picked out by the remote: a warm pool of light centred on
+    the part and a ring of bone running stitches around it. Stretched to the
+    part's button (a touch target, larger than a thin limb), so it reads as
+    one glow from across a room, with nothing offset to read as a double."""
+    g = Group()
+    g.ellipse(150, 150, 148, 148, fill="url(#halo)")
+    g.ellipse(150, 150, 128, 128, fill="none", stroke="#3a2410", stroke_width=9, stroke_opacity=0.55)
+    g.ellipse(150, 150, 128, 128, fill="none", stroke=BONE, stroke_width=5, stroke_dasharray="16 10", stroke_linecap="round")
+    return document(g.svg(), [rad("halo", 0.5, 0.5, 0.5, [(0, "#ffd890", 0.85), (0.55, "#f0b45a", 0.7),
+                                                          (0.8, "#c97a2a", 0.45), (1, "#c97a2a", 0)])],
+                    (0, 0, 300, 300))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     files = {"Needle.svg": needle(False), "NeedleSelected.svg": needle(True), "SewPoint.svg": sew_point(False),
              "SewPointDone.svg": sew_point(True), "Thread.svg": thread(), "PartButton.svg": part_button(False),
-             "PartButtonSelected.svg": part_button(True)}
+             "PartButtonSelected.svg": part_button(True), "PartHalo.svg": part_halo()}
     for name, text in files.items():
         with open(os.path.join(OUT, name), "w") as fh:
             fh.write(text)
@@ -121,7 +135,9 @@ def main():
                                     "so it tiles end to end or stretches along a stitch"),
             ("PartButton.svg", "222x222", "the cloth patch behind a torn-off part's picture in the part row"),
             ("PartButtonSelected.svg", "222x222", "the same patch when selected: lighter cloth, bone stitching "
-                                                  "and the warm selection tint")]
+                                                  "and the warm selection tint"),
+            ("PartHalo.svg", "300x300", "behind a torn-off part the remote selects, stretched to its button and "
+                                        "centred on it: a warm glow ringed with bone running stitches")]
     text = ["# Sewing art", "", "Drawn by `tools/art/sewing.py` (python3, standard library only; rerun it to remake",
             "these files). Sizes are design pixels of the 1920x1080 frame.", "", "| File | Size (px) | What it is |",
             "|---|---|---|"] + ["| %s | %s | %s |" % r for r in rows]

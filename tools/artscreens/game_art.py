@@ -371,6 +371,18 @@ def jumpscare_vignette():
     return s
 
 
+def fail_vignette():
+    """The fail effect: the anger closes in from the screen's edges as dried
+    red going to black, and the middle (the doll, the caption) stays clear.
+    Stretched over the whole screen, so the clear middle follows its shape."""
+    w, h = 1920, 1080
+    s = Svg(w, h, seed=73)
+    g = s.radial([(0, "#7a1c16", 0), (0.52, "#7a1c16", 0), (0.74, "#5a120e", 0.5), (0.9, "#3d0d0a", 0.78),
+                  (1, "#140403", 0.9)], r="71%")
+    s.add(f'<rect x="0" y="0" width="{w}" height="{h}" fill="{g}"/>')
+    return s
+
+
 def write_all(out):
     files = {
         "GameplayBackground": gameplay_background(),
@@ -388,6 +400,7 @@ def write_all(out):
         "SewIcon": icon_svg(lambda s, x, y, k, c: icons.needle(s, x, y, k, "#d8d2c6")),
         "GameOverPanel": game_over_panel(),
         "JumpscareVignette": jumpscare_vignette(),
+        "FailVignette": fail_vignette(),
     }
     for name in FILL_TONES:
         files[name] = anger_bar_fill(name)
@@ -436,6 +449,7 @@ DESCR = {
     "RetryButton": "game-over popup: retry (grey patch, round arrow at the left)",
     "MainMenuButton": "game-over popup: main menu (grey patch, house at the left)",
     "JumpscareVignette": "over a jumpscare close-up, scaled with it: its edges fade into the dark stage",
+    "FailVignette": "the fail effect, stretched over the screen: dried red closing in from the edges, the middle clear",
     "GameOverPanel": "game-over popup panel, reddish cloth; 9-slice, borders in GameOverPanel.svg.border (64 each side)",
 }
 FOLDERS = ("game",)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the "Parts" section of every doll in assets/data/Dolls.json.
+"""Writes the "Parts" and "Figure" sections of every doll in assets/data/Dolls.json.
 
 Each torn-off part gets its resting place on the table, its sewing place (the
 part drawn a little away from its wound), the camera's target, two rows of
@@ -8,7 +8,10 @@ thread lines; the siamese twins share one sewing of both necks, given on the
 first twin of the part order. Places come from the doll art's layout.json
 (assets/sprites/dolls/<Key>/layout.json: "attached", "seam",
 "detachedRotation" per part) when it exists, else from the stand-in layout
-below, which follows the same contract. Deterministic; standard library only.
+below, which follows the same contract. "Figure" is the drawn doll's box on
+its canvas (the art's "figure"; the whole canvas without one), so the game
+can tell how tall the doll stands on the table. Deterministic; standard
+library only.
 
 Usage: tools/content/doll_parts.py [--check] [--layouts DIR]
   --check: exit 1 when the file is not what this would write
@@ -26,19 +29,26 @@ LAYOUTS = os.path.join(ROOT, "assets", "sprites", "dolls")
 # The stand-in layout follows the art contract on the art's own scale
 # (design pixels of a 640x800 doll picture, y up, from its centre).
 STAND_IN = {
-    "Head": {"attached": [0, 195], "seam": [[-27.6, 70], [27.6, 70]], "detachedRotation": 12},
-    "LeftArm": {"attached": [-87, -60], "seam": [[-70, 56], [-70, 12]], "detachedRotation": -28},
-    "RightArm": {"attached": [88, -60], "seam": [[70, 56], [70, 12]], "detachedRotation": 24},
-    "LeftLeg": {"attached": [-39, -195], "seam": [[-52, -74], [-16, -74]], "detachedRotation": -16},
-    "RightLeg": {"attached": [40, -191], "seam": [[16, -74], [52, -74]], "detachedRotation": 18},
-    "LeftHead": {"attached": [-84, 170], "seam": [[-88, 60], [-40, 60]], "detachedRotation": -14},
-    "RightHead": {"attached": [85, 170], "seam": [[40, 60], [88, 60]], "detachedRotation": 16},
+    "Head": {"attached": [0, 195], "seam": [[-27.6, 70], [27.6, 70]], "detachedRotation": 12, "size": [278, 316]},
+    "LeftArm": {"attached": [-87, -60], "seam": [[-70, 56], [-70, 12]], "detachedRotation": -28, "size": [92, 274]},
+    "RightArm": {"attached": [88, -60], "seam": [[70, 56], [70, 12]], "detachedRotation": 24, "size": [90, 274]},
+    "LeftLeg": {"attached": [-39, -195], "seam": [[-52, -74], [-16, -74]], "detachedRotation": -16,
+                "size": [92, 300]},
+    "RightLeg": {"attached": [40, -191], "seam": [[16, -74], [52, -74]], "detachedRotation": 18, "size": [92, 308]},
+    "LeftHead": {"attached": [-84, 170], "seam": [[-88, 60], [-40, 60]], "detachedRotation": -14,
+                 "size": [178, 266]},
+    "RightHead": {"attached": [85, 170], "seam": [[40, 60], [88, 60]], "detachedRotation": 16, "size": [176, 264]},
 }
 
 # The torn-off parts lie in a row on the table under the doll, left to right
-# as on a body, so their buttons line up for the remote. Screen pixels of
-# the 1920x1080 frame from its centre, and the row's slot width.
-ROW_X, ROW_Y, SLOT = -120.0, -385.0, 190.0
+# as on a body, so their buttons line up for the remote, the row centred
+# under the doll. ROW_Y is the row's height in screen pixels of the 1920x1080
+# frame from its centre (clear of the doll's feet, inside the TV-safe area);
+# ROW_GAP the space between two parts' touch targets. The game pads each
+# part's button to TOUCH_MIN design pixels on either side (a fingertip), and
+# each part takes the room of its padded, tilted button.
+ROW_Y, ROW_GAP = -360.0, 12.0
+TOUCH_MIN = 120.0
 ROW_ORDER = ["LeftLeg", "LeftArm", "Head", "LeftHead", "RightHead", "RightArm", "RightLeg"]
 
 # The rule of each part, doll by doll: every rule appears across the cast.
@@ -79,6 +89,19 @@ def layout_of(key, layouts):
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
     return {p["name"]: p for p in data.get("parts", [])}, data.get("extras", [])
+
+
+def figure_of(key, layouts):
+    """The drawn doll's box, left bottom and right top, in doll-picture
+    pixels from the canvas centre (y up)."""
+    path = os.path.join(layouts, key, "layout.json")
+    data = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    w, h = data.get("size", [640, 800])
+    (x0, y0), (x1, y1) = data.get("figure", [[-w / 2, -h / 2], [w / 2, h / 2]])
+    return {"Low": [r1(x0), r1(y0)], "High": [r1(x1), r1(y1)]}
 
 
 def sewing_for(rule, seam, attached, scale, per_row):
@@ -147,11 +170,27 @@ def pair_sewing(rule, seams, attached, scale, per_row):
     return sewing, centre, size
 
 
-def row_place(doll, slot, slots, scale):
-    """Doll-picture pixels of a row slot, for a doll resting at ActivePos."""
-    x = ROW_X + (slot - (slots - 1) / 2) * SLOT
+def row_width(place, scale):
+    """Screen pixels one lying part takes along the row: the bounding width
+    of its tilted, padded button."""
+    w, h = (max(side * scale, TOUCH_MIN) for side in place["size"])
+    turn = math.radians(place["detachedRotation"])
+    return abs(w * math.cos(turn)) + abs(h * math.sin(turn))
+
+
+def row_places(doll, lying, placed, scale):
+    """Doll-picture pixels of each lying part, for a doll resting at
+    ActivePos: side by side in the row's order, the row centred under it."""
+    widths = [row_width(placed[name], scale) for name in lying]
+    total = sum(widths) + ROW_GAP * (len(widths) - 1)
     active = doll["ActivePos"]
-    return [r1((x / 100 - active[0]) / scale * 100), r1((ROW_Y / 100 - active[1]) / scale * 100)]
+    x = active[0] * 100 - total / 2
+    places = {}
+    for name, width in zip(lying, widths):
+        centre = x + width / 2
+        places[name] = [r1((centre / 100 - active[0]) / scale * 100), r1((ROW_Y / 100 - active[1]) / scale * 100)]
+        x += width + ROW_GAP
+    return places
 
 
 def parts_for(doll, layouts):
@@ -174,8 +213,10 @@ def parts_for(doll, layouts):
     placed = {}
     for name in order:
         place = dict(STAND_IN[name])
-        place.update({k: v for k, v in art.get(name, {}).items() if k in ("attached", "seam", "detachedRotation")})
+        place.update({k: v for k, v in art.get(name, {}).items()
+                      if k in ("attached", "seam", "detachedRotation", "size")})
         placed[name] = place
+    rows = row_places(doll, lying, placed, scale)
     for name in order:
         place = placed[name]
         attached = place["attached"]
@@ -188,7 +229,7 @@ def parts_for(doll, layouts):
             "PartnerName": other if twin else "Torso",
             "Sprite": f"Sprite/dolls/{key}/{name}",
             "Attached": [r1(attached[0]), r1(attached[1])],
-            "Detached": row_place(doll, lying.index(name), len(lying), scale),
+            "Detached": rows[name],
             "DetachedRotation": r1(place["detachedRotation"]),
             "Attaching": [r1(attached[0] + gap[0]), r1(attached[1] + gap[1])],
             "PartnerAttaching": [0.0, 0.0],
@@ -252,10 +293,9 @@ def main():
     layouts = LAYOUTS
     if "--layouts" in sys.argv:
         layouts = sys.argv[sys.argv.index("--layouts") + 1]
-    for doll in data["Dolls"]:
+    for doll in data["Dolls"] + ([data["TutorialDoll"]] if "TutorialDoll" in data else []):
         doll["Parts"] = parts_for(doll, layouts)
-    if "TutorialDoll" in data:
-        data["TutorialDoll"]["Parts"] = parts_for(data["TutorialDoll"], layouts)
+        doll["Figure"] = figure_of(doll["Key"], layouts)
     after = dump(data) + "\n"
     if "--check" in sys.argv:
         sys.exit(0 if after == before else 1)

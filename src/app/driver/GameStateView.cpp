@@ -4,8 +4,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/RectTransformUtility.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Manager.h"
@@ -158,6 +162,53 @@ void ReadDoll(GameState& s, DollManager& doll) {
   if (DollPart* wanted = doll.GetCurrentTargetDollPart()) s.WantedPart = wanted->PartName;
 }
 
+// Screen pixels per design pixel: the 1920x1080 frame fitted into the screen.
+float DesignFit() {
+  const float w = static_cast<float>(engine::Screen::width()) / engine::Screen::DESIGN_WIDTH;
+  const float h = static_cast<float>(engine::Screen::height()) / engine::Screen::DESIGN_HEIGHT;
+  const float fit = std::min(w, h);
+  return fit > 0 ? fit : 1.0f;
+}
+
+// How tall the doll stands on screen: its drawn figure (torn-off parts
+// included) at the size it has on the table, or, for a doll whose roster
+// gives no figure, the boxes of its body's and sewn-on parts' pictures.
+float DollHeightOnScreen(BodyPartsManager& parts) {
+  engine::Camera* camera = parts.GetCamera();
+  if (!camera) return 0;
+  float low = 0, high = 0;
+  bool any = false;
+  auto take = [&](const engine::Transform* space, engine::Vec2 local) {
+    const float y = camera->WorldToScreenPoint(space->TransformPoint({local.x, local.y, 0})).y;
+    low = any ? std::min(low, y) : y;
+    high = any ? std::max(high, y) : y;
+    any = true;
+  };
+  const DollManager* doll = parts.DollManager.get();
+  for (const auto& ref : parts.DollParts) {
+    DollPart* part = ref.get();
+    if (!part || !part->IsAttached || !part->gameObject()->activeInHierarchy()) continue;
+    if (doll && part->IsPartner && doll->FigureHigh.y > doll->FigureLow.y) {
+      // The body's own space is the doll's picture, 100 pixels a unit.
+      if (const engine::Transform* space = part->transform()->parent()) {
+        take(space, doll->FigureLow / 100.0f);
+        take(space, doll->FigureHigh / 100.0f);
+        return (high - low) / DesignFit();
+      }
+    }
+    const auto* renderer = part->GetComponent<engine::SpriteRenderer>();
+    const engine::Sprite* sprite =
+        renderer && renderer->enabled() ? renderer->sprite().get() : nullptr;
+    if (!sprite || sprite->pixelsPerUnit() <= 0) continue;
+    const engine::Vec2 size = sprite->nativeSize() / sprite->pixelsPerUnit();
+    const engine::Vec2 pivot = sprite->pivot();
+    for (const float fx : {0.0f, 1.0f})
+      for (const float fy : {0.0f, 1.0f})
+        take(part->transform(), {(fx - pivot.x) * size.x, (fy - pivot.y) * size.y});
+  }
+  return any ? (high - low) / DesignFit() : 0;
+}
+
 void ReadTable(GameState& s, BodyPartsManager& parts) {
   SewingNeedle* needle = parts.GetSewingNeedle();
   if (needle && needle->gameObject()->activeInHierarchy()) {
@@ -166,8 +217,17 @@ void ReadTable(GameState& s, BodyPartsManager& parts) {
   }
   s.PartsAttached = parts.CalculateSumOfAttachedDollParts();
   for (const auto& button : parts.DollPartButtonsRef)
-    if (button && button->gameObject()->activeInHierarchy() && button->GetDollPart())
+    if (button && button->gameObject()->activeInHierarchy() && button->GetDollPart()) {
       s.OfferedParts.push_back(button->GetDollPart()->PartName);
+      engine::Vec2 corners[4];
+      engine::RectTransformUtility::GetScreenCorners(button->gameObject()->rectTransform(),
+                                                     corners);
+      const float side = std::min(engine::Vec2::Distance(corners[0], corners[1]),
+                                  engine::Vec2::Distance(corners[1], corners[2])) /
+                         DesignFit();
+      s.PartSize = s.PartSize > 0 ? std::min(s.PartSize, side) : side;
+    }
+  s.DollHeight = DollHeightOnScreen(parts);
   if (needle) s.PointUnderNeedle = needle->PeekOverlap();
 }
 
@@ -266,6 +326,10 @@ constexpr StateField FIELDS[] = {
      "the ending has been seen to its end"},
     {"selected", [](const GameState& s) { return s.Selected; },
      "the remote's selection by object name, empty for none"},
+    {"dollheight", [](const GameState& s) { return Number(std::round(s.DollHeight)); },
+     "how tall the doll stands on screen, design pixels of the 1920x1080 frame"},
+    {"partsize", [](const GameState& s) { return Number(std::round(s.PartSize)); },
+     "the shorter side of the smallest offered part button, the same units"},
     {"wound", [](const GameState& s) { return s.WoundBeingSewn; },
      "the part whose wound is laid out (the siamese twins share one)"},
     {"contenterror", [](const GameState& s) { return s.ContentError; },

@@ -62,6 +62,12 @@ struct GameState {
   /// button's object), and the doll's attached parts.
   std::vector<std::string> OfferedParts;
   int PartsAttached = 0;
+  /// How tall the doll stands on screen (its drawn figure, torn-off parts
+  /// included, at its size on the table) and the shorter side of the
+  /// smallest offered part button, both in design pixels of the 1920x1080
+  /// frame; 0 for none.
+  float DollHeight = 0;
+  float PartSize = 0;
 
   int Anger = 0;
   int AngerMax = 0;

@@ -134,27 +134,38 @@ bool ParseAction(std::vector<std::string>& words, size_t at, ScriptStep& step, s
     step.keyName = words[at + 1];
     return true;
   }
-  if (verb == "tap") {
+  if (verb == "tap" || (verb == "finger" && argc >= 1 && Lower(words[at + 1]) == "down")) {
+    const bool tap = verb == "tap";
+    const std::string name = tap ? "'tap'" : "'finger down'";
     std::string rest;
-    for (size_t i = at + 1; i < words.size(); ++i) rest += words[i];
+    for (size_t i = at + (tap ? 1 : 2); i < words.size(); ++i) rest += words[i];
     if (rest.size() > 1 && rest[0] == '@') {
-      step.kind = ScriptStep::Kind::TapObject;
+      step.kind = tap ? ScriptStep::Kind::TapObject : ScriptStep::Kind::FingerDownObject;
       step.object = rest.substr(1);
       return true;
     }
     const size_t comma = rest.find(',');
     if (comma == std::string::npos || !ParseFloat(rest.substr(0, comma), step.x) ||
         !ParseFloat(rest.substr(comma + 1), step.y)) {
-      why = "'tap' takes X,Y in design pixels or @ObjectName, found '" + rest + "'";
+      why = name + " takes X,Y in design pixels or @ObjectName, found '" + rest + "'";
       return false;
     }
     // Written so that "nan" (which the number reader takes) is outside too.
     if (!(step.x >= 0 && step.x <= 1920 && step.y >= 0 && step.y <= 1080)) {
-      why = "tap position outside the 1920x1080 frame: '" + rest + "'";
+      why = (tap ? "tap" : "finger") + std::string(" position outside the 1920x1080 frame: '") +
+            rest + "'";
       return false;
     }
-    step.kind = ScriptStep::Kind::Tap;
+    step.kind = tap ? ScriptStep::Kind::Tap : ScriptStep::Kind::FingerDown;
     return true;
+  }
+  if (verb == "finger") {
+    if (argc == 1 && Lower(words[at + 1]) == "up") {
+      step.kind = ScriptStep::Kind::FingerUp;
+      return true;
+    }
+    why = "'finger' takes 'down X,Y', 'down @ObjectName' or 'up'";
+    return false;
   }
   if (verb == "wait") {
     if (argc >= 1 && Lower(words[at + 1]) == "until") {
@@ -192,6 +203,9 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
   std::string line;
   int number = 0;
   int lastFrame = 0;
+  // The line whose finger is still down, 0 for none: the pointer is one, so
+  // a tap or a second finger waits for the lift.
+  int fingerDownAt = 0;
   while (std::getline(in, line)) {
     ++number;
     if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
@@ -222,6 +236,21 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
     if (why.empty() && step.atFrame &&
         (step.kind == ScriptStep::Kind::Wait || step.kind == ScriptStep::Kind::WaitUntil))
       why = "'at frame' schedules actions, not waits";
+    if (why.empty()) {
+      const bool down = step.kind == ScriptStep::Kind::FingerDown ||
+                        step.kind == ScriptStep::Kind::FingerDownObject;
+      const bool tap =
+          step.kind == ScriptStep::Kind::Tap || step.kind == ScriptStep::Kind::TapObject;
+      if ((down || tap) && fingerDownAt > 0)
+        why = "the finger put down on line " + std::to_string(fingerDownAt) +
+              " is still down; 'finger up' first";
+      else if (step.kind == ScriptStep::Kind::FingerUp && fingerDownAt == 0)
+        why = "'finger up' with no finger down";
+      else if (down)
+        fingerDownAt = number;
+      else if (step.kind == ScriptStep::Kind::FingerUp)
+        fingerDownAt = 0;
+    }
     if (!why.empty()) {
       error = source + ":" + std::to_string(number) + ": " + why;
       return std::nullopt;

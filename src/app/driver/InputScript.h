@@ -24,11 +24,26 @@ constexpr int MAX_SCRIPT_FRAMES = 10'000'000;
 ///   quit                    ends the run
 /// Actions: press KEY, hold KEY, release KEY, tap X,Y (design pixels of the
 /// 1920x1080 frame, origin top-left), tap @ObjectName (the centre of a
-/// shown interface object). Conditions: <field> <op> <value>, op one of
+/// shown interface object), finger down X,Y / finger down @ObjectName (a
+/// press that stays down), finger up (lifts it where it went down).
+/// Conditions: <field> <op> <value>, op one of
 /// == != < <= > >=, fields as in `StateValue`; a value in double quotes is
 /// taken as written ("" is the empty text). '#' starts a comment.
 struct ScriptStep {
-  enum class Kind { Press, Hold, Release, Tap, TapObject, Wait, WaitUntil, Expect, Quit };
+  enum class Kind {
+    Press,
+    Hold,
+    Release,
+    Tap,
+    TapObject,
+    FingerDown,
+    FingerDownObject,
+    FingerUp,
+    Wait,
+    WaitUntil,
+    Expect,
+    Quit
+  };
   Kind kind = Kind::Wait;
   int line = 0;
   std::optional<int> atFrame;

@@ -77,6 +77,15 @@ void ScriptRunner::OnRender() {
   Advance();
 }
 
+void ScriptRunner::PutDown(const ScriptStep& step, engine::Vec2 at) {
+  _pointer = at;
+  engine::NullInput::MovePointer(_pointer.x, _pointer.y);
+  engine::NullInput::PointerDown(_pointer.x, _pointer.y);
+  // A tap lifts in the next frame; a finger put down stays until its lift.
+  _pointerHeld = step.kind == ScriptStep::Kind::Tap || step.kind == ScriptStep::Kind::TapObject;
+  LogTap(step);
+}
+
 void ScriptRunner::Advance() {
   // Queues everything due by the next frame (`_frame + 1`).
   const int upcoming = _frame + 1;
@@ -125,17 +134,15 @@ void ScriptRunner::Advance() {
       case ScriptStep::Kind::Release:
         engine::NullInput::ReleaseKey(step.key);
         break;
-      case ScriptStep::Kind::Tap: {
+      case ScriptStep::Kind::Tap:
+      case ScriptStep::Kind::FingerDown: {
         const float sx = static_cast<float>(engine::Screen::width()) / 1920.0f;
         const float sy = static_cast<float>(engine::Screen::height()) / 1080.0f;
-        _pointer = {step.x * sx, (1080.0f - step.y) * sy};
-        engine::NullInput::MovePointer(_pointer.x, _pointer.y);
-        engine::NullInput::PointerDown(_pointer.x, _pointer.y);
-        _pointerHeld = true;
-        LogTap(step);
+        PutDown(step, {step.x * sx, (1080.0f - step.y) * sy});
         break;
       }
-      case ScriptStep::Kind::TapObject: {
+      case ScriptStep::Kind::TapObject:
+      case ScriptStep::Kind::FingerDownObject: {
         engine::GameObject* target = engine::World::Current().Find(step.object);
         engine::RectTransform* rect = target ? target->rectTransform() : nullptr;
         if (!rect) {
@@ -144,13 +151,12 @@ void ScriptRunner::Advance() {
         }
         engine::Vec2 corners[4];
         engine::RectTransformUtility::GetScreenCorners(rect, corners);
-        _pointer = (corners[0] + corners[2]) * 0.5f;
-        engine::NullInput::MovePointer(_pointer.x, _pointer.y);
-        engine::NullInput::PointerDown(_pointer.x, _pointer.y);
-        _pointerHeld = true;
-        LogTap(step);
+        PutDown(step, (corners[0] + corners[2]) * 0.5f);
         break;
       }
+      case ScriptStep::Kind::FingerUp:
+        engine::NullInput::PointerUp(_pointer.x, _pointer.y);
+        break;
     }
     ++_next;
     // One action per frame, so a press and a tap never share a frame.

@@ -34,6 +34,7 @@ class ScriptRunner : public engine::System {
   bool Condition(const ScriptStep& step, std::string& seen) const;
   void Fail(const ScriptStep& step, const std::string& what);
   void LogTap(const ScriptStep& step) const;
+  void PutDown(const ScriptStep& step, engine::Vec2 at);
 
   InputScript _script;
   size_t _next = 0;

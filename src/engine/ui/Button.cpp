@@ -7,8 +7,14 @@ void Button::Press() {
   onClick.Invoke();
 }
 
+void Button::OnPointerDown(PointerEventData& eventData) {
+  Selectable::OnPointerDown(eventData);
+  if (!_clicksOnPress || eventData.button != PointerEventData::InputButton::Left) return;
+  Press();
+}
+
 void Button::OnPointerClick(PointerEventData& eventData) {
-  if (eventData.button != PointerEventData::InputButton::Left) return;
+  if (_clicksOnPress || eventData.button != PointerEventData::InputButton::Left) return;
   Press();
 }
 

@@ -95,6 +95,9 @@ constexpr int GAME_ORDER = 5;
 constexpr int PART_BUTTON_ORDER = 6;
 constexpr int EFFECT_ORDER = 40;
 constexpr int GAME_POPUP_ORDER = 90;
+// The doll's stain on the cloth: under its body (order 1) and its parts.
+const engine::Color DOLL_SHADOW = engine::Color::FromRGBA8(0x07, 0x05, 0x04, 0x8C);
+constexpr int DOLL_SHADOW_ORDER = 0;
 
 template <class F>
 std::function<void()> On(GameStatusManager* status, F f) {
@@ -577,6 +580,9 @@ GameObject* BuildGameplay(GameSceneWiring& s) {
   });
   engine::Button* sew = ClothButton("SewButton", t, BOTTOM, AtBottom(1660, 880), {300, 300},
                                     "game/SewButton", art ? "" : "Game/Sew", 0, true, {});
+  // A sew is judged against the needle where the player saw it when the
+  // finger landed: a tap lasts long enough for the needle to move on.
+  sew->SetClicksOnPress(true);
   // The sew button's own component (added with the sewing pieces) routes
   // the press, in the tutorial or out of it.
   Ref<GameObject> sewObject(sew->gameObject());
@@ -675,6 +681,10 @@ DollManager* BuildDoll(GameSceneWiring& s, const DollRecord& record, Transform* 
   doll->DollName = record.DollName;
   doll->DollSprite = engine::Resources::Load<engine::Sprite>(record.DollSprite);
   doll->DollSpriteSizeMultiplier = record.DollSpriteSizeMultiplier;
+  if (record.HasFigure) {
+    doll->FigureLow = record.FigureLow;
+    doll->FigureHigh = record.FigureHigh;
+  }
   doll->IsTutorialDoll = tutorial;
   // The whole doll until its parts are built from the part pictures.
   GameObject* picture = GameObject::Create("Picture", go->transform());
@@ -684,14 +694,30 @@ DollManager* BuildDoll(GameSceneWiring& s, const DollRecord& record, Transform* 
   return doll;
 }
 
+/// Built from its parts now, the doll keeps its whole picture as a dark
+/// stain on the cloth under the body: the places of its torn-off parts show,
+/// so the doll reads at its full size while it waits for them.
+void LayDollShadow(DollManager& doll, const DollRecord& record) {
+  engine::Transform* picture = doll.transform()->Find("Picture");
+  if (!picture) return;
+  auto* renderer = picture->gameObject()->GetComponent<engine::SpriteRenderer>();
+  if (!renderer) return;
+  const float scale = record.DollSpriteSizeMultiplier;
+  picture->SetLocalScale(engine::Vec3(scale, scale, 1));
+  renderer->SetColor(DOLL_SHADOW);
+  renderer->SetSortingOrder(DOLL_SHADOW_ORDER);
+}
+
 void BuildEffects(GameSceneWiring& s) {
   GameObject* canvas = Overlay("EffectCanvas", s, EFFECT_ORDER);
   s.status->SuccessEffect =
       BuildEffect(s, canvas->transform(), "SuccessEffect", "",
                   engine::Color::FromRGBA8(0xD9, 0xB8, 0x6A, 0x40), "Game/Sewn");
+  // The anger closes in from the edges; a wash over the whole screen would
+  // be a full-screen red flash, and the doll and caption stay readable.
   s.status->FailEffect =
-      BuildEffect(s, canvas->transform(), "FailEffect", "",
-                  engine::Color::FromRGBA8(0x5A, 0x08, 0x08, 0xB0), "Game/Angry");
+      BuildEffect(s, canvas->transform(), "FailEffect", "game/FailVignette",
+                  engine::Color::FromRGBA8(0x07, 0x05, 0x04, 0x80), "Game/Angry");
 }
 
 // The screens the flow switches between.
@@ -754,9 +780,7 @@ std::string BuildDolls(GameSceneWiring& s, const DollsData& data, Transform* tab
     if (record.Parts.is_null()) continue;
     problem = BuildDollParts(*doll, record.Parts, record.PartsPath, record.DollPartOrder, pieces);
     if (!problem.empty()) break;
-    // Built from its parts now; the whole picture was the stand-in.
-    if (engine::Transform* picture = doll->transform()->Find("Picture"))
-      engine::Destroy(picture->gameObject());
+    LayDollShadow(*doll, record);
   }
   if (problem.empty() && data.TutorialDoll) {
     const DollRecord& record = *data.TutorialDoll;
@@ -764,8 +788,7 @@ std::string BuildDolls(GameSceneWiring& s, const DollsData& data, Transform* tab
     if (!record.Parts.is_null()) {
       problem = BuildDollParts(*tutorialDoll, record.Parts, record.PartsPath, record.DollPartOrder,
                                pieces);
-      if (engine::Transform* picture = tutorialDoll->transform()->Find("Picture"))
-        engine::Destroy(picture->gameObject());
+      LayDollShadow(*tutorialDoll, record);
     }
   }
   return problem;

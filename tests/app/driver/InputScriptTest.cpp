@@ -43,6 +43,29 @@ TEST(InputScriptTest, ReadsEveryKindOfStep) {
   EXPECT_EQ(script->steps[8].kind, ScriptStep::Kind::Quit);
 }
 
+TEST(InputScriptTest, AFingerIsPutDownAndLiftedAsStepsOfTheirOwn) {
+  std::string error;
+  auto script = ParseInputScript(R"(
+    finger down @SewButton
+    wait 20
+    finger up
+    finger down 100,200
+    at frame 90 finger up
+    tap 5,5
+  )",
+                                 "s.txt", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->steps.size(), 6u);
+  EXPECT_EQ(script->steps[0].kind, ScriptStep::Kind::FingerDownObject);
+  EXPECT_EQ(script->steps[0].object, "SewButton");
+  EXPECT_EQ(script->steps[2].kind, ScriptStep::Kind::FingerUp);
+  EXPECT_EQ(script->steps[3].kind, ScriptStep::Kind::FingerDown);
+  EXPECT_EQ(script->steps[3].x, 100);
+  EXPECT_EQ(script->steps[3].y, 200);
+  EXPECT_EQ(*script->steps[4].atFrame, 90);
+  EXPECT_EQ(script->steps[5].kind, ScriptStep::Kind::Tap);
+}
+
 TEST(InputScriptTest, ABadLineIsRefusedWithItsLineAndReason) {
   struct Case {
     const char* text;
@@ -66,6 +89,15 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsLineAndReason) {
       {"wait 2147483647", "s.txt:1: 'wait' takes a number of frames up to 10000000"},
       {"wait until anger > 3 within 10000001", "s.txt:1: 'within' needs a positive number"},
       {"at frame 10000001 press A", "s.txt:1: expected 'at frame N <action>' with N from 1"},
+      // One pointer: what is put down is lifted before anything else lands.
+      {"finger down 10,10\ntap 20,20", "s.txt:2: the finger put down on line 1 is still down"},
+      {"finger down @SewButton\nwait 9\nfinger down 5,5",
+       "s.txt:3: the finger put down on line 1 is still down"},
+      {"finger up", "s.txt:1: 'finger up' with no finger down"},
+      {"finger down 10,10\nfinger up\nfinger up", "s.txt:3: 'finger up' with no finger down"},
+      {"finger down 10,1081", "s.txt:1: finger position outside the 1920x1080 frame"},
+      {"finger down here", "s.txt:1: 'finger down' takes X,Y"},
+      {"finger sideways", "s.txt:1: 'finger' takes 'down X,Y', 'down @ObjectName' or 'up'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -78,6 +78,46 @@ TEST_F(PointerTest, ClickNeedsPressAndReleaseOverTheSameControl) {
   EXPECT_EQ(clicksA + clicksB, 2) << "empty space clicks nothing";
 }
 
+TEST_F(PointerTest, AButtonThatClicksOnPressClicksOnceAtTheDownForMouseFingerAndSubmit) {
+  int clicks = 0, usual = 0;
+  Button* now = MakeCounted("Now", RA, &clicks);
+  now->SetClicksOnPress(true);
+  MakeCounted("Usual", RB, &usual);
+  struct Case {
+    const char* pointer;
+    void (*down)(Vec2);
+    void (*up)(Vec2);
+  };
+  const Case cases[] = {
+      {"mouse", [](Vec2 p) { NullInput::PointerDown(p.x, p.y); },
+       [](Vec2 p) { NullInput::PointerUp(p.x, p.y); }},
+      {"finger", [](Vec2 p) { NullInput::TouchDown(1, p.x, p.y); },
+       [](Vec2 p) { NullInput::TouchUp(1, p.x, p.y); }},
+  };
+  int expected = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    c.down(RA.center());
+    Step();
+    EXPECT_EQ(clicks, ++expected) << "the down clicks, with the pointer still on the button";
+    for (int frame = 0; frame < 20; ++frame) Step();
+    c.up(RA.center());
+    Step();
+    EXPECT_EQ(clicks, expected) << "the release does not click again";
+    const int before = usual;
+    c.down(RB.center());
+    Step();
+    EXPECT_EQ(usual, before) << "other buttons wait for the release";
+    c.up(RB.center());
+    Step();
+    EXPECT_EQ(usual, before + 1);
+  }
+  events->SetSelectedGameObject(now->gameObject());
+  NullInput::PressKey(engine::Key::Return);
+  Step();
+  EXPECT_EQ(clicks, expected + 1) << "submit clicks as it always did";
+}
+
 TEST_F(PointerTest, PointerClicksDoNotChangeTheSelection) {
   int clicks = 0;
   Button* a = MakeCounted("A", RA, &clicks);

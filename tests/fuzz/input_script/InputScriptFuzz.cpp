@@ -15,6 +15,9 @@ void Check(const app::InputScript& script) {
   using Kind = app::ScriptStep::Kind;
   int lastLine = 0;
   int lastFrame = 0;
+  // The pointer is one: what a step puts down is lifted before the next
+  // press or tap lands.
+  bool fingerDown = false;
   for (const app::ScriptStep& step : script.steps) {
     if (step.line <= lastLine) __builtin_trap();
     lastLine = step.line;
@@ -30,11 +33,21 @@ void Check(const app::InputScript& script) {
         if (step.key == engine::Key::Unknown) __builtin_trap();
         break;
       case Kind::Tap:
+      case Kind::FingerDown:
         // The runner scales the place to the window: it must be one.
         if (!(step.x >= 0 && step.x <= 1920 && step.y >= 0 && step.y <= 1080)) __builtin_trap();
+        if (fingerDown) __builtin_trap();
+        fingerDown = step.kind == Kind::FingerDown;
         break;
       case Kind::TapObject:
+      case Kind::FingerDownObject:
         if (step.object.empty()) __builtin_trap();
+        if (fingerDown) __builtin_trap();
+        fingerDown = step.kind == Kind::FingerDownObject;
+        break;
+      case Kind::FingerUp:
+        if (!fingerDown) __builtin_trap();
+        fingerDown = false;
         break;
       case Kind::Wait:
         // The runner adds a wait to the frame it comes in.

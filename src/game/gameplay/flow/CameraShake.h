@@ -25,9 +25,16 @@ class CameraShake : public engine::Behaviour {
   /// Ends a running shake at once, the camera back where it started
   /// shaking, as if the shake had run out.
   void StopShake();
+  /// A mistake's knock: a few frames of a short, dying jolt, back where it
+  /// started. It leaves the camera to any move or shake that comes during it.
+  void Jolt();
+  bool IsJolting() const { return _jolt.IsRunning(); }
 
  private:
   engine::Task Shake(float duration);
+  engine::Task Knock();
+  engine::TaskHandle _jolt;
+  engine::Vec3 _joltFrom{};
   void Finish();
   bool _shaking = false;
   engine::TaskHandle _shake;

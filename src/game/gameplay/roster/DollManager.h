@@ -75,6 +75,10 @@ class DollManager : public engine::Behaviour, public ILerpTransformHandler {
   std::string DollName;
   std::shared_ptr<engine::Sprite> DollSprite;
   float DollSpriteSizeMultiplier = 1.0f;
+  /// The drawn doll's box on its picture (picture pixels from its centre,
+  /// y up); both zero when the roster gives none.
+  engine::Vec2 FigureLow;
+  engine::Vec2 FigureHigh;
   bool IsTutorialDoll = false;
 
   /// Slides in from `EnterPos` again when already active, else activates

@@ -45,6 +45,18 @@ DollRecord ReadDoll(const ContentObject& doll, int maxId) {
                            std::to_string(out.Clues.size()));
   }
 
+  if (doll.Has("Figure")) {
+    const ContentObject figure = doll.Object("Figure");
+    out.FigureLow = figure.Vec2("Low");
+    out.FigureHigh = figure.Vec2("High");
+    out.HasFigure = !doll.File().Failed();
+    if (out.HasFigure &&
+        (out.FigureHigh.x <= out.FigureLow.x || out.FigureHigh.y <= out.FigureLow.y)) {
+      figure.Fail("High", "expected to lie right of and above Low");
+      out.HasFigure = false;
+    }
+  }
+
   out.PartsPath = doll.PathOf("Parts");
   if (const Value* parts = doll.Find("Parts", false)) {
     out.Parts = *parts;

@@ -37,6 +37,11 @@ struct DollRecord {
   engine::json::Value Parts;
   /// Where `Parts` sits in the file ("Dolls[3].Parts"), for its messages.
   std::string PartsPath;
+  /// The drawn doll's box on its picture, left bottom and right top, in
+  /// picture pixels from its centre (y up); none when the file gives none.
+  bool HasFigure = false;
+  engine::Vec2 FigureLow;
+  engine::Vec2 FigureHigh;
 };
 
 /// The roster file, "Data/Dolls" (assets/data/Dolls.json).
@@ -52,7 +57,8 @@ struct DollRecord {
 ///                    "SlideDuration": 1.2,
 ///                    "DollPartOrder": ["Head", "LeftArm", "RightArm"],
 ///                    "Clues": [ { "ClueTexts": ["Clue/AlteredMimic/Head/1", "..."] }, ... ],
-///                    "Parts": [ ... ] }, ... ],
+///                    "Parts": [ ... ],
+///                    "Figure": { "Low": [-188, -368], "High": [185, 351] } }, ... ],
 ///       "TutorialDoll": { the same members } }
 ///
 /// - `NewDollPercents`: one whole percent (0 to 100) per doll of `Dolls`;
@@ -62,6 +68,8 @@ struct DollRecord {
 /// - `DollPartOrder` and `Clues` have the same length, at least one; every
 ///   clue has at least one text. When `Parts` is an array of objects, every
 ///   name of `DollPartOrder` must be the `Name` of one of them.
+/// - `Figure` (optional): the drawn doll's box on its picture, `High` right
+///   of and above `Low`; written from the art by tools/content/doll_parts.py.
 /// - `TutorialDoll` (optional): the doll of the first-run tutorial.
 struct DollsData {
   static constexpr int FORMAT_VERSION = 1;

@@ -15,6 +15,11 @@
 #include <algorithm>
 
 namespace Velmo {
+
+namespace {
+// The doll picture (640x800) at 269x336 inside the new-doll popup.
+constexpr float NEW_DOLL_ICON_SCALE = 0.42f;
+}  // namespace
 namespace {
 
 using DollList = std::vector<engine::Ref<DollManager>>;
@@ -140,7 +145,9 @@ void GameDollsManager::ShowNewDollPopup() {
   if (!PopupNewDoll || !doll) return;
   const std::string& name = Phrase::Get(doll->DollName);
   PopupNewDoll->SetRewardText((name.empty() ? doll->DollName : name) + " in your gallery");
-  PopupNewDoll->SetCustomIcon(doll->DollSprite, doll->DollSpriteSizeMultiplier);
+  // The popup's frame holds the whole doll at one size, whatever size the
+  // doll has on the table.
+  PopupNewDoll->SetCustomIcon(doll->DollSprite, NEW_DOLL_ICON_SCALE);
   PopupNewDoll->Show();
 }
 

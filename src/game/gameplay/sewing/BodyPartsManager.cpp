@@ -14,6 +14,7 @@
 #include "game/core/Seams.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/difficulty/GameDifficultyManager.h"
+#include "game/gameplay/flow/CameraShake.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/gameplay/progress/GameDataManager.h"
@@ -21,6 +22,7 @@
 #include "game/gameplay/roster/DollClues.h"
 #include "game/gameplay/roster/DollManager.h"
 #include "game/gameplay/roster/GameDollsManager.h"
+#include "game/gameplay/sewing/DollFlinch.h"
 #include "game/gameplay/sewing/DollPart.h"
 #include "game/gameplay/sewing/DollPartButtonPooler.h"
 #include "game/gameplay/sewing/DollPartGameplay.h"
@@ -189,7 +191,23 @@ void BodyPartsManager::CheckDollPart(DollPart* clickedDollPart) {
     clickedDollPart->ActivateDollPart();
   } else {
     MistakeWrongDollPart();
+    AnswerWrongPick(clickedDollPart);
   }
+}
+
+void BodyPartsManager::AnswerWrongPick(DollPart* wrongPart) {
+  // The bar alone is easy to miss: the doll jerks, the part it refuses is
+  // tossed back onto the table, and the room knocks with it.
+  if (DollPartButton* button = GetDollPartButton(wrongPart)) button->ThrowBack();
+  auto* flinch = GetComponent<DollFlinch>();
+  if (!flinch) {
+    flinch = gameObject()->AddComponent<DollFlinch>();
+    if (engine::Transform* parts = transform()->Find("Parts"))
+      flinch->Parts = engine::Ref<engine::Transform>(parts);
+  }
+  flinch->Flinch();
+  if (engine::Camera* camera = GetCamera())
+    if (auto* shake = camera->gameObject()->GetComponent<CameraShake>()) shake->Jolt();
 }
 
 void BodyPartsManager::HideUninvolvedDollParts(int id, int partnerId) {

@@ -95,6 +95,9 @@ class BodyPartsManager : public engine::Behaviour {
   void MistakeWrongPoint();
   void MistakeMissedAllPoints();
   void MistakeWrongDollPart();
+  /// What a wrong pick looks like: the doll flinches, the part is thrown
+  /// back, the camera jolts (the doll's growl is the mistake's sound).
+  void AnswerWrongPick(DollPart* wrongPart);
   void FinishPart();
   void SetActiveSewButton(bool status);
   Velmo::SewPointPooler* GetSewPointPooler() const { return SewPointPooler.get(); }

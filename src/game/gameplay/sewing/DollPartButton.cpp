@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
@@ -10,9 +12,14 @@
 #include "engine/ui/Navigation.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/sewing/BodyPartsManager.h"
+#include "game/gameplay/sewing/DollOutline.h"
 #include "game/gameplay/sewing/DollPart.h"
 #include "game/gameplay/sewing/SiameseBody.h"
+#include "game/ui/motion/LerpTransform.h"
 #include "game/ui/navigation/ButtonBridge.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Velmo {
 
@@ -22,6 +29,24 @@ namespace {
 constexpr float BUTTON_DEPTH = 10.0f;
 // Art is drawn at 100 design pixels per world unit.
 constexpr float DESIGN_PIXELS_PER_UNIT = 100.0f;
+// A thrown part: up and down in THROW_UP seconds, a small bounce after it;
+// heights in design pixels, the spin in degrees.
+constexpr float THROW_UP = 0.28f;
+constexpr float THROW_BOUNCE = 0.14f;
+constexpr float THROW_HEIGHT = 70.0f;
+constexpr float THROW_BOUNCE_HEIGHT = 14.0f;
+constexpr float THROW_SPIN = 22.0f;
+constexpr float PI = 3.14159265f;
+// The halo's size against the part's button.
+constexpr float HALO_REACH = 1.35f;
+
+// Screen pixels per design pixel: the 1920x1080 frame fitted into the screen.
+float DesignFit() {
+  const float w = static_cast<float>(engine::Screen::width()) / engine::Screen::DESIGN_WIDTH;
+  const float h = static_cast<float>(engine::Screen::height()) / engine::Screen::DESIGN_HEIGHT;
+  const float fit = std::min(w, h);
+  return fit > 0 ? fit : 1.0f;
+}
 
 void ShowNative(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {
   if (!image) return;
@@ -88,9 +113,28 @@ void DollPartButton::SetDollPartButton(Velmo::DollPart* dollPart, engine::Camera
   ShowNative(DollPartImage.get(), std::move(newSprite));
   ShowNative(DollPartOutlineImage.get(), std::move(outlineSprite));
   // The button's own box takes the picture's size, so a tap anywhere on the
-  // part picks it.
-  if (engine::Image* picture = DollPartImage.get())
-    Rect()->SetSizeDelta(picture->rectTransform()->sizeDelta());
+  // part picks it, and at least a fingertip's on either side, so a thin arm
+  // or leg is as easy to hit as a head.
+  if (engine::Image* picture = DollPartImage.get()) {
+    engine::Vec2 box = picture->rectTransform()->sizeDelta();
+    const engine::Camera* view = Camera.get();
+    const float worldScale = dollPart->transform()->lossyScale().x;
+    if (view && view->orthographicSize() > 0 && worldScale > 0) {
+      const float pixelsPerUnit =
+          static_cast<float>(view->pixelHeight()) / (2.0f * view->orthographicSize());
+      const float designPerNative =
+          worldScale * pixelsPerUnit / (DESIGN_PIXELS_PER_UNIT * DesignFit());
+      if (designPerNative > 0) {
+        box.x = std::max(box.x, TOUCH_MIN / designPerNative);
+        box.y = std::max(box.y, TOUCH_MIN / designPerNative);
+      }
+    }
+    Rect()->SetSizeDelta(box);
+    // The selection's halo reaches a little past the button all round.
+    if (const auto* mark = GetComponent<DollOutline>())
+      if (engine::Image* halo = mark->HaloImage.get())
+        halo->rectTransform()->SetSizeDelta(box * HALO_REACH);
+  }
 }
 
 void DollPartButton::UpdatePos() {
@@ -143,6 +187,64 @@ void DollPartButton::DollPartButtonClicked() {
     return;
   }
   part->DollPartClicked();
+}
+
+void DollPartButton::ThrowBack() {
+  Velmo::DollPart* part = DollPart.get();
+  if (!part || part->IsAttached || part->IsAttaching) return;
+  if (!IsThrown()) _throwFrom = transform()->position();
+  _throwClock = 0;
+}
+
+void DollPartButton::Update() {
+  if (!IsThrown()) return;
+  Velmo::DollPart* part = DollPart.get();
+  // Picked after all, or taken off the table: its own moves win.
+  if (!part || part->IsAttached || part->IsAttaching ||
+      (part->LerpTransform && part->LerpTransform->IsMoveOngoing)) {
+    _throwClock = -1;
+    return;
+  }
+  _throwClock += engine::Time::deltaTime();
+  if (_throwClock >= THROW_UP + THROW_BOUNCE) {
+    Land();
+    return;
+  }
+  const float t = _throwClock;
+  const float lift = t < THROW_UP
+                         ? THROW_HEIGHT * std::sin(PI * t / THROW_UP)
+                         : THROW_BOUNCE_HEIGHT * std::sin(PI * (t - THROW_UP) / THROW_BOUNCE);
+  const float fade = 1.0f - t / (THROW_UP + THROW_BOUNCE);
+  const float spin = THROW_SPIN * std::sin(2.0f * PI * t / THROW_UP) * fade;
+  // The button follows on screen, the part under it in the doll's space.
+  transform()->SetPosition({_throwFrom.x, _throwFrom.y + lift * DesignFit(), _throwFrom.z});
+  transform()->SetLocalRotation(part->DeattachedRotation + spin);
+  // The same height in the doll's space: screen pixels to world units to
+  // the part's parent.
+  const engine::Camera* view = Camera.get();
+  const float pixelsPerUnit =
+      view && view->orthographicSize() > 0
+          ? static_cast<float>(view->pixelHeight()) / (2.0f * view->orthographicSize())
+          : DESIGN_PIXELS_PER_UNIT * DesignFit();
+  const float scale = part->transform()->parent() ? part->transform()->parent()->lossyScale().y : 1;
+  const float up = scale > 0 && pixelsPerUnit > 0 ? lift * DesignFit() / pixelsPerUnit / scale : 0;
+  part->transform()->SetLocalPosition(
+      {part->DeattachedPosition.x, part->DeattachedPosition.y + up, 0});
+  part->transform()->SetLocalRotation(part->DeattachedRotation + spin);
+}
+
+void DollPartButton::Land() {
+  if (!IsThrown()) return;
+  _throwClock = -1;
+  transform()->SetPosition(_throwFrom);
+  if (Velmo::DollPart* part = DollPart.get()) {
+    transform()->SetLocalRotation(part->DeattachedRotation);
+    part->AlterOutline();
+  }
+}
+
+void DollPartButton::OnDisable() {
+  Land();
 }
 
 void DollPartButton::ResetBridges() {

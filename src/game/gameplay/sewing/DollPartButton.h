@@ -62,13 +62,28 @@ class DollPartButton : public engine::Behaviour {
   void ResetBridges();
   Velmo::DollPart* GetDollPart() const { return DollPart.get(); }
 
+  /// A wrong pick: the part (and its button with it) is tossed up off the
+  /// table with a spin and drops back onto its place, in a little under half
+  /// a second. It stays offered throughout.
+  void ThrowBack();
+  bool IsThrown() const { return _throwClock >= 0; }
+  /// The smallest side a part's touch target has, in design pixels, however
+  /// small the part's picture.
+  static constexpr float TOUCH_MIN = 120.0f;
+
  protected:
   void Awake() override;
+  void Update() override;
+  void OnDisable() override;
 
  private:
   engine::RectTransform* Rect() const;
   engine::Vec3 OnScreenScale(const Velmo::DollPart* dollPart) const;
   void PlaceOver(engine::Vec3 world);
+  /// Ends a throw with the part and its button back at rest.
+  void Land();
+  float _throwClock = -1;
+  engine::Vec3 _throwFrom{};
 };
 
 }  // namespace Velmo

@@ -111,6 +111,13 @@ GameObject* BuildSewStringLine(Transform* parent) {
 
 GameObject* BuildDollPartButton(Transform* parent) {
   GameObject* root = GameObject::CreateUI("DollPartButton", parent);
+  // The remote's selection: a warm stitched halo centred on the part (sized
+  // to the button when it is set up), shown only while selected.
+  auto* halo = GameObject::CreateUI("Halo", root->transform());
+  auto* haloImage = halo->AddComponent<engine::Image>();
+  haloImage->SetSprite(Art("PartHalo"));
+  haloImage->SetRaycastTarget(false);
+  haloImage->SetColor(Color(1, 1, 1, 0));
   auto* outline = GameObject::CreateUI("Outline", root->transform());
   auto* outlineImage = outline->AddComponent<engine::Image>();
   outlineImage->SetRaycastTarget(false);
@@ -129,6 +136,11 @@ GameObject* BuildDollPartButton(Transform* parent) {
   bridge->Selectable = button;
   auto* colour = root->AddComponent<DollOutline>();
   colour->OutlineImage = outlineImage;
+  colour->HaloImage = haloImage;
+  colour->Lifted = picture->transform();
+  // The silhouette grown behind the part read as a second, shifted part at
+  // a distance; the halo does its work.
+  colour->SelectedColor = Color(1, 1, 1, 0);
   auto* partButton = root->AddComponent<DollPartButton>();
   partButton->Button = button;
   partButton->ButtonBridge = bridge;

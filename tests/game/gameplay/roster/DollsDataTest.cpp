@@ -46,6 +46,10 @@ TEST(DollsDataTest, TheShippedRosterReadsWithSevenDollsAndEveryPhrase) {
   all.push_back(*data.TutorialDoll);
   for (const DollRecord& doll : all) {
     EXPECT_TRUE(texts.HasPhrase(doll.DollName)) << doll.DollName;
+    // How tall each drawn doll stands on its 800-pixel picture.
+    EXPECT_TRUE(doll.HasFigure) << doll.Key;
+    EXPECT_GT(doll.FigureHigh.y - doll.FigureLow.y, 600.0f) << doll.Key;
+    EXPECT_LE(doll.FigureHigh.y - doll.FigureLow.y, 800.0f) << doll.Key;
     for (const auto& clue : doll.Clues) {
       for (const std::string& key : clue) EXPECT_TRUE(texts.HasPhrase(key)) << key;
     }
@@ -108,6 +112,7 @@ TEST(DollsDataTest, AGoodRosterReadsWithItsDefaults) {
   EXPECT_EQ(doll.Clues[0], (std::vector<std::string>{"Clue/A/1", "Clue/A/2"}));
   EXPECT_TRUE(doll.Parts.is_null());
   EXPECT_EQ(doll.PartsPath, "Dolls[3].Parts");
+  EXPECT_FALSE(doll.HasFigure);
   EXPECT_FALSE(load.Data->TutorialDoll);
 }
 
@@ -173,6 +178,17 @@ TEST(DollsDataTest, ABadRosterIsRefusedWithOneMessageNamingFileFieldAndValue) {
        "assets/data/Dolls.json: expected a JSON object at the top, found [1]"},
       {"a tutorial doll that is text", [](Value& r) { r["TutorialDoll"] = "AlteredMimic"; },
        "assets/data/Dolls.json: TutorialDoll: expected an object, found \"AlteredMimic\""},
+      {"a figure upside down",
+       [](Value& r) {
+         r["Dolls"][2]["Figure"] =
+             Value{{"Low", Value::array({-100, 300})}, {"High", Value::array({100, -300})}};
+       },
+       "assets/data/Dolls.json: Dolls[2].Figure.High: expected to lie right of and above Low"},
+      {"a figure without its top",
+       [](Value& r) {
+         r["Dolls"][4]["Figure"] = Value{{"Low", Value::array({-100, -300})}};
+       },
+       "assets/data/Dolls.json: Dolls[4].Figure.High: missing"},
   };
   for (const BadRoster& c : cases) {
     Value roster = GoodRoster();
