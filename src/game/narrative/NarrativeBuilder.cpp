@@ -47,11 +47,10 @@
 #include "game/narrative/StoryImageBatch.h"
 #include "game/narrative/StoryImageSlide.h"
 #include "game/narrative/StoryText.h"
-#include "game/scenes/SceneKit.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/motion/TypingText.h"
 #include "game/ui/popup/Phrase.h"
 #include "game/ui/popup/PopupInfo.h"
-#include "game/ui/util/PrefabKit.h"
 #include "game/ui/widgets/VolSlider.h"
 
 #include <filesystem>
@@ -68,19 +67,18 @@ using engine::Ref;
 using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
-using namespace SceneKit;
+using namespace Kit;
+using namespace Theme;
 
 // Overlay canvases above the gameplay and its effects; the game's popups
-// (order 90) and the hub's draw above the jumpscare and the stories.
-constexpr int JUMPSCARE_ORDER = 60;
-constexpr int STORY_ORDER = 80;
-constexpr int CAPTION_ORDER = 120;
+// and the hub's draw above the jumpscare and the stories.
+constexpr int JUMPSCARE_ORDER = Order::JUMPSCARE;
+constexpr int STORY_ORDER = Order::STORY;
+constexpr int CAPTION_ORDER = Order::CAPTIONS;
 constexpr float DESIGN_WIDTH = 1920;
 constexpr float DESIGN_HEIGHT = 1080;
 /// The dolls whose pre-jumpscare turns the room upside down.
 constexpr bool FLIPS_ROOM[7] = {false, true, false, true, false, false, true};
-
-const Color NIGHT = Color::FromRGBA8(0x05, 0x02, 0x03);
 
 template <class T, class F>
 std::function<void()> On(T* target, F f) {
@@ -299,8 +297,7 @@ std::shared_ptr<engine::AnimationClip> PreJumpscareClip(const std::string& name,
 
 JumpscareManager* BuildJumpscares(const NarrativeScene& s, const NarrativeData& data,
                                   const NarrativeContent& content) {
-  GameObject* canvas =
-      PrefabKit::MakeOverlayCanvas("JumpscareCanvas", s.Root->transform(), JUMPSCARE_ORDER);
+  GameObject* canvas = Kit::OverlayCanvas("JumpscareCanvas", s.Root->transform(), JUMPSCARE_ORDER);
   auto* stage = canvas->AddComponent<JumpscareObject>();
   // The stage's own clip, on the stage, so its events reach the stage.
   auto* stageAnimator = canvas->AddComponent<engine::Animator>(
@@ -615,8 +612,7 @@ PopupBridgingStory* BuildBridgingPopup(const NarrativeScene& s) {
 
 GameStoryManager* BuildStories(const NarrativeScene& s, const NarrativeData& data,
                                const NarrativeContent& content) {
-  GameObject* canvas =
-      PrefabKit::MakeOverlayCanvas("StoryCanvas", s.Root->transform(), STORY_ORDER);
+  GameObject* canvas = Kit::OverlayCanvas("StoryCanvas", s.Root->transform(), STORY_ORDER);
   auto* manager = s.Managers->AddComponent<GameStoryManager>();
   manager->GameData = s.Data;
   manager->GameDolls = s.Dolls;
@@ -890,8 +886,7 @@ void BuildOptions(const NarrativeScene& s) {
 }
 
 void BuildCaptions(const NarrativeScene& s) {
-  GameObject* canvas =
-      PrefabKit::MakeOverlayCanvas("CaptionCanvas", s.Root->transform(), CAPTION_ORDER);
+  GameObject* canvas = Kit::OverlayCanvas("CaptionCanvas", s.Root->transform(), CAPTION_ORDER);
   auto* caption = canvas->AddComponent<SoundCaption>();
   GameObject* strip = Rect("Caption", canvas->transform(), {0.5f, 0}, {0, 280}, {900, 70});
   Solid(strip, NIGHT.WithAlpha(0.8f));

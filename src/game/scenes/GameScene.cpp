@@ -56,8 +56,8 @@
 #include "game/net/PopupPolicy.h"
 #include "game/net/PrivacyPrefabs.h"
 #include "game/scenes/PrivacyPage.h"
-#include "game/scenes/SceneKit.h"
 #include "game/tutorial/TutorialBuilder.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/motion/LerpFloat.h"
 #include "game/ui/motion/LerpTransform.h"
 #include "game/ui/navigation/EventSystemDefaultSelector.h"
@@ -66,7 +66,6 @@
 #include "game/ui/popup/PopupNotification.h"
 #include "game/ui/popup/PopupSelection.h"
 #include "game/ui/util/DynamicTextSize.h"
-#include "game/ui/util/PrefabKit.h"
 #include "game/ui/widgets/VolSlider.h"
 #include "game/ui/widgets/VolText.h"
 
@@ -81,20 +80,14 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Transform;
 using engine::Vec2;
-using namespace SceneKit;
+using namespace Kit;
+using namespace Theme;
 
 // Where things sit in the world (1 unit = 100 design pixels; the camera
 // sees 19.2 by 10.8 units at the design size).
 // The table's centre: the design frame's (960, 710).
 constexpr float TABLE_Y = -1.7f;
 constexpr float ZOOM_DURATION = 0.6f;
-
-// Overlay canvases, back to front; the hub's popups draw above all of them.
-constexpr int MENU_ORDER = 10;
-constexpr int GAME_ORDER = 5;
-constexpr int PART_BUTTON_ORDER = 6;
-constexpr int EFFECT_ORDER = 40;
-constexpr int GAME_POPUP_ORDER = 90;
 
 template <class F>
 std::function<void()> On(GameStatusManager* status, F f) {
@@ -149,20 +142,20 @@ void BuildCamera(Scene& s) {
 void BuildRoom(Scene& s, GameplayBackground* background) {
   // The room behind the table shows only while a run is on screen.
   GameObject* room = WorldPicture("GameplayBackground", s.root->transform(),
-                                  "game/GameplayBackground", {19.2f, 10.8f}, CLOTH, -20);
+                                  "game/GameplayBackground", {19.2f, 10.8f}, CLOTH, Order::ROOM);
   room->SetActive(false);
   background->GameplayBackgroundImage = room;
   // The table's back edge meets the wall a third of the way down; it runs
   // off the sides and the bottom so a shaking camera never finds its end.
   GameObject* table = WorldPicture("Table", s.root->transform(), "game/Table", {24.0f, 8.2f},
-                                   engine::Color::FromRGBA8(0x3B, 0x28, 0x1E), -10);
+                                   engine::Color::FromRGBA8(0x3B, 0x28, 0x1E), Order::TABLE);
   table->transform()->SetLocalPosition({0, TABLE_Y, 0});
   room->transform()->SetLocalPosition({0, 0, 0});
   table->transform()->SetParent(room->transform(), true);
 }
 
 GameObject* Overlay(const std::string& name, Scene& s, int order) {
-  return PrefabKit::MakeOverlayCanvas(name, s.root->transform(), order);
+  return Kit::OverlayCanvas(name, s.root->transform(), order);
 }
 
 /// A design-frame point (pixels from the top-left, as the art's notes give
@@ -206,7 +199,7 @@ engine::Button* BackButton(Scene& s, Transform* parent) {
 }
 
 GameObject* BuildMainMenu(Scene& s) {
-  GameObject* canvas = Overlay("MainMenuUI", s, MENU_ORDER);
+  GameObject* canvas = Overlay("MainMenuUI", s, Order::MENU);
   Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
   GameObject* title = Rect("Title", t, {0.5f, 0.5f}, At(960, 230), {1300, 330});
@@ -253,7 +246,7 @@ GameObject* BuildMainMenu(Scene& s) {
 }
 
 GameObject* BuildGallery(Scene& s) {
-  GameObject* canvas = Overlay("GalleryUI", s, MENU_ORDER);
+  GameObject* canvas = Overlay("GalleryUI", s, Order::MENU);
   Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "screens/GalleryBackground", SOOT);
   Heading(t, "Gallery/Title", At(960, 110));
@@ -267,7 +260,7 @@ GameObject* BuildGallery(Scene& s) {
                              places[i], {320, 384});
     Picture(shelf, "screens/GalleryShelf", CLOTH);
     GameObject* locked = Stretched("Locked", shelf->transform());
-    Picture(locked, "screens/GalleryLocked", engine::Color::FromRGBA8(0, 0, 0, 0));
+    Picture(locked, "screens/GalleryLocked", CLEAR);
   }
   engine::Button* back = BackButton(s, t);
   back->gameObject()->AddComponent<EventSystemDefaultSelector>();
@@ -339,7 +332,7 @@ PolicyUI* AddPolicyPanel(Transform* page, engine::Button* opener) {
         "PopupTitle/Policy", HEADING_SIZE, BONE);
   GameObject* view = Rect("ScrollView", panel->transform(), {0.5f, 0.5f}, {0, 10}, {1040, 480});
   view->AddComponent<engine::RectMask2D>();
-  view->AddComponent<engine::Image>()->SetColor(engine::Color::FromRGBA8(0, 0, 0, 0));
+  view->AddComponent<engine::Image>()->SetColor(CLEAR);
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->SetHorizontal(false);
   scroll->SetVertical(true);
@@ -432,7 +425,7 @@ GameObject* AddPrivacyPage(Transform* screen, GameObject* panel, engine::Selecta
 }
 
 GameObject* BuildOptions(Scene& s, GameScreen* screen) {
-  GameObject* canvas = Overlay("OptionUI", s, MENU_ORDER);
+  GameObject* canvas = Overlay("OptionUI", s, Order::MENU);
   Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
   Picture(Stretched("Shade", t), "", engine::Color::FromRGBA8(0x0A, 0x05, 0x06, 0x90));
@@ -511,10 +504,10 @@ AngryBar* BuildAngerBar(Scene& s, Transform* t) {
   fill->SetType(engine::Image::Type::Filled);
   fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
   fill->SetFillAmount(0);
-  engine::Image* rim = Picture(Stretched("InnerFrame", bar->transform()), "game/AngerBarInnerFrame",
-                               engine::Color::FromRGBA8(0, 0, 0, 0));
+  engine::Image* rim =
+      Picture(Stretched("InnerFrame", bar->transform()), "game/AngerBarInnerFrame", CLEAR);
   GameObject* headGo = Rect("Head", bar->transform(), {0.5f, 0.5f}, {-410, 0}, {140, 140});
-  engine::Image* head = Picture(headGo, "game/AngerBarHead", engine::Color::FromRGBA8(0, 0, 0, 0));
+  engine::Image* head = Picture(headGo, "game/AngerBarHead", CLEAR);
   auto* anger = bar->AddComponent<AngryBar>();
   anger->GameStatus = s.status;
   anger->BarFillImage = fill;
@@ -530,7 +523,7 @@ AngryBar* BuildAngerBar(Scene& s, Transform* t) {
 }
 
 GameObject* BuildGameplay(Scene& s) {
-  GameObject* canvas = Overlay("MainGameUI", s, GAME_ORDER);
+  GameObject* canvas = Overlay("MainGameUI", s, Order::GAME);
   // A root canvas keeps its own scale, so the interface that hides and
   // shakes is a child that fills it.
   GameObject* face = Stretched("Interface", canvas->transform());
@@ -643,7 +636,7 @@ GameObject* BuildGameplay(Scene& s) {
 /// wide screens on its own.
 engine::CanvasScaler* BuildPartButtonCanvas(GameObject* mainGame) {
   GameObject* canvas =
-      PrefabKit::MakeOverlayCanvas("DollButtonCanvas", mainGame->transform(), PART_BUTTON_ORDER);
+      Kit::OverlayCanvas("DollButtonCanvas", mainGame->transform(), Order::PART_BUTTONS);
   canvas->GetComponent<engine::Canvas>()->SetOverrideSorting(true);
   // Along the bottom, between the clue and the sew button.
   Rect("PartButtons", canvas->transform(), {0.5f, 0.5f}, At(945, 900), {1100, 200});
@@ -679,12 +672,12 @@ DollManager* BuildDoll(Scene& s, const DollRecord& record, Transform* parent, bo
   GameObject* picture = GameObject::Create("Picture", go->transform());
   auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
   renderer->SetSprite(doll->DollSprite);
-  renderer->SetSortingOrder(2);
+  renderer->SetSortingOrder(Order::DOLL);
   return doll;
 }
 
 void BuildEffects(Scene& s) {
-  GameObject* canvas = Overlay("EffectCanvas", s, EFFECT_ORDER);
+  GameObject* canvas = Overlay("EffectCanvas", s, Order::EFFECTS);
   s.status->SuccessEffect =
       BuildEffect(s, canvas->transform(), "SuccessEffect", "",
                   engine::Color::FromRGBA8(0xD9, 0xB8, 0x6A, 0x40), "Game/Sewn");
@@ -707,7 +700,7 @@ bool BuildGameScene(std::string* error) {
   if (!problem.empty()) {
     engine::Log::Error("The game scene is not started: {}", problem);
     if (error) *error = problem;
-    BuildContentErrorScreen(problem, MENU_ORDER);
+    BuildContentErrorScreen(problem, Order::MENU);
     return false;
   }
 
@@ -730,7 +723,7 @@ bool BuildGameScene(std::string* error) {
 
   BuildCamera(s);
   BuildRoom(s, background);
-  s.popupCanvas = Overlay("GamePopupCanvas", s, GAME_POPUP_ORDER)->transform();
+  s.popupCanvas = Overlay("GamePopupCanvas", s, Order::GAME_POPUPS)->transform();
 
   GameObject* mainMenu = BuildMainMenu(s);
   GameObject* gallery = BuildGallery(s);
@@ -778,7 +771,7 @@ bool BuildGameScene(std::string* error) {
     engine::Log::Error("The game scene is not started: {}", problem);
     if (error) *error = problem;
     engine::Destroy(s.root);
-    BuildContentErrorScreen(problem, MENU_ORDER);
+    BuildContentErrorScreen(problem, Order::MENU);
     return false;
   }
 
@@ -827,7 +820,7 @@ bool BuildGameScene(std::string* error) {
     engine::Log::Error("The game scene is not started: {}", problem);
     if (error) *error = problem;
     engine::Destroy(s.root);
-    BuildContentErrorScreen(problem, MENU_ORDER);
+    BuildContentErrorScreen(problem, Order::MENU);
     return false;
   }
 

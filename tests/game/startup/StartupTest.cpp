@@ -38,10 +38,10 @@
 #include "game/net/RequestManager.h"
 #include "game/scenes/Scenes.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/popup/PopupBase.h"
 #include "game/ui/popup/PopupConsent.h"
 #include "game/ui/popup/PopupInfo.h"
-#include "game/ui/util/PrefabKit.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -422,7 +422,7 @@ TEST_F(StartupTest, OnlineTheTokenTimeAndProfileComeFromTheServiceOverHttps) {
   // The game scene is built elsewhere; it brings its own event system.
   if (!engine::FindObjectOfType<engine::EventSystem>())
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-  engine::GameObject* canvas = PrefabKit::MakeOverlayCanvas("Options", nullptr, 85);
+  engine::GameObject* canvas = Kit::OverlayCanvas("Options", nullptr, 85);
   engine::GameObject* privacy = AddPrivacyControls(canvas->transform());
   ASSERT_NE(privacy, nullptr);
   run.Tap(privacy->transform()->Find("PolicyButton")->gameObject()->GetComponent<engine::Button>());
