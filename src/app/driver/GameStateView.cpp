@@ -9,6 +9,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Manager.h"
+#include "game/core/SceneLoading.h"
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/difficulty/GameDifficultyManager.h"
 #include "game/gameplay/difficulty/GamePointManager.h"
@@ -81,6 +82,7 @@ void ReadScreen(GameState& s) {
     if (canvas->gameObject()->name() == "ContentErrorCanvas")
       if (engine::Transform* message = canvas->transform()->Find("Message"))
         if (auto* text = message->GetComponent<engine::Text>()) s.ContentError = text->text();
+  s.LoadingShown = engine::FindObjectOfType<SceneLoading>() != nullptr;
 }
 
 void ReadRun(GameState& s, GameManager& game, GameStatusManager& status) {
@@ -188,6 +190,8 @@ std::string Int(int v) {
 constexpr StateField FIELDS[] = {
     {"screen", [](const GameState& s) { return s.Screen; },
      "MainMenu, MainGame, Gallery or Option; empty outside the game scene"},
+    {"loading", [](const GameState& s) { return Bool(s.LoadingShown); },
+     "the loading screen is up, over whatever screen says"},
     {"popups", [](const GameState& s) { return Join(s.Popups); },
      "open popups by object name, bottom first, comma-separated"},
     {"popupcount", [](const GameState& s) { return std::to_string(s.Popups.size()); },

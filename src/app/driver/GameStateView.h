@@ -20,6 +20,9 @@ struct GameState {
   std::string ContentError;
   /// "MainMenu", "MainGame", "Gallery" or "Option"; "" outside the game scene.
   std::string Screen;
+  /// The loading screen is up (fading in or out too): whatever `Screen`
+  /// says, the player sees the loading screen over it.
+  bool LoadingShown = false;
   /// The open popups, bottom first, by object name.
   std::vector<std::string> Popups;
   /// Popups whose panel is on screen, opening, open or still closing; a

@@ -408,11 +408,7 @@ engine::Button* ArtButton(const std::string& name, Transform* parent, Vec2 posit
   constexpr float ICON = 110, RIM = 30;
   engine::Button* button = ClothButton(name, parent, {0.5f, 0}, position, {400, 120}, art, phrase,
                                        ICON, false, std::move(onClick));
-  if (Transform* caption = button->transform()->Find("Caption"); caption && Art(art)) {
-    auto* rect = static_cast<engine::RectTransform*>(caption);
-    rect->SetSizeDelta({-(ICON + RIM), 0});
-    rect->SetAnchoredPosition({(ICON - RIM) / 2, 0});
-  }
+  if (Art(art)) CaptionBetween(button, ICON, RIM);
   return button;
 }
 
@@ -667,14 +663,21 @@ GameStoryManager* BuildStories(const NarrativeScene& s, const NarrativeData& dat
 
 // --- Gallery ----------------------------------------------------------------
 
+// The wood of the doll popup's frame, each side, as its nine slices keep it.
+constexpr float GALLERY_FRAME_BORDER = 80;
+
 PopupGalleryDoll* BuildGalleryPopup(const NarrativeScene& s) {
   auto* popup =
       PopupFrame<PopupGalleryDoll>("PopupGalleryDoll", s.PopupCanvas, {1500, 880}, "ui/PopupPanel");
   Transform* panel = popup->Content->transform();
   GameObject* frame = Rect("Frame", panel, {0, 0.5f}, {40, 0}, {700, 820}, {0, 0.5f});
   Picture(frame, "screens/GalleryFrame", CLOTH, true);
-  popup->CanvasRect = frame->rectTransform();
-  GameObject* icon = Rect("DollIcon", frame->transform(), {0.5f, 0.5f}, {0, 0}, {600, 720});
+  // The picture is fitted to the cloth mat inside the wood, so a tall doll's
+  // feet stay on the mat rather than over the frame.
+  GameObject* mat = Stretched("Mat", frame->transform());
+  mat->rectTransform()->SetSizeDelta({-2 * GALLERY_FRAME_BORDER, -2 * GALLERY_FRAME_BORDER});
+  popup->CanvasRect = mat->rectTransform();
+  GameObject* icon = Rect("DollIcon", mat->transform(), {0.5f, 0.5f}, {0, 0}, {540, 660});
   popup->DollIcon = icon->AddComponent<engine::Image>();
   popup->DollIcon->SetRaycastTarget(false);
   popup->DollIcon->SetPreserveAspect(true);
@@ -729,6 +732,10 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
   manager->GameDollsManager = s.Dolls;
   manager->PopupGalleryDoll = popup;
   constexpr float PLACE_W = 280, PLACE_H = 336;
+  // The plate over the board's front (the board's middle is 18 px above
+  // the place's foot, the doll's feet 50), its screws in from each end.
+  constexpr Vec2 PLAQUE{300, 46};
+  constexpr float PLAQUE_Y = 18 - 50, PLAQUE_SCREWS = 24;
   std::vector<engine::Button*> buttons;
   for (int id = 0; id < NarrativeData::DOLL_COUNT; ++id) {
     const DollRecord* doll = s.DollsData ? s.DollsData->Find(id) : nullptr;
@@ -769,8 +776,13 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
     galleryDoll->DollInfo = record ? Phrase::Get(record->Info) : std::string();
     button->onClick.AddPersistentListener(
         On(galleryDoll, [](GalleryDoll& d) { d.GalleryDollClicked(); }));
-    GameObject* plate = Rect("Plate", figure->transform(), {0.5f, 0}, {0, -72}, {320, 40});
-    VerbatimLabel(plate, galleryDoll->DollName, SMALL_SIZE, BRASS);
+    // The brass plate on the shelf's board carries the name; it belongs to
+    // the doll, so an empty shelf shows none.
+    GameObject* plaque = Rect("Plaque", figure->transform(), {0.5f, 0}, {0, PLAQUE_Y}, PLAQUE);
+    Picture(plaque, "screens/GalleryPlaque", BRASS);
+    GameObject* plaqueName = Stretched("Name", plaque->transform());
+    plaqueName->rectTransform()->SetSizeDelta({-2 * PLAQUE_SCREWS, 0});
+    VerbatimLabel(plaqueName, galleryDoll->DollName, SMALL_SIZE, SOOT);
     shelf->GalleryDoll = galleryDoll;
     buttons.push_back(button);
 
@@ -817,13 +829,16 @@ GameAchievementManager* BuildAchievements(const NarrativeScene& s, const Narrati
   return manager;
 }
 
-/// A switch of the options screen: its picture follows the stored value.
+/// A switch of the options screen: its picture follows the stored value. It
+/// is named after its row ("CaptionsSwitch"), so a script or a log tells the
+/// two switches apart.
 engine::Button* OptionSwitch(Transform* panel, const std::string& name, std::string_view phrase,
                              float y, bool (*get)(), void (*set)(bool)) {
   GameObject* row = Rect(name, panel, {0.5f, 0.5f}, {0, y}, {1100, 110});
   GameObject* label = Rect("Name", row->transform(), {0, 0.5f}, {0, 0}, {700, 80}, {0, 0.5f});
   Label(label, phrase, HEADING_SIZE - 6, BONE)->SetAlignment(engine::TextAnchor::MiddleLeft);
-  GameObject* go = Rect("Switch", row->transform(), {1, 0.5f}, {-60, 0}, {160, 90}, {1, 0.5f});
+  GameObject* go =
+      Rect(name + "Switch", row->transform(), {1, 0.5f}, {-60, 0}, {160, 90}, {1, 0.5f});
   auto* image = go->AddComponent<engine::Image>();
   auto* button = go->AddComponent<engine::Button>();
   button->SetTargetGraphic(image);

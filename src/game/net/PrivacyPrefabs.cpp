@@ -229,6 +229,11 @@ GameObject* BuildPrivacy(Transform* parent) {
   });
   toggleGo->AddComponent<EventSystemDefaultSelector>();
 
+  // What the two buttons below it are for, in a line.
+  GameObject* policyNote =
+      Kit::Rect("PolicyNote", panel, {0.5f, 0}, {0, 240}, {PRIVACY_PANEL.x - 180, 60});
+  AddPhrase(policyNote, "Privacy/PolicyNote", NOTE_SIZE + 2, false, BODY_COLOR);
+
   engine::Button* policy = MakeButton("PolicyButton", panel, false, {0.5f, 0},
                                       {-BUTTON.x / 2 - 30, 110}, BUTTON, "Privacy/Policy");
   policy->onClick.AddPersistentListener([self] {

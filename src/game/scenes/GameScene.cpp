@@ -224,8 +224,12 @@ GameObject* BuildMainMenu(Scene& s) {
   // The sign-in button runs the login again (platform sign-in, service
   // token and profile) for a player who declined or lost it at start-up,
   // and its caption says whether the game services are connected.
-  engine::Button* signIn = ClothButton("LoginButton", t, {0.5f, 0.5f}, At(1640, 960), {300, 100},
+  // Its caption keeps clear of the icon and of the stitched rim, and the
+  // patch is wide enough for "CONNECTED" on one line inside the TV-safe band.
+  constexpr float LOGIN_ICON = 110, LOGIN_RIM = 34;
+  engine::Button* signIn = ClothButton("LoginButton", t, {0.5f, 0.5f}, At(1600, 960), {380, 100},
                                        "screens/LoginButton", "Login/Login", 110, false, nullptr);
+  if (Art("screens/LoginButton")) CaptionBetween(signIn, LOGIN_ICON, LOGIN_RIM);
   auto* login = signIn->gameObject()->AddComponent<LoginButton>();
   if (Transform* caption = signIn->transform()->Find("Caption"))
     login->LoginButtonText = caption->gameObject()->GetComponent<engine::Text>();
@@ -325,12 +329,18 @@ VolSlider* VolumeRow(Scene& s, Transform* panel, VolSlider::VolTypes type, std::
 /// controls with the text in a scroll view and its own close button, which
 /// gives the selection back to the policy button.
 PolicyUI* AddPolicyPanel(Transform* page, engine::Button* opener) {
-  GameObject* panel = Rect("PolicyPanel", page, {0.5f, 0.5f}, {0, 40}, {1240, 760});
+  GameObject* panel = Rect("PolicyPanel", page, {0.5f, 0.5f}, {0, 0}, {1240, 800});
   Picture(panel, "ui/PopupPanel", CLOTH, true)->SetRaycastTarget(true);
   auto* policy = panel->AddComponent<PolicyUI>();
   Label(Rect("Title", panel->transform(), {0.5f, 1}, {0, -40}, {900, 70}, {0.5f, 1}),
         "PopupTitle/Policy", HEADING_SIZE, BONE);
-  GameObject* view = Rect("ScrollView", panel->transform(), {0.5f, 0.5f}, {0, 10}, {1040, 480});
+  // Shown over the text only when it is the copy kept for reading offline.
+  GameObject* note =
+      Rect("OfflineNote", panel->transform(), {0.5f, 1}, {0, -122}, {1040, 44}, {0.5f, 1});
+  Label(note, "Privacy/PolicyOffline", SMALL_SIZE, BRASS, false);
+  note->SetActive(false);
+  policy->OfflineNote = note;
+  GameObject* view = Rect("ScrollView", panel->transform(), {0.5f, 0.5f}, {0, -10}, {1040, 460});
   view->AddComponent<engine::RectMask2D>();
   view->AddComponent<engine::Image>()->SetColor(CLEAR);
   auto* scroll = view->AddComponent<engine::ScrollRect>();
@@ -338,10 +348,10 @@ PolicyUI* AddPolicyPanel(Transform* page, engine::Button* opener) {
   scroll->SetVertical(true);
   scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
   scroll->SetScrollSensitivity(60);
-  GameObject* textBox = Rect("Text", view->transform(), {0.5f, 1}, {0, 0}, {1020, 480}, {0.5f, 1});
+  GameObject* textBox = Rect("Text", view->transform(), {0.5f, 1}, {0, 0}, {1020, 460}, {0.5f, 1});
   textBox->rectTransform()->SetAnchors({0, 1}, {1, 1});
-  textBox->rectTransform()->SetSizeDelta({-20, 480});
-  engine::Text* text = VerbatimLabel(textBox, "", BODY_SIZE - 4, BONE, false);
+  textBox->rectTransform()->SetSizeDelta({-20, 460});
+  engine::Text* text = VerbatimLabel(textBox, "", BODY_SIZE, BONE, false);
   text->SetAlignment(engine::TextAnchor::UpperLeft);
   text->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
   auto* size = textBox->AddComponent<DynamicTextSize>();
@@ -365,6 +375,10 @@ PolicyUI* AddPolicyPanel(Transform* page, engine::Button* opener) {
   return policy;
 }
 
+// What the privacy page adds at the foot of the controls' panel: a row for
+// its OK button.
+constexpr float PRIVACY_PAGE_FOOT = 140;
+
 /// The privacy controls (data-collection answer, policy, personal data) are
 /// a page of their own over the options: too large to share the panel, and
 /// reached from it with one button. The page closes with its own button or
@@ -378,9 +392,24 @@ GameObject* AddPrivacyPage(Transform* screen, GameObject* panel, engine::Selecta
   // an empty page that opens empty the next time.
   auto* setting = controls ? controls->GetComponent<ConsentSetting>() : nullptr;
   if (setting) setting->CloseOnBack = false;
-  engine::Button* close =
-      ClothButton("PrivacyCloseButton", page->transform(), {0.5f, 0.5f}, At(960, 930), {400, 84},
-                  "ui/PopupButtonGrey", "Popup/Ok", 0, false, [] {});
+  // The page's OK closes it from inside the panel: the panel grows at its
+  // foot to hold it, under the policy and data buttons.
+  Transform* closeParent = page->transform();
+  Vec2 closeAnchor{0.5f, 0.5f}, closeAt = At(960, 930);
+  if (controls) {
+    engine::RectTransform* rect = controls->rectTransform();
+    rect->SetSizeDelta(rect->sizeDelta() + Vec2{0, PRIVACY_PAGE_FOOT});
+    for (const char* name : {"PolicyButton", "PersonalDataButton", "PolicyNote"})
+      if (Transform* row = controls->transform()->Find(name)) {
+        auto* r = static_cast<engine::RectTransform*>(row);
+        r->SetAnchoredPosition(r->anchoredPosition() + Vec2{0, PRIVACY_PAGE_FOOT});
+      }
+    closeParent = controls->transform();
+    closeAnchor = {0.5f, 0};
+    closeAt = {0, 80};
+  }
+  engine::Button* close = ClothButton("PrivacyCloseButton", closeParent, closeAnchor, closeAt,
+                                      {400, 84}, "ui/PopupButtonGrey", "Popup/Ok", 0, false, [] {});
   engine::Button* open =
       ClothButton("PrivacyButton", panel->transform(), {0.5f, 0.5f}, {0, -362}, {400, 84},
                   "ui/PopupButtonGrey", "Privacy/Title", 0, false, [] {});
@@ -606,7 +635,8 @@ GameObject* BuildGameplay(Scene& s) {
   if (GameObject* clueGo = engine::Resources::Instantiate("Popup/PopupInfo", s.popupCanvas)) {
     clueGo->SetName("PopupClue");
     if (auto* popup = clueGo->GetComponent<PopupInfo>()) {
-      popup->SetDefault();
+      // Titled like every other popup, so its title strip is not left empty.
+      popup->SetDefault()->SetTitleText("PopupTitle/Clue");
       clueButton->PopupClue = popup;
       if (popup->CloseButton) {
         // The clue read, the remote waits on the parts, not on pause.

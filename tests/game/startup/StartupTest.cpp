@@ -628,6 +628,17 @@ TEST_F(StartupTest, TheMainMenuSignInButtonSignsInAndThenSaysConnected) {
   LoginButton* button = buttons.front();
   ASSERT_NE(button->LoginButtonText.get(), nullptr);
   EXPECT_EQ(button->LoginButtonText->text(), "LOGIN");
+  // Either caption stays on one line between the icon and the stitched rim.
+  const auto clearOfTheStitch = [button](const char* caption) {
+    SCOPED_TRACE(caption);
+    const engine::RectTransform* patch = button->gameObject()->rectTransform();
+    const engine::RectTransform* box = button->LoginButtonText->rectTransform();
+    const float half = patch->size().x / 2;
+    EXPECT_GE(box->anchoredPosition().x - box->size().x / 2, -half + 100) << "over the icon";
+    EXPECT_LE(box->anchoredPosition().x + box->size().x / 2, half - 30) << "over the rim";
+    EXPECT_LE(button->LoginButtonText->preferredWidth(), box->size().x) << "wrapped";
+  };
+  clearOfTheStitch("LOGIN");
 
   // From the menu, later, the sign-in goes through.
   Set(services::ServiceSettings::SIGN_IN_CANCEL, "false");
@@ -641,6 +652,7 @@ TEST_F(StartupTest, TheMainMenuSignInButtonSignsInAndThenSaysConnected) {
   EXPECT_TRUE(hub->Login->IsConnectedToGooglePlayServices);
   EXPECT_EQ(button->LoginButtonText->text(), "CONNECTED");
   EXPECT_EQ(button->LoginButtonText->fontSize(), button->ConnectedFontSize);
+  clearOfTheStitch("CONNECTED");
   EXPECT_EQ(_server->RequestCount("auth.login"), 1);
   EXPECT_FALSE(_server->LastIssuedToken().empty());
   EXPECT_EQ(DataSelf::GetInstance()->Device->ServerToken.value_or(""), _server->LastIssuedToken());

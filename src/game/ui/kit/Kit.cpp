@@ -146,6 +146,14 @@ engine::Button* ClothButton(const std::string& name, engine::Transform* parent, 
   return button;
 }
 
+void CaptionBetween(engine::Button* button, float left, float right) {
+  engine::Transform* caption = button ? button->transform()->Find("Caption") : nullptr;
+  if (!caption) return;
+  auto* rect = static_cast<engine::RectTransform*>(caption);
+  rect->SetSizeDelta({-(left + right), 0});
+  rect->SetAnchoredPosition({(left - right) / 2, 0});
+}
+
 engine::GameObject* WorldPicture(const std::string& name, engine::Transform* parent,
                                  const std::string& art, engine::Vec2 size, engine::Color fallback,
                                  int sortingOrder) {

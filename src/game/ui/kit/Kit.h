@@ -63,6 +63,12 @@ engine::Button* ClothButton(const std::string& name, engine::Transform* parent, 
                             std::string_view phrase, float captionInset, bool red,
                             std::function<void()> onClick);
 
+/// Keeps a cloth button's caption between its icon (`left` design pixels)
+/// and the stitched rim on its right (`right`), where a long caption would
+/// otherwise run over the thread. Only for drawn art: the stand-in patch
+/// has neither icon nor rim.
+void CaptionBetween(engine::Button* button, float left, float right);
+
 /// A world-space picture of the art at `size` world units, or a solid
 /// `fallback` rectangle when the art is missing.
 engine::GameObject* WorldPicture(const std::string& name, engine::Transform* parent,

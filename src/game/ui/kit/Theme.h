@@ -77,6 +77,19 @@ constexpr int TUTORIAL_FRAME = 105;
 constexpr int TUTORIAL = 110;
 constexpr int CAPTIONS = 120;
 constexpr int CONTENT_ERROR = 1000;
+
+/// Each canvas order once, back to front: two canvases at one order would
+/// leave which is on top to the order they were made in.
+constexpr int CANVASES[] = {SPLASH,         GAME,          PART_BUTTONS, MENU,
+                            EFFECTS,        JUMPSCARE,     STORY,        GAME_POPUPS,
+                            LOADING,        LOADING_FRONT, LOADING_BACK, POPUPS,
+                            TUTORIAL_FRAME, TUTORIAL,      CAPTIONS,     CONTENT_ERROR};
+constexpr bool StrictlyBackToFront(const int* orders, int count) {
+  for (int i = 1; i < count; ++i)
+    if (orders[i - 1] >= orders[i]) return false;
+  return true;
+}
+static_assert(StrictlyBackToFront(CANVASES, sizeof(CANVASES) / sizeof(CANVASES[0])));
 }  // namespace Order
 
 }  // namespace Velmo::Theme

@@ -261,8 +261,10 @@ GameObject* BuildConsent(Transform* parent) {
   GameObject* question = Kit::Rect("Question", p, {0.5f, 0.5f}, {0, 24}, {760, 250});
   popup->QuestionText = AddText(question, MESSAGE_SIZE, false, MESSAGE_COLOR);
 
+  // The two answers weigh the same: one patch for both, so neither reads as
+  // the one expected; the selection's own look shows where a remote is.
   ButtonParts no = MakeButton("NoButton", p, false, {0.5f, 0}, {-SLOT_OFFSET - 20, BUTTON_MARGIN});
-  ButtonParts yes = MakeButton("YesButton", p, true, {0.5f, 0}, {SLOT_OFFSET + 20, BUTTON_MARGIN});
+  ButtonParts yes = MakeButton("YesButton", p, false, {0.5f, 0}, {SLOT_OFFSET + 20, BUTTON_MARGIN});
   Phrase::Set(no.caption, "Popup/No");
   Phrase::Set(yes.caption, "Popup/Yes");
   engine::Ref<PopupConsent> self(popup);
