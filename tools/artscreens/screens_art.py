@@ -153,7 +153,7 @@ def gallery_background():
 
 SHELF_W, SHELF_H = 400, 480
 # the name plate at its design size: a shelf's width and a line of 30 px type
-PLAQUE_W, PLAQUE_H = 300, 46
+PLAQUE_W, PLAQUE_H = 310, 46
 
 
 def niche(s, rng):
@@ -203,7 +203,7 @@ def gallery_plaque():
           f'fill="{s.linear([(0, "#e0c064"), (0.5, BRASS), (1, "#8a6d28")])}" stroke="{INK}" stroke-width="2.5"/>')
     s.add(f'<rect x="7" y="6" width="{w-16}" height="{h-14}" rx="4" fill="none" stroke="#f2dc94" '
           f'stroke-width="1.5" stroke-opacity="0.6"/>')
-    for x in (14, w - 18):
+    for x in (12, w - 16):
         s.add(f'<circle cx="{x}" cy="{h/2-1}" r="4" fill="#5a4418" stroke="#2a1c08" stroke-width="1.2"/>')
         s.add(stroke(f"M{x-2.5} {h/2-3.5} l5 5", "#2a1c08", 1.2))
     return s
@@ -323,7 +323,7 @@ DESCR = {
     "GalleryBackground": "gallery backdrop: panelled dark wood under lamplight",
     "GalleryShelfSelected": "the same place while the remote is on its doll: lit warm inside, a brass rim round it",
     "GalleryShelf": "one doll's place: a wooden niche with a shelf board (doll stands on the board, its feet at y 410)",
-    "GalleryPlaque": "the brass name plate on a shelf's board (300x46); the game writes the doll's name on it in dark ink",
+    "GalleryPlaque": "the brass name plate on a shelf's board (310x46); the game writes the doll's name on it in dark ink",
     "GalleryLocked": "a place whose doll is not yet found: the niche sewn shut behind a cloth, a padlock on the seam",
     "GalleryFrame": "frame of the gallery doll popup: dark wood round a stitched cloth mat; 9-slice, borders in GalleryFrame.svg.border (80 each side)",
 }

@@ -670,24 +670,25 @@ PopupGalleryDoll* BuildGalleryPopup(const NarrativeScene& s) {
   auto* popup =
       PopupFrame<PopupGalleryDoll>("PopupGalleryDoll", s.PopupCanvas, {1500, 880}, "ui/PopupPanel");
   Transform* panel = popup->Content->transform();
-  GameObject* frame = Rect("Frame", panel, {0, 0.5f}, {40, 0}, {700, 820}, {0, 0.5f});
+  // Wide enough that the widest doll at the mat's full height fits its width.
+  GameObject* frame = Rect("Frame", panel, {0, 0.5f}, {40, 0}, {860, 820}, {0, 0.5f});
   Picture(frame, "screens/GalleryFrame", CLOTH, true);
   // The picture is fitted to the cloth mat inside the wood, so a tall doll's
   // feet stay on the mat rather than over the frame.
   GameObject* mat = Stretched("Mat", frame->transform());
   mat->rectTransform()->SetSizeDelta({-2 * GALLERY_FRAME_BORDER, -2 * GALLERY_FRAME_BORDER});
   popup->CanvasRect = mat->rectTransform();
-  GameObject* icon = Rect("DollIcon", mat->transform(), {0.5f, 0.5f}, {0, 0}, {540, 660});
+  GameObject* icon = Rect("DollIcon", mat->transform(), {0.5f, 0.5f}, {0, 0}, {700, 660});
   popup->DollIcon = icon->AddComponent<engine::Image>();
   popup->DollIcon->SetRaycastTarget(false);
   popup->DollIcon->SetPreserveAspect(true);
-  GameObject* name = Rect("DollName", panel, {1, 1}, {-50, -70}, {660, 90}, {1, 1});
+  GameObject* name = Rect("DollName", panel, {1, 1}, {-50, -70}, {510, 90}, {1, 1});
   popup->DollNameText = VerbatimLabel(name, "", TITLE_SIZE - 12, BRASS);
-  GameObject* info = Rect("DollInfo", panel, {1, 0.5f}, {-50, 10}, {660, 520}, {1, 0.5f});
+  GameObject* info = Rect("DollInfo", panel, {1, 0.5f}, {-50, 10}, {510, 560}, {1, 0.5f});
   popup->DollInfoText = Body(info, "", BODY_SIZE - 4, BONE);
   popup->DollInfoText->SetAlignment(engine::TextAnchor::MiddleLeft);
   engine::Button* close =
-      ClothButton("CloseButton", panel, {1, 0}, {-380, 70}, {320, 100}, "", "Menu/Back", 0, false,
+      ClothButton("CloseButton", panel, {1, 0}, {-305, 70}, {320, 100}, "", "Menu/Back", 0, false,
                   On(popup, [](PopupGalleryDoll& p) { p.Close(); }));
   popup->CloseButton = close;
   popup->ButtonList = {Ref<engine::Button>(close)};
@@ -734,8 +735,8 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
   constexpr float PLACE_W = 280, PLACE_H = 336;
   // The plate over the board's front (the board's middle is 18 px above
   // the place's foot, the doll's feet 50), its screws in from each end.
-  constexpr Vec2 PLAQUE{300, 46};
-  constexpr float PLAQUE_Y = 18 - 50, PLAQUE_SCREWS = 24;
+  constexpr Vec2 PLAQUE{310, 46};
+  constexpr float PLAQUE_Y = 18 - 50, PLAQUE_SCREWS = 20;
   std::vector<engine::Button*> buttons;
   for (int id = 0; id < NarrativeData::DOLL_COUNT; ++id) {
     const DollRecord* doll = s.DollsData ? s.DollsData->Find(id) : nullptr;
@@ -782,7 +783,8 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
     Picture(plaque, "screens/GalleryPlaque", BRASS);
     GameObject* plaqueName = Stretched("Name", plaque->transform());
     plaqueName->rectTransform()->SetSizeDelta({-2 * PLAQUE_SCREWS, 0});
-    VerbatimLabel(plaqueName, galleryDoll->DollName, SMALL_SIZE, SOOT);
+    // Engraved in the regular face: the longest name fits on one line.
+    VerbatimLabel(plaqueName, galleryDoll->DollName, SMALL_SIZE, SOOT, false);
     shelf->GalleryDoll = galleryDoll;
     buttons.push_back(button);
 

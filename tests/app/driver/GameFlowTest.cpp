@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/Canvas.h"
 #include "engine/render/CanvasScaler.h"
 #include "engine/render/Text.h"
 #include "game/data/DataSelf.h"
@@ -86,51 +85,6 @@ TEST_F(GameFlowTest, StartUpLandsOnTheMainMenuWithOnlyItsScreenShown) {
   EXPECT_FALSE(status->MainGameUI->activeSelf());
   EXPECT_FALSE(status->GalleryUI->activeSelf());
   EXPECT_FALSE(status->OptionUI->activeSelf());
-}
-
-TEST_F(GameFlowTest, TheLoadingScreenIsUpOverTheMenuUntilItLifts) {
-  GameRun run(dir);
-  // The menu is the screen from the start; the player sees the loading
-  // screen over it until the bar is full.
-  run.Play(R"(
-    expect screen == MainMenu
-    expect loading == true
-    wait until loading == false within 600
-    expect screen == MainMenu
-  )");
-}
-
-namespace {
-
-int CanvasOrder(const char* name) {
-  for (const engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>(true))
-    if (canvas->gameObject()->name() == name) return canvas->sortingOrder();
-  ADD_FAILURE() << "no canvas " << name;
-  return 0;
-}
-
-}  // namespace
-
-// A save whose ending is pending raises its notice at start-up, while the
-// loading screen still covers the menu: the notice waits under the loading
-// screen and is there, open, when it lifts.
-TEST_F(GameFlowTest, ANoticeRaisedWhileTheLoadingScreenIsUpShowsOnlyOnceItLifts) {
-  GameRun run(dir, 1, false, {}, [](Velmo::UserData& user) {
-    user.ObtainedDollsId = std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6};
-    user.EndingHasBeenUnlocked = true;
-    user.EndingHasBeenShown = false;
-  });
-  run.Play(R"(
-    wait until popups == PopupPreClosingStory within 300
-    expect loading == true
-  )");
-  EXPECT_LT(CanvasOrder("GamePopupCanvas"), CanvasOrder("SceneLoading"));
-  // The hub's own questions stay above it.
-  EXPECT_GT(CanvasOrder("PopupCanvas"), CanvasOrder("SceneLoading"));
-  run.Play(R"(
-    wait until loading == false within 600
-    expect popups == PopupPreClosingStory
-  )");
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
+#include "engine/render/TextLayout.h"
 #include "engine/services/IGameServices.h"
 #include "engine/services/local/LocalGameServices.h"
 #include "engine/services/screen/GameServicesScreen.h"
@@ -120,8 +121,8 @@ TEST_F(GalleryAchievementsTest, EachCollectedDollsNameIsOnItsShelfsPlate) {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), shelf->GalleryDoll->DollName);
     EXPECT_FALSE(name->text().empty());
-    EXPECT_LE(name->preferredWidth(), name->rectTransform()->size().x) << name->text();
-    EXPECT_GE(name->fontSizeUsed(), 28);
+    EXPECT_EQ(name->layout().lines.size(), 1u) << name->text();
+    EXPECT_GE(name->fontSizeUsed(), 28) << name->text();
     // On the board: the plate's middle is in the bottom tenth of the shelf.
     const auto* place = static_cast<const engine::RectTransform*>(shelf->transform());
     const float foot = place->position().y - place->size().y / 2;
@@ -149,8 +150,10 @@ TEST_F(GalleryAchievementsTest, EveryDollsPictureStaysInsideItsPopupsFrame) {
     const engine::RectTransform* picture = popup->DollIcon->rectTransform();
     EXPECT_LE(picture->size().x, inside.x);
     EXPECT_LE(picture->size().y, inside.y);
-    EXPECT_NEAR(picture->position().x, frame->position().x, 0.5f);
-    EXPECT_NEAR(picture->position().y, frame->position().y, 0.5f);
+    const engine::Transform* mat = frame->Find("Mat");
+    ASSERT_NE(mat, nullptr);
+    EXPECT_NEAR(picture->position().x, mat->position().x, 0.5f);
+    EXPECT_NEAR(picture->position().y, mat->position().y, 0.5f);
     popup->Close();
     Step();
   }
