@@ -21,8 +21,7 @@ cases=(
   'the engine includes the game;fail;src/engine/core/E.cpp:1: #include "game/core/Const.h" (the engine never includes the game);src/engine/core/E.cpp|#include "game/core/Const.h"'
   'a folder outside the order;fail;src/game/extra has no place in the layer order;src/game/extra/X.cpp|#include "game/core/Const.h"'
   'an include of a folder that does not exist;fail;(no folder game/nowhere);src/game/data/A.cpp|#include "game/nowhere/N.h"'
-  'the temporary exception: the scene kit;pass;;src/game/tutorial/T.cpp|#include "game/scenes/SceneKit.h"'
-  'the exception covers the kit only;fail;(tutorial may not include scenes, which is above it);src/game/tutorial/T.cpp|#include "game/scenes/GameScene.h"'
+  'a builder below the scenes includes them;fail;(tutorial may not include scenes, which is above it);src/game/tutorial/T.cpp|#include "game/scenes/GameScene.h"'
   'the shell includes the tutorial;pass;;src/game/shell/S.cpp|#include "game/tutorial/T.h"'
   'the tutorial includes the shell;fail;(tutorial may not include shell, which is above it);src/game/tutorial/T.cpp|#include "game/shell/S.h"'
 )

@@ -72,8 +72,6 @@ def options_panel():
     rng = random.Random(90)
     s.add(fill(frayed_rect(rng, 8, 8, w - 16, h - 16, step=120, jitter=3),
                s.linear([(0, "#3a2c24"), (0.55, "#2a201a"), (1, "#1a1310")]), outline=INK, width=5))
-    # a darker patch sewn over a tear, kept inside the corner
-    s.add(fill("M26 26 L60 28 L58 58 L28 60 Z", "#3b1a15", outline="#0a0706", width=2))
     s.glow(w * 0.8, h * 0.85, 160, 70, "#5a1410", 0.4)
     s.glow(w * 0.12, h * 0.9, 90, 34, "#5a1410", 0.35)
     s.add(stroke(rect_d(24, 24, w - 48, h - 48, 6), NEAR_BLACK, 6, opacity=0.8))
@@ -154,6 +152,8 @@ def gallery_background():
 
 
 SHELF_W, SHELF_H = 400, 480
+# the name plate at its design size: a shelf's width and a line of 30 px type
+PLAQUE_W, PLAQUE_H = 310, 46
 
 
 def niche(s, rng):
@@ -162,12 +162,10 @@ def niche(s, rng):
     s.add(fill(rect_d(4, 4, w - 8, h - 8, 4), s.linear([(0, "#4a3322"), (1, "#22160e")]), outline=INK, width=4))
     s.add(fill(rect_d(28, 28, w - 56, h - 92, 3), s.linear([(0, "#0d0907"), (1, "#1c130e")]), outline=INK, width=3))
     s.glow(w / 2, 40, w * 0.45, 160, "#e0a050", 0.18)
-    # the shelf board the doll stands on, and a blank brass plate for its name
+    # the shelf board the doll stands on; its name plate (GalleryPlaque) is
+    # screwed onto the board's front by the game, which writes the name on it
     s.add(fill(f"M20 {h-70} H{w-20} L{w-8} {h-40} H8 Z", "#5a4030", outline=INK, width=3))
     s.add(f'<rect x="8" y="{h-40}" width="{w-16}" height="30" fill="#3a281c" stroke="{INK}" stroke-width="3"/>')
-    s.add(f'<rect x="{w/2-60}" y="{h-36}" width="120" height="22" rx="3" fill="{BRASS}" stroke="{INK}" stroke-width="2"/>')
-    for x in (w / 2 - 52, w / 2 + 52):
-        s.add(f'<circle cx="{x}" cy="{h-25}" r="2.5" fill="#3a2810"/>')
     for x, y in ((14, 14), (w - 14, 14)):
         s.add(f'<circle cx="{x}" cy="{y}" r="4" fill="#2a1c10" stroke="#6a5030" stroke-width="1.5"/>')
     for _ in range(10):
@@ -192,6 +190,22 @@ def gallery_shelf_selected():
           f'stroke-width="10"/>')
     s.add(f'<rect x="12" y="12" width="{w-24}" height="{h-24}" rx="4" fill="none" stroke="#f2d9a0" '
           f'stroke-width="2.5" stroke-opacity="0.7"/>')
+    return s
+
+
+def gallery_plaque():
+    """The brass name plate on a shelf's board, wide enough for a doll's name
+    in the game's smallest type; the name is written on it by the game."""
+    w, h = PLAQUE_W, PLAQUE_H
+    s = Svg(w, h, seed=104)
+    s.add(f'<rect x="3" y="5" width="{w-4}" height="{h-6}" rx="6" fill="#000000" fill-opacity="0.45"/>')
+    s.add(f'<rect x="2" y="2" width="{w-6}" height="{h-6}" rx="6" '
+          f'fill="{s.linear([(0, "#e0c064"), (0.5, BRASS), (1, "#8a6d28")])}" stroke="{INK}" stroke-width="2.5"/>')
+    s.add(f'<rect x="7" y="6" width="{w-16}" height="{h-14}" rx="4" fill="none" stroke="#f2dc94" '
+          f'stroke-width="1.5" stroke-opacity="0.6"/>')
+    for x in (12, w - 16):
+        s.add(f'<circle cx="{x}" cy="{h/2-1}" r="4" fill="#5a4418" stroke="#2a1c08" stroke-width="1.2"/>')
+        s.add(stroke(f"M{x-2.5} {h/2-3.5} l5 5", "#2a1c08", 1.2))
     return s
 
 
@@ -249,13 +263,14 @@ def write_all(out):
         "GalleryBackground": gallery_background(),
         "GalleryShelf": gallery_shelf(),
         "GalleryShelfSelected": gallery_shelf_selected(),
+        "GalleryPlaque": gallery_plaque(),
         "GalleryLocked": gallery_locked(),
         "GalleryFrame": gallery_frame(),
     }
     files.update(menu_button("PlayButton", "red", icons.play, seed=81))
     files.update(menu_button("GalleryButton", "grey", icons.gallery, seed=82))
     files.update(menu_button("OptionsButton", "grey", icons.gear, seed=83))
-    files.update(menu_button("LoginButton", "grey", icons.person, w=300, h=100, seed=84, icon_x=62))
+    files.update(menu_button("LoginButton", "grey", icons.person, w=380, h=100, seed=84, icon_x=62))
     for st in STATES:
         files[state_name("BackButton", st)] = patch_button(
             150, 150, "grey", st, lambda s, dx, dy, stt: icons.arrow_back(s, 75, 75 + dy, 96, icon_colour(stt)), seed=85)
@@ -292,7 +307,7 @@ DESCR = {
     "PlayButton": "Play, red patch (the first choice) with a play triangle",
     "GalleryButton": "Gallery, grey patch with three doll heads on a shelf",
     "OptionsButton": "Options, grey patch with a cog",
-    "LoginButton": "Login, small grey patch with a doll's head-and-shoulders",
+    "LoginButton": "Login, small grey patch (380x100) with a doll's head-and-shoulders; room right of the icon for CONNECTED",
     "BackButton": "Back, square grey patch with a stitched arrow",
     "PlayIcon": "play icon alone", "GalleryIcon": "gallery icon alone", "OptionsIcon": "options icon alone",
     "BackIcon": "back icon alone", "LockIcon": "lock icon alone", "LoginIcon": "login icon alone",
@@ -307,7 +322,8 @@ DESCR = {
     "OptionsToggleOffSelected": "toggle off, selected: warm glow",
     "GalleryBackground": "gallery backdrop: panelled dark wood under lamplight",
     "GalleryShelfSelected": "the same place while the remote is on its doll: lit warm inside, a brass rim round it",
-    "GalleryShelf": "one doll's place: a wooden niche with a shelf board and a blank brass plate (doll stands on the board, its feet at y 410)",
+    "GalleryShelf": "one doll's place: a wooden niche with a shelf board (doll stands on the board, its feet at y 410)",
+    "GalleryPlaque": "the brass name plate on a shelf's board (310x46); the game writes the doll's name on it in dark ink",
     "GalleryLocked": "a place whose doll is not yet found: the niche sewn shut behind a cloth, a padlock on the seam",
     "GalleryFrame": "frame of the gallery doll popup: dark wood round a stitched cloth mat; 9-slice, borders in GalleryFrame.svg.border (80 each side)",
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/Helper.h"
 #include "game/core/ScreenBase.h"
+#include "game/ui/kit/Theme.h"
 #include "game/ui/popup/PopupConsent.h"
 #include "game/ui/popup/PopupInfo.h"
 #include "game/ui/popup/PopupManager.h"
@@ -41,7 +42,7 @@ using engine::Vec2;
 using Velmo::PopupBase;
 
 const Color BACKDROP = Color::FromRGBA8(0x0E, 0x0A, 0x0A);
-const Color INK = Color::FromRGBA8(0xE6, 0xD8, 0xBA);
+const Color INK = Velmo::Theme::BONE;
 const Color DIM_INK = Color::FromRGBA8(0xA8, 0x9C, 0x86);
 
 // Inside the outer 5 % a television may crop.

@@ -11,7 +11,7 @@
 #include "game/data/DataStatic.h"
 #include "game/net/PrivacyPrefabs.h"
 #include "game/shell/StartupArt.h"
-#include "game/ui/util/PrefabKit.h"
+#include "game/ui/kit/Kit.h"
 
 namespace app {
 
@@ -41,9 +41,9 @@ void BuildPrivacyDemo() {
   data->Device->SetDefault();
   data->Device->IsConsentData = true;
 
-  GameObject* canvas = Velmo::PrefabKit::MakeOverlayCanvas("PrivacyDemoCanvas", nullptr, 0);
+  GameObject* canvas = Velmo::Kit::OverlayCanvas("PrivacyDemoCanvas", nullptr, 0);
   screen->CanvasRect = canvas->rectTransform();
-  GameObject* backdrop = Velmo::PrefabKit::MakeStretched("Backdrop", canvas->transform());
+  GameObject* backdrop = Velmo::Kit::Stretched("Backdrop", canvas->transform());
   backdrop->AddComponent<engine::Image>()->SetSprite(
       Velmo::StartupArt::Load("screens", "LoadingBackground"));
   GameObject* privacy = Velmo::AddPrivacyControls(canvas->transform());

@@ -20,7 +20,7 @@
 #include "game/data/DataSelf.h"
 #include "game/narrative/GameAchievementManager.h"
 #include "game/narrative/NarrativeData.h"
-#include "game/ui/util/PrefabKit.h"
+#include "game/ui/kit/Kit.h"
 
 #include <fmt/format.h>
 
@@ -153,11 +153,11 @@ void Build(What shows) {
   // The phrases the screens read.
   Velmo::DataSelf::GetInstance()->Initialize();
 
-  GameObject* canvas = Velmo::PrefabKit::MakeOverlayCanvas("ServicesDemoCanvas", nullptr, 0);
-  GameObject* wall = Velmo::PrefabKit::MakeStretched("Wall", canvas->transform());
+  GameObject* canvas = Velmo::Kit::OverlayCanvas("ServicesDemoCanvas", nullptr, 0);
+  GameObject* wall = Velmo::Kit::Stretched("Wall", canvas->transform());
   if (auto art = engine::Resources::Load<engine::Sprite>("Sprite/screens/GalleryBackground"))
     wall->AddComponent<engine::Image>()->SetSprite(std::move(art));
-  GameObject* line = Velmo::PrefabKit::MakeStretched("Status", canvas->transform());
+  GameObject* line = Velmo::Kit::Stretched("Status", canvas->transform());
   line->rectTransform()->SetAnchors({0.06f, 0.06f}, {0.94f, 0.16f});
   auto* status = line->AddComponent<engine::Text>();
   if (auto font = engine::Resources::Load<engine::Font>("Font/Calibri")) status->SetFont(font);

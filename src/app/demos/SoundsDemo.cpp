@@ -17,6 +17,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/Enum.h"
 #include "game/data/DataStatic.h"
+#include "game/ui/kit/Theme.h"
 
 #include <fmt/format.h>
 
@@ -38,7 +39,7 @@ using Velmo::Enum::Sound;
 using Channel = Velmo::Enum::AudioSource;
 
 const Color BACKDROP = Color::FromRGBA8(0x0E, 0x0A, 0x0A);
-const Color INK = Color::FromRGBA8(0xE6, 0xD8, 0xBA);
+const Color INK = Velmo::Theme::BONE;
 const Color DIM_INK = Color::FromRGBA8(0x7C, 0x72, 0x64);
 const Color THREAD_RED = Color::FromRGBA8(0xB0, 0x2A, 0x2A);
 const Color TRACK = Color::FromRGBA8(0x2A, 0x22, 0x1E);

@@ -83,7 +83,6 @@ std::string Join(const std::vector<int>& ids) {
 
 // What is on screen whatever the scene: popups and the content error.
 void ReadScreen(GameState& s) {
-  s.LoadingScreenUp = SceneLoading::IsUp();
   s.TimeScale = engine::Time::timeScale();
   s.GameTime = engine::Time::time();
   for (const auto& popup : PopupBase::PopupStack())
@@ -94,6 +93,7 @@ void ReadScreen(GameState& s) {
     if (canvas->gameObject()->name() == "ContentErrorCanvas")
       if (engine::Transform* message = canvas->transform()->Find("Message"))
         if (auto* text = message->GetComponent<engine::Text>()) s.ContentError = text->text();
+  s.LoadingShown = SceneLoading::IsUp();
 }
 
 void ReadRun(GameState& s, GameManager& game, GameStatusManager& status) {
@@ -258,6 +258,8 @@ std::string Int(int v) {
 constexpr StateField FIELDS[] = {
     {"screen", [](const GameState& s) { return s.Screen; },
      "MainMenu, MainGame, Gallery or Option; empty outside the game scene"},
+    {"loading", [](const GameState& s) { return Bool(s.LoadingShown); },
+     "the loading screen is up, over whatever screen says"},
     {"popups", [](const GameState& s) { return Join(s.Popups); },
      "open popups by object name, bottom first, comma-separated"},
     {"popupcount", [](const GameState& s) { return std::to_string(s.Popups.size()); },
@@ -338,8 +340,6 @@ constexpr StateField FIELDS[] = {
      "the picture of a page's fading sequence shown and its length (3/8); Next waits for the last"},
     {"typed", [](const GameState& s) { return Int(s.StoryTyped); },
      "characters of the story page's text on screen so far"},
-    {"loading", [](const GameState& s) { return Bool(s.LoadingScreenUp); },
-     "the loading screen covers the game (screen already names the screen under it)"},
 };
 
 }  // namespace

@@ -20,6 +20,9 @@ struct GameState {
   std::string ContentError;
   /// "MainMenu", "MainGame", "Gallery" or "Option"; "" outside the game scene.
   std::string Screen;
+  /// The loading screen is up (fading in or out too): whatever `Screen`
+  /// says, the player sees the loading screen over it.
+  bool LoadingShown = false;
   /// The open popups, bottom first, by object name.
   std::vector<std::string> Popups;
   /// Popups whose panel is on screen, opening, open or still closing; a
@@ -82,8 +85,6 @@ struct GameState {
   std::string StoryImage;
   /// Characters of the story page's text on screen so far (0 for none).
   int StoryTyped = 0;
-  /// The loading screen covers the game (fading in or out included).
-  bool LoadingScreenUp = false;
   int TutorialStep = 0;
   /// The collection: stored doll ids in the order obtained, and how many
   /// dolls there are to collect (the tutorial's own doll not counted).

@@ -48,11 +48,10 @@
 #include "game/narrative/StoryImageBatch.h"
 #include "game/narrative/StoryImageSlide.h"
 #include "game/narrative/StoryText.h"
-#include "game/scenes/SceneKit.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/motion/TypingText.h"
 #include "game/ui/popup/Phrase.h"
 #include "game/ui/popup/PopupInfo.h"
-#include "game/ui/util/PrefabKit.h"
 #include "game/ui/widgets/VolSlider.h"
 
 #include <filesystem>
@@ -69,19 +68,18 @@ using engine::Ref;
 using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
-using namespace SceneKit;
+using namespace Kit;
+using namespace Theme;
 
 // Overlay canvases above the gameplay and its effects; the game's popups
-// (order 90) and the hub's draw above the jumpscare and the stories.
-constexpr int JUMPSCARE_ORDER = 60;
-constexpr int STORY_ORDER = 80;
-constexpr int CAPTION_ORDER = 120;
+// and the hub's draw above the jumpscare and the stories.
+constexpr int JUMPSCARE_ORDER = Order::JUMPSCARE;
+constexpr int STORY_ORDER = Order::STORY;
+constexpr int CAPTION_ORDER = Order::CAPTIONS;
 constexpr float DESIGN_WIDTH = 1920;
 constexpr float DESIGN_HEIGHT = 1080;
 /// The dolls whose pre-jumpscare turns the room upside down.
 constexpr bool FLIPS_ROOM[7] = {false, true, false, true, false, false, true};
-
-const Color NIGHT = Color::FromRGBA8(0x05, 0x02, 0x03);
 
 template <class T, class F>
 std::function<void()> On(T* target, F f) {
@@ -289,8 +287,7 @@ std::shared_ptr<engine::AnimationClip> PreJumpscareClip(const std::string& name,
 
 JumpscareManager* BuildJumpscares(const NarrativeScene& s, const NarrativeData& data,
                                   const NarrativeContent& content) {
-  GameObject* canvas =
-      PrefabKit::MakeOverlayCanvas("JumpscareCanvas", s.Root->transform(), JUMPSCARE_ORDER);
+  GameObject* canvas = Kit::OverlayCanvas("JumpscareCanvas", s.Root->transform(), JUMPSCARE_ORDER);
   auto* stage = canvas->AddComponent<JumpscareObject>();
   // The stage's own clip, on the stage, so its events reach the stage.
   auto* stageAnimator = canvas->AddComponent<engine::Animator>(
@@ -401,11 +398,7 @@ engine::Button* ArtButton(const std::string& name, Transform* parent, Vec2 posit
   constexpr float ICON = 110, RIM = 30;
   engine::Button* button = ClothButton(name, parent, {0.5f, 0}, position, {400, 120}, art, phrase,
                                        ICON, false, std::move(onClick));
-  if (Transform* caption = button->transform()->Find("Caption"); caption && Art(art)) {
-    auto* rect = static_cast<engine::RectTransform*>(caption);
-    rect->SetSizeDelta({-(ICON + RIM), 0});
-    rect->SetAnchoredPosition({(ICON - RIM) / 2, 0});
-  }
+  if (Art(art)) CaptionBetween(button, ICON, RIM);
   return button;
 }
 
@@ -610,8 +603,7 @@ struct BuiltStories {
 
 BuiltStories BuildStories(const NarrativeScene& s, const NarrativeData& data,
                           const NarrativeContent& content) {
-  GameObject* canvas =
-      PrefabKit::MakeOverlayCanvas("StoryCanvas", s.Root->transform(), STORY_ORDER);
+  GameObject* canvas = Kit::OverlayCanvas("StoryCanvas", s.Root->transform(), STORY_ORDER);
   auto* manager = s.Managers->AddComponent<GameStoryManager>();
   manager->GameData = s.Data;
   manager->GameDolls = s.Dolls;
@@ -666,24 +658,32 @@ BuiltStories BuildStories(const NarrativeScene& s, const NarrativeData& data,
 
 // --- Gallery ----------------------------------------------------------------
 
+// The wood of the doll popup's frame, each side, as its nine slices keep it.
+constexpr float GALLERY_FRAME_BORDER = 80;
+
 PopupGalleryDoll* BuildGalleryPopup(const NarrativeScene& s) {
   auto* popup =
       PopupFrame<PopupGalleryDoll>("PopupGalleryDoll", s.PopupCanvas, {1500, 880}, "ui/PopupPanel");
   Transform* panel = popup->Content->transform();
-  GameObject* frame = Rect("Frame", panel, {0, 0.5f}, {40, 0}, {700, 820}, {0, 0.5f});
+  // Wide enough that the widest doll at the mat's full height fits its width.
+  GameObject* frame = Rect("Frame", panel, {0, 0.5f}, {40, 0}, {860, 820}, {0, 0.5f});
   Picture(frame, "screens/GalleryFrame", CLOTH, true);
-  popup->CanvasRect = frame->rectTransform();
-  GameObject* icon = Rect("DollIcon", frame->transform(), {0.5f, 0.5f}, {0, 0}, {600, 720});
+  // The picture is fitted to the cloth mat inside the wood, so a tall doll's
+  // feet stay on the mat rather than over the frame.
+  GameObject* mat = Stretched("Mat", frame->transform());
+  mat->rectTransform()->SetSizeDelta({-2 * GALLERY_FRAME_BORDER, -2 * GALLERY_FRAME_BORDER});
+  popup->CanvasRect = mat->rectTransform();
+  GameObject* icon = Rect("DollIcon", mat->transform(), {0.5f, 0.5f}, {0, 0}, {700, 660});
   popup->DollIcon = icon->AddComponent<engine::Image>();
   popup->DollIcon->SetRaycastTarget(false);
   popup->DollIcon->SetPreserveAspect(true);
-  GameObject* name = Rect("DollName", panel, {1, 1}, {-50, -70}, {660, 90}, {1, 1});
+  GameObject* name = Rect("DollName", panel, {1, 1}, {-50, -70}, {510, 90}, {1, 1});
   popup->DollNameText = VerbatimLabel(name, "", TITLE_SIZE - 12, BRASS);
-  GameObject* info = Rect("DollInfo", panel, {1, 0.5f}, {-50, 10}, {660, 520}, {1, 0.5f});
+  GameObject* info = Rect("DollInfo", panel, {1, 0.5f}, {-50, 10}, {510, 560}, {1, 0.5f});
   popup->DollInfoText = Body(info, "", BODY_SIZE - 4, BONE);
   popup->DollInfoText->SetAlignment(engine::TextAnchor::MiddleLeft);
   engine::Button* close =
-      ClothButton("CloseButton", panel, {1, 0}, {-380, 70}, {320, 100}, "", "Menu/Back", 0, false,
+      ClothButton("CloseButton", panel, {1, 0}, {-305, 70}, {320, 100}, "", "Menu/Back", 0, false,
                   On(popup, [](PopupGalleryDoll& p) { p.Close(); }));
   popup->CloseButton = close;
   popup->ButtonList = {Ref<engine::Button>(close)};
@@ -728,6 +728,10 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
   manager->GameDollsManager = s.Dolls;
   manager->PopupGalleryDoll = popup;
   constexpr float PLACE_W = 280, PLACE_H = 336;
+  // The plate over the board's front (the board's middle is 18 px above
+  // the place's foot, the doll's feet 50), its screws in from each end.
+  constexpr Vec2 PLAQUE{310, 46};
+  constexpr float PLAQUE_Y = 18 - 50, PLAQUE_SCREWS = 20;
   std::vector<engine::Button*> buttons;
   for (int id = 0; id < NarrativeData::DOLL_COUNT; ++id) {
     const DollRecord* doll = s.DollsData ? s.DollsData->Find(id) : nullptr;
@@ -768,8 +772,14 @@ void BuildGallery(const NarrativeScene& s, const NarrativeData& data,
     galleryDoll->DollInfo = record ? Phrase::Get(record->Info) : std::string();
     button->onClick.AddPersistentListener(
         On(galleryDoll, [](GalleryDoll& d) { d.GalleryDollClicked(); }));
-    GameObject* plate = Rect("Plate", figure->transform(), {0.5f, 0}, {0, -72}, {320, 40});
-    VerbatimLabel(plate, galleryDoll->DollName, SMALL_SIZE, BRASS);
+    // The brass plate on the shelf's board carries the name; it belongs to
+    // the doll, so an empty shelf shows none.
+    GameObject* plaque = Rect("Plaque", figure->transform(), {0.5f, 0}, {0, PLAQUE_Y}, PLAQUE);
+    Picture(plaque, "screens/GalleryPlaque", BRASS);
+    GameObject* plaqueName = Stretched("Name", plaque->transform());
+    plaqueName->rectTransform()->SetSizeDelta({-2 * PLAQUE_SCREWS, 0});
+    // Engraved in the regular face: the longest name fits on one line.
+    VerbatimLabel(plaqueName, galleryDoll->DollName, SMALL_SIZE, SOOT, false);
     shelf->GalleryDoll = galleryDoll;
     buttons.push_back(button);
 
@@ -816,13 +826,16 @@ GameAchievementManager* BuildAchievements(const NarrativeScene& s, const Narrati
   return manager;
 }
 
-/// A switch of the options screen: its picture follows the stored value.
+/// A switch of the options screen: its picture follows the stored value. It
+/// is named after its row ("CaptionsSwitch"), so a script or a log tells the
+/// two switches apart.
 engine::Button* OptionSwitch(Transform* panel, const std::string& name, std::string_view phrase,
                              float y, bool (*get)(), void (*set)(bool)) {
   GameObject* row = Rect(name, panel, {0.5f, 0.5f}, {0, y}, {1100, 110});
   GameObject* label = Rect("Name", row->transform(), {0, 0.5f}, {0, 0}, {700, 80}, {0, 0.5f});
   Label(label, phrase, HEADING_SIZE - 6, BONE)->SetAlignment(engine::TextAnchor::MiddleLeft);
-  GameObject* go = Rect("Switch", row->transform(), {1, 0.5f}, {-60, 0}, {160, 90}, {1, 0.5f});
+  GameObject* go =
+      Rect(name + "Switch", row->transform(), {1, 0.5f}, {-60, 0}, {160, 90}, {1, 0.5f});
   auto* image = go->AddComponent<engine::Image>();
   auto* button = go->AddComponent<engine::Button>();
   button->SetTargetGraphic(image);
@@ -885,8 +898,7 @@ void BuildOptions(const NarrativeScene& s) {
 }
 
 SoundCaption* BuildCaptions(const NarrativeScene& s) {
-  GameObject* canvas =
-      PrefabKit::MakeOverlayCanvas("CaptionCanvas", s.Root->transform(), CAPTION_ORDER);
+  GameObject* canvas = Kit::OverlayCanvas("CaptionCanvas", s.Root->transform(), CAPTION_ORDER);
   auto* caption = canvas->AddComponent<SoundCaption>();
   GameObject* strip = Rect("Caption", canvas->transform(), {0.5f, 0}, {0, 280}, {900, 70});
   Solid(strip, NIGHT.WithAlpha(0.8f));

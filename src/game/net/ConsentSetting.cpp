@@ -104,7 +104,12 @@ void ConsentSetting::DeleteData() {
 
 void ConsentSetting::ShowPolicy() {
   if (::Velmo::PolicyUI* panel = PolicyPanel.get()) {
-    panel->Show(nullptr);
+    // Offline, once the channel has said so, the panel opens on the copy
+    // kept on the device rather than not at all.
+    const engine::Ref<::Velmo::PolicyUI> ref(panel);
+    panel->Show([ref] {
+      if (::Velmo::PolicyUI* p = ref.get()) p->ShowKeptCopy();
+    });
     return;
   }
   if (PopupPolicy* policy = PolicyPopup()) policy->Show();

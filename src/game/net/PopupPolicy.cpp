@@ -11,6 +11,7 @@
 #include "game/core/Helper.h"
 #include "game/core/Manager.h"
 #include "game/core/Util.h"
+#include "game/net/PolicyCopy.h"
 #include "game/net/RequestManager.h"
 #include "game/net/ReturnData.h"
 
@@ -135,11 +136,22 @@ void PolicyUI::Show(std::function<void()> onFailed) {
       [self](std::string text) {
         PolicyUI* me = self.get();
         if (!me) return;
+        PolicyCopy::Keep(text);
+        if (engine::GameObject* note = me->OfflineNote.get()) note->SetActive(false);
         ShowText(me->PolicyText.get(), me->ScrollView.get(), std::move(text));
         me->gameObject()->SetActive(true);
         if (me->CloseButton) Helper::SetSelectSelectable(me->CloseButton.get());
       },
       std::move(onFailed));
+}
+
+void PolicyUI::ShowKeptCopy() {
+  std::string text = PolicyCopy::Read();
+  if (text.empty()) return;
+  if (engine::GameObject* note = OfflineNote.get()) note->SetActive(true);
+  ShowText(PolicyText.get(), ScrollView.get(), std::move(text));
+  gameObject()->SetActive(true);
+  if (CloseButton) Helper::SetSelectSelectable(CloseButton.get());
 }
 
 void PolicyUI::Update() {

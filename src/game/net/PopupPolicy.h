@@ -49,13 +49,19 @@ class PopupPolicy : public PopupBase {
 /// The privacy policy in a plain panel (same request, no popup): the
 /// options' privacy page reads it in place. Its close button takes the
 /// remote's selection while it is open, and up and down scroll the text.
+/// A fetched text is kept for reading offline.
 class PolicyUI : public engine::Behaviour {
  public:
   engine::Ref<engine::ScrollRect> ScrollView;
   engine::Ref<DynamicTextSize> PolicyText;
   engine::Ref<engine::Button> CloseButton;
+  /// The line saying the text shown is a kept copy that may be out of date.
+  engine::Ref<engine::GameObject> OfflineNote;
 
   void Show(std::function<void()> onFailed);
+  /// Opens the panel on the copy kept offline (`PolicyCopy`), marked as
+  /// possibly out of date; for when the service cannot be reached.
+  void ShowKeptCopy();
   void Close() { gameObject()->SetActive(false); }
 
  protected:

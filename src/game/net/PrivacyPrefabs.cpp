@@ -16,13 +16,13 @@
 #include "game/net/ConsentSetting.h"
 #include "game/net/PopupPolicy.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/navigation/ButtonBase.h"
 #include "game/ui/navigation/EventSystemDefaultSelector.h"
 #include "game/ui/popup/Phrase.h"
 #include "game/ui/util/DynamicTextSize.h"
 #include "game/ui/util/ImageSwitchObject.h"
 #include "game/ui/util/OpenHyperlinks.h"
-#include "game/ui/util/PrefabKit.h"
 #include "game/ui/widgets/ToggleObject.h"
 
 #include <memory>
@@ -41,17 +41,17 @@ constexpr const char* PRIVACY_PATH = "Option/PrivacySettings";
 constexpr const char* POPUP_CONTROLLER = "Anim/popup/Popup";
 
 // The popups' look: bone-coloured thread on dark cloth.
-const Color TITLE_COLOR = Color::FromRGBA8(0xE6, 0xD8, 0xBA);
-const Color BODY_COLOR = Color::FromRGBA8(0xCF, 0xC2, 0xA8);
-const Color CAPTION_COLOR = Color::FromRGBA8(0xF0, 0xE6, 0xD0);
-const Color NOTE_COLOR = Color::FromRGBA8(0xB5, 0xA8, 0x8E);
-const Color OVERLAY_COLOR = Color::FromRGBA8(0x0A, 0x03, 0x03);
+const Color TITLE_COLOR = Theme::BONE;
+const Color BODY_COLOR = Theme::PARCHMENT;
+const Color CAPTION_COLOR = Theme::LINEN;
+const Color NOTE_COLOR = Theme::DIM_BONE;
+const Color OVERLAY_COLOR = Theme::SHADE;
 
-constexpr int TITLE_SIZE = 46;
-constexpr int LABEL_SIZE = 40;
-constexpr int BODY_SIZE = 32;
-constexpr int CAPTION_SIZE = 34;
-constexpr int NOTE_SIZE = 28;
+constexpr int TITLE_SIZE = Theme::POPUP_TITLE_SIZE;
+constexpr int LABEL_SIZE = Theme::LABEL_SIZE;
+constexpr int BODY_SIZE = Theme::BODY_SIZE;
+constexpr int CAPTION_SIZE = Theme::BUTTON_SIZE;
+constexpr int NOTE_SIZE = Theme::MIN_SIZE;
 constexpr Vec2 POLICY_PANEL{1240, 880};
 constexpr Vec2 PRIVACY_PANEL{1120, 600};
 constexpr Vec2 BUTTON{330, 96};
@@ -61,27 +61,9 @@ std::shared_ptr<engine::Sprite> Art(const std::string& name) {
   return engine::Resources::Load<engine::Sprite>("Sprite/ui/" + name);
 }
 
-GameObject* MakeRect(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
-                     Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject* go = GameObject::CreateUI(name, parent);
-  go->rectTransform()->SetAnchors(anchor, anchor);
-  go->rectTransform()->SetPivot(pivot);
-  go->rectTransform()->SetAnchoredPosition(position);
-  go->rectTransform()->SetSizeDelta(size);
-  return go;
-}
-
 engine::Text* AddText(GameObject* go, int size, bool bold, Color color,
                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-  auto* text = go->AddComponent<engine::Text>();
-  if (auto font =
-          engine::Resources::Load<engine::Font>(bold ? "Font/Carlito-Bold" : "Font/Calibri"))
-    text->SetFont(std::move(font));
-  text->SetFontSize(size);
-  text->SetAlignment(alignment);
-  text->SetColor(color);
-  text->SetRaycastTarget(false);
-  return text;
+  return Kit::Text(go, size, color, bold, alignment);
 }
 
 engine::Text* AddPhrase(GameObject* go, std::string_view phrase, int size, bool bold, Color color,
@@ -99,9 +81,9 @@ engine::Image* AddPanel(GameObject* go) {
 }
 
 void AddTitle(Transform* panel, std::string_view phrase) {
-  GameObject* title = MakeRect("Title", panel, {0.5f, 1}, {0, -32}, {900, 70}, {0.5f, 1});
+  GameObject* title = Kit::Rect("Title", panel, {0.5f, 1}, {0, -32}, {900, 70}, {0.5f, 1});
   AddPhrase(title, phrase, TITLE_SIZE, true, TITLE_COLOR);
-  GameObject* seam = MakeRect("Seam", panel, {0.5f, 1}, {0, -112}, {560, 18});
+  GameObject* seam = Kit::Rect("Seam", panel, {0.5f, 1}, {0, -112}, {560, 18});
   auto* image = seam->AddComponent<engine::Image>();
   image->SetSprite(Art("PopupSeam"));
   image->SetRaycastTarget(false);
@@ -111,7 +93,7 @@ void AddTitle(Transform* panel, std::string_view phrase) {
 /// shows where the selection is.
 engine::Button* MakeButton(const std::string& name, Transform* parent, bool red, Vec2 anchor,
                            Vec2 position, Vec2 size, std::string_view phrase) {
-  GameObject* go = MakeRect(name, parent, anchor, position, size);
+  GameObject* go = Kit::Rect(name, parent, anchor, position, size);
   const std::string art = red ? "PopupButtonRed" : "PopupButtonGrey";
   auto* image = go->AddComponent<engine::Image>();
   image->SetSprite(Art(art));
@@ -124,15 +106,14 @@ engine::Button* MakeButton(const std::string& name, Transform* parent, bool red,
   states.pressedSprite = Art(art + "Pressed");
   button->SetSpriteState(states);
   go->AddComponent<ButtonBase>();
-  AddPhrase(PrefabKit::MakeStretched("Caption", go->transform()), phrase, CAPTION_SIZE, true,
-            CAPTION_COLOR);
+  AddPhrase(Kit::Stretched("Caption", go->transform()), phrase, CAPTION_SIZE, true, CAPTION_COLOR);
   return button;
 }
 
 /// One face of the consent switch: its patch (with a selected look) and caption.
 GameObject* MakeToggleFace(const std::string& name, Transform* parent, bool red,
                            std::string_view phrase) {
-  GameObject* face = PrefabKit::MakeStretched(name, parent);
+  GameObject* face = Kit::Stretched(name, parent);
   const std::string art = red ? "PopupButtonRed" : "PopupButtonGrey";
   auto* image = face->AddComponent<engine::Image>();
   image->SetSprite(Art(art));
@@ -141,45 +122,45 @@ GameObject* MakeToggleFace(const std::string& name, Transform* parent, bool red,
   look->Image = image;
   look->DeselectedSprite = Art(art);
   look->SelectedSprite = Art(art + "Selected");
-  AddPhrase(PrefabKit::MakeStretched("Caption", face->transform()), phrase, CAPTION_SIZE, true,
+  AddPhrase(Kit::Stretched("Caption", face->transform()), phrase, CAPTION_SIZE, true,
             CAPTION_COLOR);
   return face;
 }
 
 GameObject* BuildPolicy(Transform* parent) {
-  GameObject* root = PrefabKit::MakeStretched("PopupPolicy", parent);
+  GameObject* root = Kit::Stretched("PopupPolicy", parent);
   auto* popup = root->AddComponent<PopupPolicy>();
   auto* animator = root->AddComponent<engine::Animator>(
       engine::Resources::Load<engine::AnimatorController>(POPUP_CONTROLLER));
   animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
   popup->Animator = animator;
 
-  GameObject* overlay = PrefabKit::MakeStretched("Overlay", root->transform());
+  GameObject* overlay = Kit::Stretched("Overlay", root->transform());
   overlay->AddComponent<engine::Image>()->SetColor(OVERLAY_COLOR.WithAlpha(0));
   overlay->SetActive(false);
   popup->Overlay = overlay;
 
-  GameObject* content = MakeRect("Content", root->transform(), {0.5f, 0.5f}, {0, 0}, POLICY_PANEL);
+  GameObject* content = Kit::Rect("Content", root->transform(), {0.5f, 0.5f}, {0, 0}, POLICY_PANEL);
   content->AddComponent<engine::CanvasGroup>();
   content->SetActive(false);
   popup->Content = content;
   GameObject* panel =
-      MakeRect("Background", content->transform(), {0.5f, 0.5f}, {0, 0}, POLICY_PANEL);
+      Kit::Rect("Background", content->transform(), {0.5f, 0.5f}, {0, 0}, POLICY_PANEL);
   AddPanel(panel);
   AddTitle(panel->transform(), "PopupTitle/Policy");
 
   // The text scrolls inside a masked view between the seam and the button.
   GameObject* view =
-      MakeRect("ScrollView", panel->transform(), {0.5f, 0.5f}, {0, -30}, {1000, 500});
+      Kit::Rect("ScrollView", panel->transform(), {0.5f, 0.5f}, {0, -30}, {1000, 500});
   view->AddComponent<engine::RectMask2D>();
-  view->AddComponent<engine::Image>()->SetColor(Color::FromRGBA8(0, 0, 0, 0));
+  view->AddComponent<engine::Image>()->SetColor(Theme::CLEAR);
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->SetHorizontal(false);
   scroll->SetVertical(true);
   scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
   scroll->SetScrollSensitivity(60);
   GameObject* textBox =
-      MakeRect("Text", view->transform(), {0.5f, 1}, {0, 0}, {980, 500}, {0.5f, 1});
+      Kit::Rect("Text", view->transform(), {0.5f, 1}, {0, 0}, {980, 500}, {0.5f, 1});
   textBox->rectTransform()->SetAnchors({0, 1}, {1, 1});
   textBox->rectTransform()->SetSizeDelta({-20, 500});
   engine::Text* text =
@@ -213,26 +194,26 @@ GameObject* BuildPolicy(Transform* parent) {
 }
 
 GameObject* BuildPrivacy(Transform* parent) {
-  GameObject* root = MakeRect("PrivacySettings", parent, {0.5f, 0.5f}, {0, 0}, PRIVACY_PANEL);
+  GameObject* root = Kit::Rect("PrivacySettings", parent, {0.5f, 0.5f}, {0, 0}, PRIVACY_PANEL);
   // Built inactive, so the panel first shows the answer once it is wired.
   root->SetActive(false);
   auto* setting = root->AddComponent<ConsentSetting>();
-  AddPanel(PrefabKit::MakeStretched("Background", root->transform()));
+  AddPanel(Kit::Stretched("Background", root->transform()));
   AddTitle(root->transform(), "Privacy/Title");
   Transform* panel = root->transform();
 
-  GameObject* label = MakeRect("ConsentLabel", panel, {0, 1}, {90, -200}, {700, 96}, {0, 0.5f});
+  GameObject* label = Kit::Rect("ConsentLabel", panel, {0, 1}, {90, -200}, {700, 96}, {0, 0.5f});
   AddPhrase(label, "Privacy/ShareData", LABEL_SIZE, true, TITLE_COLOR,
             engine::TextAnchor::MiddleLeft);
-  GameObject* note = MakeRect("ConsentNote", panel, {0, 1}, {90, -270}, {700, 50}, {0, 0.5f});
+  GameObject* note = Kit::Rect("ConsentNote", panel, {0, 1}, {90, -270}, {700, 50}, {0, 0.5f});
   AddPhrase(note, "Privacy/ShareDataNote", NOTE_SIZE, false, NOTE_COLOR,
             engine::TextAnchor::MiddleLeft);
 
   GameObject* toggleGo =
-      MakeRect("ConsentToggle", panel, {1, 1}, {-90 - TOGGLE.x / 2, -220}, TOGGLE);
+      Kit::Rect("ConsentToggle", panel, {1, 1}, {-90 - TOGGLE.x / 2, -220}, TOGGLE);
   // The faces draw the switch; this transparent image takes the taps.
   auto* hit = toggleGo->AddComponent<engine::Image>();
-  hit->SetColor(Color::FromRGBA8(0, 0, 0, 0));
+  hit->SetColor(Theme::CLEAR);
   auto* toggleButton = toggleGo->AddComponent<engine::Button>();
   toggleButton->SetTargetGraphic(hit);
   toggleButton->SetTransition(engine::Transition::None);
@@ -247,6 +228,11 @@ GameObject* BuildPrivacy(Transform* parent) {
     if (self) self->ChangeConsent();
   });
   toggleGo->AddComponent<EventSystemDefaultSelector>();
+
+  // What the two buttons below it are for, in a line.
+  GameObject* policyNote =
+      Kit::Rect("PolicyNote", panel, {0.5f, 0}, {0, 240}, {PRIVACY_PANEL.x - 180, 60});
+  AddPhrase(policyNote, "Privacy/PolicyNote", NOTE_SIZE + 2, false, BODY_COLOR);
 
   engine::Button* policy = MakeButton("PolicyButton", panel, false, {0.5f, 0},
                                       {-BUTTON.x / 2 - 30, 110}, BUTTON, "Privacy/Policy");

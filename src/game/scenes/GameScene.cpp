@@ -56,8 +56,8 @@
 #include "game/net/PopupPolicy.h"
 #include "game/net/PrivacyPrefabs.h"
 #include "game/scenes/PrivacyPage.h"
-#include "game/scenes/SceneKit.h"
 #include "game/tutorial/TutorialBuilder.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/motion/LerpFloat.h"
 #include "game/ui/motion/LerpTransform.h"
 #include "game/ui/navigation/EventSystemDefaultSelector.h"
@@ -66,7 +66,6 @@
 #include "game/ui/popup/PopupNotification.h"
 #include "game/ui/popup/PopupSelection.h"
 #include "game/ui/util/DynamicTextSize.h"
-#include "game/ui/util/PrefabKit.h"
 #include "game/ui/widgets/VolSlider.h"
 #include "game/ui/widgets/VolText.h"
 
@@ -81,7 +80,8 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Transform;
 using engine::Vec2;
-using namespace SceneKit;
+using namespace Kit;
+using namespace Theme;
 
 // Where things sit in the world (1 unit = 100 design pixels; the camera
 // sees 19.2 by 10.8 units at the design size).
@@ -89,15 +89,8 @@ using namespace SceneKit;
 constexpr float TABLE_Y = -1.7f;
 constexpr float ZOOM_DURATION = 0.6f;
 
-// Overlay canvases, back to front; the hub's popups draw above all of them.
-constexpr int MENU_ORDER = 10;
-constexpr int GAME_ORDER = 5;
-constexpr int PART_BUTTON_ORDER = 6;
-constexpr int EFFECT_ORDER = 40;
-constexpr int GAME_POPUP_ORDER = 90;
-// The doll's stain on the cloth: under its body (order 1) and its parts.
+// The doll's stain on the cloth: under its body and its parts.
 const engine::Color DOLL_SHADOW = engine::Color::FromRGBA8(0x07, 0x05, 0x04, 0x8C);
-constexpr int DOLL_SHADOW_ORDER = 0;
 
 template <class F>
 std::function<void()> On(GameStatusManager* status, F f) {
@@ -152,20 +145,20 @@ void BuildCamera(GameSceneWiring& s) {
 void BuildRoom(GameSceneWiring& s, GameplayBackground* background) {
   // The room behind the table shows only while a run is on screen.
   GameObject* room = WorldPicture("GameplayBackground", s.root->transform(),
-                                  "game/GameplayBackground", {19.2f, 10.8f}, CLOTH, -20);
+                                  "game/GameplayBackground", {19.2f, 10.8f}, CLOTH, Order::ROOM);
   room->SetActive(false);
   background->GameplayBackgroundImage = room;
   // The table's back edge meets the wall a third of the way down; it runs
   // off the sides and the bottom so a shaking camera never finds its end.
   GameObject* table = WorldPicture("Table", s.root->transform(), "game/Table", {24.0f, 8.2f},
-                                   engine::Color::FromRGBA8(0x3B, 0x28, 0x1E), -10);
+                                   engine::Color::FromRGBA8(0x3B, 0x28, 0x1E), Order::TABLE);
   table->transform()->SetLocalPosition({0, TABLE_Y, 0});
   room->transform()->SetLocalPosition({0, 0, 0});
   table->transform()->SetParent(room->transform(), true);
 }
 
 GameObject* Overlay(const std::string& name, GameSceneWiring& s, int order) {
-  return PrefabKit::MakeOverlayCanvas(name, s.root->transform(), order);
+  return Kit::OverlayCanvas(name, s.root->transform(), order);
 }
 
 /// A design-frame point (pixels from the top-left, as the art's notes give
@@ -209,7 +202,7 @@ engine::Button* BackButton(GameSceneWiring& s, Transform* parent) {
 }
 
 GameObject* BuildMainMenu(GameSceneWiring& s) {
-  GameObject* canvas = Overlay("MainMenuUI", s, MENU_ORDER);
+  GameObject* canvas = Overlay("MainMenuUI", s, Order::MENU);
   Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
   GameObject* title = Rect("Title", t, {0.5f, 0.5f}, At(960, 230), {1300, 330});
@@ -234,8 +227,12 @@ GameObject* BuildMainMenu(GameSceneWiring& s) {
   // The sign-in button runs the login again (platform sign-in, service
   // token and profile) for a player who declined or lost it at start-up,
   // and its caption says whether the game services are connected.
-  engine::Button* signIn = ClothButton("LoginButton", t, {0.5f, 0.5f}, At(1640, 960), {300, 100},
+  // Its caption keeps clear of the icon and of the stitched rim, and the
+  // patch is wide enough for "CONNECTED" on one line inside the TV-safe band.
+  constexpr float LOGIN_ICON = 110, LOGIN_RIM = 34;
+  engine::Button* signIn = ClothButton("LoginButton", t, {0.5f, 0.5f}, At(1600, 960), {380, 100},
                                        "screens/LoginButton", "Login/Login", 110, false, nullptr);
+  if (Art("screens/LoginButton")) CaptionBetween(signIn, LOGIN_ICON, LOGIN_RIM);
   auto* login = signIn->gameObject()->AddComponent<LoginButton>();
   if (Transform* caption = signIn->transform()->Find("Caption"))
     login->LoginButtonText = caption->gameObject()->GetComponent<engine::Text>();
@@ -256,7 +253,7 @@ GameObject* BuildMainMenu(GameSceneWiring& s) {
 }
 
 GameObject* BuildGallery(GameSceneWiring& s) {
-  GameObject* canvas = Overlay("GalleryUI", s, MENU_ORDER);
+  GameObject* canvas = Overlay("GalleryUI", s, Order::MENU);
   Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "screens/GalleryBackground", SOOT);
   Heading(t, "Gallery/Title", At(960, 110));
@@ -270,7 +267,7 @@ GameObject* BuildGallery(GameSceneWiring& s) {
                              places[i], {320, 384});
     Picture(shelf, "screens/GalleryShelf", CLOTH);
     GameObject* locked = Stretched("Locked", shelf->transform());
-    Picture(locked, "screens/GalleryLocked", engine::Color::FromRGBA8(0, 0, 0, 0));
+    Picture(locked, "screens/GalleryLocked", CLEAR);
   }
   engine::Button* back = BackButton(s, t);
   back->gameObject()->AddComponent<EventSystemDefaultSelector>();
@@ -335,23 +332,29 @@ VolSlider* VolumeRow(GameSceneWiring& s, Transform* panel, VolSlider::VolTypes t
 /// controls with the text in a scroll view and its own close button, which
 /// gives the selection back to the policy button.
 PolicyUI* AddPolicyPanel(Transform* page, engine::Button* opener) {
-  GameObject* panel = Rect("PolicyPanel", page, {0.5f, 0.5f}, {0, 40}, {1240, 760});
+  GameObject* panel = Rect("PolicyPanel", page, {0.5f, 0.5f}, {0, 0}, {1240, 800});
   Picture(panel, "ui/PopupPanel", CLOTH, true)->SetRaycastTarget(true);
   auto* policy = panel->AddComponent<PolicyUI>();
   Label(Rect("Title", panel->transform(), {0.5f, 1}, {0, -40}, {900, 70}, {0.5f, 1}),
         "PopupTitle/Policy", HEADING_SIZE, BONE);
-  GameObject* view = Rect("ScrollView", panel->transform(), {0.5f, 0.5f}, {0, 10}, {1040, 480});
+  // Shown over the text only when it is the copy kept for reading offline.
+  GameObject* note =
+      Rect("OfflineNote", panel->transform(), {0.5f, 1}, {0, -122}, {1040, 44}, {0.5f, 1});
+  Label(note, "Privacy/PolicyOffline", SMALL_SIZE, BRASS, false);
+  note->SetActive(false);
+  policy->OfflineNote = note;
+  GameObject* view = Rect("ScrollView", panel->transform(), {0.5f, 0.5f}, {0, -10}, {1040, 460});
   view->AddComponent<engine::RectMask2D>();
-  view->AddComponent<engine::Image>()->SetColor(engine::Color::FromRGBA8(0, 0, 0, 0));
+  view->AddComponent<engine::Image>()->SetColor(CLEAR);
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->SetHorizontal(false);
   scroll->SetVertical(true);
   scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
   scroll->SetScrollSensitivity(60);
-  GameObject* textBox = Rect("Text", view->transform(), {0.5f, 1}, {0, 0}, {1020, 480}, {0.5f, 1});
+  GameObject* textBox = Rect("Text", view->transform(), {0.5f, 1}, {0, 0}, {1020, 460}, {0.5f, 1});
   textBox->rectTransform()->SetAnchors({0, 1}, {1, 1});
-  textBox->rectTransform()->SetSizeDelta({-20, 480});
-  engine::Text* text = VerbatimLabel(textBox, "", BODY_SIZE - 4, BONE, false);
+  textBox->rectTransform()->SetSizeDelta({-20, 460});
+  engine::Text* text = VerbatimLabel(textBox, "", BODY_SIZE, BONE, false);
   text->SetAlignment(engine::TextAnchor::UpperLeft);
   text->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
   auto* size = textBox->AddComponent<DynamicTextSize>();
@@ -375,6 +378,10 @@ PolicyUI* AddPolicyPanel(Transform* page, engine::Button* opener) {
   return policy;
 }
 
+// What the privacy page adds at the foot of the controls' panel: a row for
+// its OK button.
+constexpr float PRIVACY_PAGE_FOOT = 140;
+
 /// The privacy controls (data-collection answer, policy, personal data) are
 /// a page of their own over the options: too large to share the panel, and
 /// reached from it with one button. The page closes with its own button or
@@ -388,9 +395,24 @@ GameObject* AddPrivacyPage(Transform* screen, GameObject* panel, engine::Selecta
   // an empty page that opens empty the next time.
   auto* setting = controls ? controls->GetComponent<ConsentSetting>() : nullptr;
   if (setting) setting->CloseOnBack = false;
-  engine::Button* close =
-      ClothButton("PrivacyCloseButton", page->transform(), {0.5f, 0.5f}, At(960, 930), {400, 84},
-                  "ui/PopupButtonGrey", "Popup/Ok", 0, false, [] {});
+  // The page's OK closes it from inside the panel: the panel grows at its
+  // foot to hold it, under the policy and data buttons.
+  Transform* closeParent = page->transform();
+  Vec2 closeAnchor{0.5f, 0.5f}, closeAt = At(960, 930);
+  if (controls) {
+    engine::RectTransform* rect = controls->rectTransform();
+    rect->SetSizeDelta(rect->sizeDelta() + Vec2{0, PRIVACY_PAGE_FOOT});
+    for (const char* name : {"PolicyButton", "PersonalDataButton", "PolicyNote"})
+      if (Transform* row = controls->transform()->Find(name)) {
+        auto* r = static_cast<engine::RectTransform*>(row);
+        r->SetAnchoredPosition(r->anchoredPosition() + Vec2{0, PRIVACY_PAGE_FOOT});
+      }
+    closeParent = controls->transform();
+    closeAnchor = {0.5f, 0};
+    closeAt = {0, 80};
+  }
+  engine::Button* close = ClothButton("PrivacyCloseButton", closeParent, closeAnchor, closeAt,
+                                      {400, 84}, "ui/PopupButtonGrey", "Popup/Ok", 0, false, [] {});
   engine::Button* open =
       ClothButton("PrivacyButton", panel->transform(), {0.5f, 0.5f}, {0, -362}, {400, 84},
                   "ui/PopupButtonGrey", "Privacy/Title", 0, false, [] {});
@@ -435,7 +457,7 @@ GameObject* AddPrivacyPage(Transform* screen, GameObject* panel, engine::Selecta
 }
 
 GameObject* BuildOptions(GameSceneWiring& s, GameScreen* screen) {
-  GameObject* canvas = Overlay("OptionUI", s, MENU_ORDER);
+  GameObject* canvas = Overlay("OptionUI", s, Order::MENU);
   Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
   Picture(Stretched("Shade", t), "", engine::Color::FromRGBA8(0x0A, 0x05, 0x06, 0x90));
@@ -514,10 +536,10 @@ AngryBar* BuildAngerBar(GameSceneWiring& s, Transform* t) {
   fill->SetType(engine::Image::Type::Filled);
   fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
   fill->SetFillAmount(0);
-  engine::Image* rim = Picture(Stretched("InnerFrame", bar->transform()), "game/AngerBarInnerFrame",
-                               engine::Color::FromRGBA8(0, 0, 0, 0));
+  engine::Image* rim =
+      Picture(Stretched("InnerFrame", bar->transform()), "game/AngerBarInnerFrame", CLEAR);
   GameObject* headGo = Rect("Head", bar->transform(), {0.5f, 0.5f}, {-410, 0}, {140, 140});
-  engine::Image* head = Picture(headGo, "game/AngerBarHead", engine::Color::FromRGBA8(0, 0, 0, 0));
+  engine::Image* head = Picture(headGo, "game/AngerBarHead", CLEAR);
   auto* anger = bar->AddComponent<AngryBar>();
   anger->GameStatus = s.status;
   anger->BarFillImage = fill;
@@ -533,7 +555,7 @@ AngryBar* BuildAngerBar(GameSceneWiring& s, Transform* t) {
 }
 
 GameObject* BuildGameplay(GameSceneWiring& s) {
-  GameObject* canvas = Overlay("MainGameUI", s, GAME_ORDER);
+  GameObject* canvas = Overlay("MainGameUI", s, Order::GAME);
   // A root canvas keeps its own scale, so the interface that hides and
   // shakes is a child that fills it.
   GameObject* face = Stretched("Interface", canvas->transform());
@@ -619,7 +641,8 @@ GameObject* BuildGameplay(GameSceneWiring& s) {
   if (GameObject* clueGo = engine::Resources::Instantiate("Popup/PopupInfo", s.popupCanvas)) {
     clueGo->SetName("PopupClue");
     if (auto* popup = clueGo->GetComponent<PopupInfo>()) {
-      popup->SetDefault();
+      // Titled like every other popup, so its title strip is not left empty.
+      popup->SetDefault()->SetTitleText("PopupTitle/Clue");
       clueButton->PopupClue = popup;
       if (popup->CloseButton) {
         // The clue read, the remote waits on the parts, not on pause.
@@ -649,7 +672,7 @@ GameObject* BuildGameplay(GameSceneWiring& s) {
 /// wide screens on its own.
 engine::CanvasScaler* BuildPartButtonCanvas(GameObject* mainGame) {
   GameObject* canvas =
-      PrefabKit::MakeOverlayCanvas("DollButtonCanvas", mainGame->transform(), PART_BUTTON_ORDER);
+      Kit::OverlayCanvas("DollButtonCanvas", mainGame->transform(), Order::PART_BUTTONS);
   canvas->GetComponent<engine::Canvas>()->SetOverrideSorting(true);
   // Along the bottom, between the clue and the sew button.
   Rect("PartButtons", canvas->transform(), {0.5f, 0.5f}, At(945, 900), {1100, 200});
@@ -690,7 +713,7 @@ DollManager* BuildDoll(GameSceneWiring& s, const DollRecord& record, Transform* 
   GameObject* picture = GameObject::Create("Picture", go->transform());
   auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
   renderer->SetSprite(doll->DollSprite);
-  renderer->SetSortingOrder(2);
+  renderer->SetSortingOrder(Order::DOLL);
   return doll;
 }
 
@@ -705,11 +728,11 @@ void LayDollShadow(DollManager& doll, const DollRecord& record) {
   const float scale = record.DollSpriteSizeMultiplier;
   picture->SetLocalScale(engine::Vec3(scale, scale, 1));
   renderer->SetColor(DOLL_SHADOW);
-  renderer->SetSortingOrder(DOLL_SHADOW_ORDER);
+  renderer->SetSortingOrder(Order::DOLL_SHADOW);
 }
 
 void BuildEffects(GameSceneWiring& s) {
-  GameObject* canvas = Overlay("EffectCanvas", s, EFFECT_ORDER);
+  GameObject* canvas = Overlay("EffectCanvas", s, Order::EFFECTS);
   s.status->SuccessEffect =
       BuildEffect(s, canvas->transform(), "SuccessEffect", "",
                   engine::Color::FromRGBA8(0xD9, 0xB8, 0x6A, 0x40), "Game/Sewn");
@@ -733,7 +756,7 @@ bool RefuseScene(const std::string& problem, std::string* error, GameObject* roo
   engine::Log::Error("The game scene is not started: {}", problem);
   if (error) *error = problem;
   if (root) engine::Destroy(root);
-  BuildContentErrorScreen(problem, MENU_ORDER);
+  BuildContentErrorScreen(problem, Order::MENU);
   return false;
 }
 
@@ -863,7 +886,7 @@ bool BuildGameScene(std::string* error) {
 
   BuildCamera(s);
   BuildRoom(s, background);
-  s.popupCanvas = Overlay("GamePopupCanvas", s, GAME_POPUP_ORDER)->transform();
+  s.popupCanvas = Overlay("GamePopupCanvas", s, Order::GAME_POPUPS)->transform();
 
   SceneScreens screens;
   screens.MainMenu = BuildMainMenu(s);
@@ -880,12 +903,72 @@ bool BuildGameScene(std::string* error) {
   const SewingPieces pieces =
       BuildSewingPieces(s.root->transform(), partButtonRow, s.status->SewButton.get(), s.status);
   DollManager* tutorialDoll = nullptr;
-  problem = BuildDolls(s, *dollsData.Data, table->transform(), pieces, tutorialDoll);
-  if (!problem.empty()) return RefuseScene(problem, error, s.root);
+  if (problem.empty() && dollsData.Data->TutorialDoll) {
+    const DollRecord& record = *dollsData.Data->TutorialDoll;
+    tutorialDoll = BuildDoll(s, record, table->transform(), true);
+    if (!record.Parts.is_null()) {
+      problem = BuildDollParts(*tutorialDoll, record.Parts, record.PartsPath, record.DollPartOrder,
+                               pieces);
+      if (engine::Transform* picture = tutorialDoll->transform()->Find("Picture"))
+        engine::Destroy(picture->gameObject());
+    }
+  }
+  if (!problem.empty()) {
+    engine::Log::Error("The game scene is not started: {}", problem);
+    if (error) *error = problem;
+    engine::Destroy(s.root);
+    BuildContentErrorScreen(problem, Order::MENU);
+    return false;
+  }
 
-  WireFlow(s, screens);
-  problem = BuildSceneNarrative(s, managers, screens, partButtonRow, *dollsData.Data);
-  if (!problem.empty()) return RefuseScene(problem, error, s.root);
+  s.game->GameDifficultyManager = s.difficulty;
+  s.game->GamePointManager = s.points;
+  s.game->GameStatusManager = s.status;
+  s.game->GameDollsManager = s.dolls;
+  s.game->GameDataManager = s.data;
+  s.game->Camera2D = s.camera2D;
+  s.game->CameraShake = s.shake;
+  s.game->DollButtonCanvas = partButtons;
+
+  s.status->MainMenuUI = mainMenu;
+  s.status->MainGameUI = mainGame;
+  s.status->GalleryUI = gallery;
+  s.status->OptionUI = options;
+  s.status->AngryBar = s.anger;
+  s.status->GamePointManager = s.points;
+  s.status->GameDifficultyManager = s.difficulty;
+  s.status->GameDollsManager = s.dolls;
+  s.status->GameDataManager = s.data;
+  s.status->Camera = s.camera2D;
+  s.status->CameraZoom = s.zoom;
+  s.status->GameplayUI = s.gameplayUI;
+
+  // The game over, jumpscares, stories, gallery and achievements plug
+  // themselves into the flow's seams.
+  NarrativeScene narrative;
+  narrative.Root = s.root;
+  narrative.Managers = managers;
+  narrative.Game = s.game;
+  narrative.Status = s.status;
+  narrative.Data = s.data;
+  narrative.Dolls = s.dolls;
+  narrative.Zoom = s.zoom;
+  narrative.GameplayUI = s.gameplayUI;
+  narrative.Anger = s.anger;
+  narrative.Pause = s.pause;
+  narrative.PopupCanvas = s.popupCanvas;
+  narrative.GalleryUI = gallery;
+  narrative.OptionUI = options;
+  narrative.PartButtons = partButtonRow ? partButtonRow->gameObject() : nullptr;
+  narrative.DollsData = &*dollsData.Data;
+  problem = BuildNarrative(narrative);
+  if (!problem.empty()) {
+    engine::Log::Error("The game scene is not started: {}", problem);
+    if (error) *error = problem;
+    engine::Destroy(s.root);
+    BuildContentErrorScreen(problem, Order::MENU);
+    return false;
+  }
 
   if (tutorialDoll) {
     Transform* optionsPanel = screens.Options->transform()->Find("Panel");

@@ -11,8 +11,8 @@
 #include "game/core/Const.h"
 #include "game/shell/SceneLoading.h"
 #include "game/shell/StartupArt.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/motion/RotateInfinite.h"
-#include "game/ui/util/PrefabKit.h"
 
 #include <string>
 
@@ -24,16 +24,16 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 
-const Color CAPTION_COLOR = Color::FromRGBA8(0xE6, 0xD8, 0xBA);
-const Color PERCENT_COLOR = Color::FromRGBA8(0xD9, 0xCD, 0xB4);
-const Color DIM_COLOR = Color::FromRGBA8(0x07, 0x05, 0x04);
+const Color CAPTION_COLOR = Theme::BONE;
+const Color PERCENT_COLOR = Theme::STITCH;
+const Color DIM_COLOR = Theme::NEAR_BLACK;
 
-// Above every scene's canvases, below the popups (100), so a question asked
-// during the start-up shows over the loading screen. The busy overlays lie
-// over the loading screen too.
-constexpr int LOADING_SORTING_ORDER = 90;
-constexpr int FRONT_SORTING_ORDER = 95;
-constexpr int BACK_SORTING_ORDER = 96;
+// Above every scene's canvases (its popups too: they wait under it until it
+// lifts), below the hub's popups, so a question asked during the start-up
+// shows over the loading screen. The busy overlays lie over it too.
+constexpr int LOADING_SORTING_ORDER = Theme::Order::LOADING;
+constexpr int FRONT_SORTING_ORDER = Theme::Order::LOADING_FRONT;
+constexpr int BACK_SORTING_ORDER = Theme::Order::LOADING_BACK;
 
 constexpr int CAPTION_SIZE = 44;
 constexpr int PERCENT_SIZE = 36;
@@ -43,25 +43,8 @@ constexpr float SPINNER_DEGREES_PER_SECOND = 220;
 
 constexpr const char* CONTROLLER = "Anim/startup/SceneLoading";
 
-GameObject* MakeRect(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
-                     Vec2 size) {
-  GameObject* go = GameObject::CreateUI(name, parent);
-  go->rectTransform()->SetAnchors(anchor, anchor);
-  go->rectTransform()->SetAnchoredPosition(position);
-  go->rectTransform()->SetSizeDelta(size);
-  return go;
-}
-
 engine::Text* AddText(GameObject* go, int size, bool bold, Color color) {
-  auto* text = go->AddComponent<engine::Text>();
-  if (auto font =
-          engine::Resources::Load<engine::Font>(bold ? "Font/Carlito-Bold" : "Font/Calibri"))
-    text->SetFont(std::move(font));
-  text->SetFontSize(size);
-  text->SetAlignment(engine::TextAnchor::MiddleCenter);
-  text->SetColor(color);
-  text->SetRaycastTarget(false);
-  return text;
+  return Kit::Text(go, size, color, bold);
 }
 
 engine::Image* AddArt(GameObject* go, std::string_view folder, std::string_view name) {
@@ -79,7 +62,7 @@ void AddSpinner(GameObject* go) {
 }
 
 GameObject* BuildSceneLoading(Transform* parent) {
-  GameObject* root = PrefabKit::MakeOverlayCanvas("SceneLoading", parent, LOADING_SORTING_ORDER);
+  GameObject* root = Kit::OverlayCanvas("SceneLoading", parent, LOADING_SORTING_ORDER);
   // The loading screen takes every tap while it is up.
   root->AddComponent<engine::CanvasGroup>();
   auto* loading = root->AddComponent<SceneLoading>();
@@ -87,24 +70,25 @@ GameObject* BuildSceneLoading(Transform* parent) {
       engine::Resources::Load<engine::AnimatorController>(CONTROLLER));
   loading->Animator = animator;
 
-  GameObject* background = PrefabKit::MakeStretched("Background", root->transform());
+  GameObject* background = Kit::Stretched("Background", root->transform());
   AddArt(background, "screens", "LoadingBackground")->SetRaycastTarget(true);
 
   // The game's mark above the bar, breathing slowly while the screen is up.
-  GameObject* mark = MakeRect("Mark", root->transform(), {0.5f, 0.5f}, {0, 120}, MARK_BOX);
+  GameObject* mark = Kit::Rect("Mark", root->transform(), {0.5f, 0.5f}, {0, 120}, MARK_BOX);
   engine::Image* markImage = AddArt(mark, "splash", "GrimsewMark");
   mark->rectTransform()->SetSizeDelta(StartupArt::FitIn(markImage->sprite().get(), MARK_BOX));
 
-  GameObject* caption = MakeRect("Caption", root->transform(), {0.5f, 0.5f}, {0, -140}, {1200, 70});
+  GameObject* caption =
+      Kit::Rect("Caption", root->transform(), {0.5f, 0.5f}, {0, -140}, {1200, 70});
   loading->CaptionText = AddText(caption, CAPTION_SIZE, true, CAPTION_COLOR);
   loading->CaptionPhrase = "Loading/Caption";
 
   // The frame and its fill at their design sizes, the fill centred in the
   // frame's channel.
-  GameObject* bar = MakeRect("Bar", root->transform(), {0.5f, 0.5f}, {0, -250}, BAR_BOX);
+  GameObject* bar = Kit::Rect("Bar", root->transform(), {0.5f, 0.5f}, {0, -250}, BAR_BOX);
   engine::Image* frameImage = AddArt(bar, "screens", "LoadingBarFrame");
   bar->rectTransform()->SetSizeDelta(StartupArt::FitIn(frameImage->sprite().get(), BAR_BOX));
-  GameObject* fill = MakeRect("Fill", bar->transform(), {0.5f, 0.5f}, {0, 0}, BAR_BOX);
+  GameObject* fill = Kit::Rect("Fill", bar->transform(), {0.5f, 0.5f}, {0, 0}, BAR_BOX);
   engine::Image* fillImage = AddArt(fill, "screens", "LoadingBarFill");
   fill->rectTransform()->SetSizeDelta(StartupArt::FitIn(fillImage->sprite().get(), BAR_BOX));
   fillImage->SetType(engine::Image::Type::Filled);
@@ -113,7 +97,7 @@ GameObject* BuildSceneLoading(Transform* parent) {
   fillImage->SetFillAmount(0);
   loading->Slider = fillImage;
 
-  GameObject* percent = MakeRect("Percent", root->transform(), {0.5f, 0.5f}, {0, -345}, {400, 56});
+  GameObject* percent = Kit::Rect("Percent", root->transform(), {0.5f, 0.5f}, {0, -345}, {400, 56});
   loading->ProgressText = AddText(percent, PERCENT_SIZE, false, PERCENT_COLOR);
   loading->ProgressText->SetText(SceneLoading::FormatPercent(0));
 
@@ -122,19 +106,19 @@ GameObject* BuildSceneLoading(Transform* parent) {
 }
 
 GameObject* BuildFrontLoading(Transform* parent) {
-  GameObject* root = PrefabKit::MakeOverlayCanvas("FrontLoading", parent, FRONT_SORTING_ORDER);
-  GameObject* dim = PrefabKit::MakeStretched("Dim", root->transform());
+  GameObject* root = Kit::OverlayCanvas("FrontLoading", parent, FRONT_SORTING_ORDER);
+  GameObject* dim = Kit::Stretched("Dim", root->transform());
   // It stops taps while a request or an advertisement is on its way.
   dim->AddComponent<engine::Image>()->SetColor(DIM_COLOR.WithAlpha(0.55f));
-  AddSpinner(MakeRect("Spinner", root->transform(), {0.5f, 0.5f}, {0, 0}, {140, 140}));
+  AddSpinner(Kit::Rect("Spinner", root->transform(), {0.5f, 0.5f}, {0, 0}, {140, 140}));
   root->SetActive(false);
   return root;
 }
 
 GameObject* BuildBackLoading(Transform* parent) {
-  GameObject* root = PrefabKit::MakeOverlayCanvas("BackLoading", parent, BACK_SORTING_ORDER);
+  GameObject* root = Kit::OverlayCanvas("BackLoading", parent, BACK_SORTING_ORDER);
   // A small mark inside the television's safe area; it takes no taps.
-  AddSpinner(MakeRect("Spinner", root->transform(), {1, 0}, {-170, 150}, {84, 84}));
+  AddSpinner(Kit::Rect("Spinner", root->transform(), {1, 0}, {-170, 150}, {84, 84}));
   root->SetActive(false);
   return root;
 }

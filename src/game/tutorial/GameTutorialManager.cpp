@@ -16,11 +16,11 @@
 #include "game/gameplay/sewing/DollPartButton.h"
 #include "game/gameplay/sewing/DollPartGameplay.h"
 #include "game/gameplay/sewing/SewingNeedle.h"
-#include "game/scenes/SceneKit.h"
 #include "game/tutorial/TutorialArrow.h"
 #include "game/tutorial/TutorialBox.h"
 #include "game/tutorial/TutorialFrame.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/motion/FadeOutIn.h"
 #include "game/ui/popup/Phrase.h"
 
@@ -160,7 +160,7 @@ void GameTutorialManager::AttachContinueText(TutorialBox* box) {
   rect->SetPivot({0.5f, 0});
   rect->SetAnchoredPosition({0, 26});
   rect->SetSizeDelta({CONTINUE_BOX_SIZE.x - 120, 44});
-  engine::Text* text = SceneKit::Label(hint, "", SceneKit::SMALL_SIZE, SceneKit::BRASS, false);
+  engine::Text* text = Kit::Label(hint, "", Theme::SMALL_SIZE, Theme::BRASS, false);
   text->SetRaycastTarget(false);
   ContinueText = text;
   // The back key clicks the box as it clicks any popup's button.

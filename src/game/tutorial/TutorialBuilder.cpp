@@ -26,16 +26,15 @@
 #include "game/gameplay/roster/DollManager.h"
 #include "game/gameplay/sewing/BodyPartsManager.h"
 #include "game/gameplay/sewing/SewingNeedle.h"
-#include "game/scenes/SceneKit.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/tutorial/PopupTutorial.h"
 #include "game/tutorial/TutorialArrow.h"
 #include "game/tutorial/TutorialDot.h"
 #include "game/tutorial/TutorialDotManager.h"
 #include "game/tutorial/TutorialFrame.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/motion/FadeOutIn.h"
 #include "game/ui/navigation/EventSystemDefaultSelector.h"
-#include "game/ui/util/PrefabKit.h"
 #include "game/ui/widgets/VolSlider.h"
 
 #include <string>
@@ -50,10 +49,11 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Transform;
 using engine::Vec2;
-using namespace SceneKit;
+using namespace Kit;
+using namespace Theme;
 
 // Above the game's popups (the clue popup is framed), under the kit's box.
-constexpr int FRAME_ORDER = 105;
+constexpr int FRAME_ORDER = Order::TUTORIAL_FRAME;
 constexpr float FADE_HALF = 0.6f;
 constexpr float POINT_BOB = 0.8f;
 constexpr int PAGE_COUNT = 4;
@@ -61,7 +61,7 @@ constexpr int PAGE_COUNT = 4;
 constexpr float SEAM = 6;
 constexpr float ARROW_SCALE = 1.4f;
 // The dimming around a framed thing: the game stays readable behind it.
-const Color DIM = Color::FromRGBA8(0x0A, 0x03, 0x03, 0xA8);
+const Color DIM = SHADE.WithAlpha(0xA8 / 255.0f);
 
 /// The kit's arrow on the frames' canvas, with a pointing bob for its
 /// `ArrowClue`.
@@ -138,8 +138,8 @@ GameObject* BuildFrame(const std::string& name, Transform* parent) {
 }
 
 FadeOutIn* BuildFade(Transform* parent) {
-  GameObject* go = PrefabKit::MakeStretched("TutorialFade", parent);
-  GameObject* black = PrefabKit::MakeStretched("Black", go->transform());
+  GameObject* go = Kit::Stretched("TutorialFade", parent);
+  GameObject* black = Kit::Stretched("Black", go->transform());
   black->AddComponent<engine::Image>()->SetColor(SOOT.WithAlpha(0));
   black->SetActive(false);
   auto clip = std::make_shared<engine::AnimationClip>("FadeOutIn", FADE_HALF * 2);
@@ -173,15 +173,15 @@ engine::Button* PageButton(const std::string& name, Transform* panel, Vec2 posit
 
 PopupTutorial* BuildHelp(const TutorialScene& s) {
   Transform* parent = s.PopupCanvas ? s.PopupCanvas->transform() : s.Root->transform();
-  GameObject* root = PrefabKit::MakeStretched("PopupTutorial", parent);
+  GameObject* root = Kit::Stretched("PopupTutorial", parent);
   auto* popup = root->AddComponent<PopupTutorial>();
   auto* animator = root->AddComponent<engine::Animator>(
       engine::Resources::Load<engine::AnimatorController>("Anim/popup/Popup"));
   animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
   popup->Animator = animator;
   popup->GameDataManager = s.Data;
-  GameObject* overlay = PrefabKit::MakeStretched("Overlay", root->transform());
-  overlay->AddComponent<engine::Image>()->SetColor(Color::FromRGBA8(0x0A, 0x03, 0x03, 0));
+  GameObject* overlay = Kit::Stretched("Overlay", root->transform());
+  overlay->AddComponent<engine::Image>()->SetColor(SHADE.WithAlpha(0));
   overlay->SetActive(false);
   popup->Overlay = overlay;
   GameObject* content = Rect("Content", root->transform(), {0.5f, 0.5f}, {0, 0}, {1480, 1000});
@@ -285,8 +285,7 @@ void AddHelpButton(const TutorialScene& s, PopupTutorial* help) {
 TutorialParts BuildTutorial(const TutorialScene& s) {
   TutorialParts parts;
   if (!s.Root || !s.Managers) return parts;
-  GameObject* canvas =
-      PrefabKit::MakeOverlayCanvas("TutorialFrameCanvas", s.Root->transform(), FRAME_ORDER);
+  GameObject* canvas = Kit::OverlayCanvas("TutorialFrameCanvas", s.Root->transform(), FRAME_ORDER);
   Transform* t = canvas->transform();
   // Fitted to the screen with the part buttons' canvas, so the frames and
   // arrows keep to the buttons they point at.

@@ -14,7 +14,7 @@
 #include "game/tutorial/TutorialArrow.h"
 #include "game/tutorial/TutorialBox.h"
 #include "game/tutorial/TutorialOverlay.h"
-#include "game/ui/util/PrefabKit.h"
+#include "game/ui/kit/Kit.h"
 
 #include <string>
 
@@ -29,10 +29,10 @@ using engine::Vec2;
 
 // The kit sits above every other canvas, popups included: a step may point
 // at anything on screen, and the elements it lifts come onto this canvas.
-constexpr int TUTORIAL_SORTING_ORDER = 110;
+constexpr int TUTORIAL_SORTING_ORDER = Theme::Order::TUTORIAL;
 // The text a player reads: never under 28 at the 1080-pixel design height.
-constexpr int TEXT_SIZE = 40;
-constexpr int MIN_TEXT_SIZE = 28;
+constexpr int TEXT_SIZE = Theme::LABEL_SIZE;
+constexpr int MIN_TEXT_SIZE = Theme::MIN_SIZE;
 constexpr Vec2 BOX_SIZE{1100, 260};
 // The layout places keep the box clear of the outer 5 % of a television.
 constexpr float PLACE_MARGIN = 200;
@@ -40,9 +40,9 @@ constexpr float PLACE_MARGIN = 200;
 constexpr Vec2 ARROW_OFFSET{0, 40};
 constexpr Vec2 NEEDLE_SIZE{90, 120};
 
-const Color TEXT_COLOR = Color::FromRGBA8(0xE6, 0xD8, 0xBA);
+const Color TEXT_COLOR = Theme::BONE;
 // Near-black with a little old blood in it, as behind every popup.
-const Color DIM_COLOR = Color::FromRGBA8(0x0A, 0x03, 0x03);
+const Color DIM_COLOR = Theme::SHADE;
 
 constexpr const char* CONTROLLER = "Anim/popup/Popup";
 
@@ -52,12 +52,7 @@ std::shared_ptr<engine::Sprite> Art(const std::string& name) {
 
 RectTransform* MakeRect(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
                         Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-  RectTransform* rect = GameObject::CreateUI(name, parent)->rectTransform();
-  rect->SetAnchors(anchor, anchor);
-  rect->SetPivot(pivot);
-  rect->SetAnchoredPosition(position);
-  rect->SetSizeDelta(size);
-  return rect;
+  return Kit::Rect(name, parent, anchor, position, size, pivot)->rectTransform();
 }
 
 /// A tap catcher: a button that shows no states and that the remote never
@@ -71,11 +66,11 @@ engine::Button* MakeTapTarget(GameObject* go, engine::Image* image) {
 }
 
 GameObject* BuildCanvas(Transform* parent) {
-  return PrefabKit::MakeOverlayCanvas("TutorialCanvas", parent, TUTORIAL_SORTING_ORDER);
+  return Kit::OverlayCanvas("TutorialCanvas", parent, TUTORIAL_SORTING_ORDER);
 }
 
 GameObject* BuildBox(Transform* parent) {
-  GameObject* root = PrefabKit::MakeStretched("TutorialBox", parent);
+  GameObject* root = Kit::Stretched("TutorialBox", parent);
   auto* box = root->AddComponent<TutorialBox>();
   auto* animator = root->AddComponent<engine::Animator>(
       engine::Resources::Load<engine::AnimatorController>(CONTROLLER));
@@ -83,14 +78,14 @@ GameObject* BuildBox(Transform* parent) {
   animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
   box->Animator = animator;
 
-  GameObject* overlay = PrefabKit::MakeStretched("Overlay", root->transform());
+  GameObject* overlay = Kit::Stretched("Overlay", root->transform());
   auto* dim = overlay->AddComponent<engine::Image>();
   dim->SetColor(DIM_COLOR.WithAlpha(0));
   dim->SetRaycastTarget(false);
   overlay->SetActive(false);
   box->Overlay = overlay;
 
-  GameObject* content = PrefabKit::MakeStretched("Content", root->transform());
+  GameObject* content = Kit::Stretched("Content", root->transform());
   content->AddComponent<engine::CanvasGroup>();
   content->SetActive(false);
   box->Content = content;
@@ -125,16 +120,8 @@ GameObject* BuildBox(Transform* parent) {
 
   RectTransform* label =
       MakeRect("Text", boxRect, {0.5f, 0.5f}, {0, 0}, {BOX_SIZE.x - 120, BOX_SIZE.y - 80});
-  auto* text = label->gameObject()->AddComponent<engine::Text>();
-  if (auto font = engine::Resources::Load<engine::Font>("Font/Calibri"))
-    text->SetFont(std::move(font));
-  text->SetFontSize(TEXT_SIZE);
-  text->SetResizeTextForBestFit(true);
-  text->SetResizeTextMinSize(MIN_TEXT_SIZE);
-  text->SetResizeTextMaxSize(TEXT_SIZE);
-  text->SetAlignment(engine::TextAnchor::MiddleCenter);
-  text->SetColor(TEXT_COLOR);
-  text->SetRaycastTarget(false);
+  engine::Text* text =
+      Kit::FittedText(label->gameObject(), TEXT_SIZE, MIN_TEXT_SIZE, TEXT_COLOR, false);
   box->Text = text;
   return root;
 }
@@ -157,7 +144,7 @@ GameObject* BuildArrow(Transform* parent) {
 }
 
 GameObject* BuildOverlay(Transform* parent) {
-  GameObject* root = PrefabKit::MakeStretched("TutorialOverlay", parent);
+  GameObject* root = Kit::Stretched("TutorialOverlay", parent);
   auto* overlay = root->AddComponent<TutorialOverlay>();
   auto* image = root->AddComponent<engine::Image>();
   image->SetColor(DIM_COLOR.WithAlpha(TutorialOverlay::OPAQUE_ALPHA));

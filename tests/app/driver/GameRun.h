@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,9 +49,12 @@ class GameRun {
   static constexpr double FRAME = 1.0 / 60.0;
 
   /// A returning player by default: the first-run story and tutorial have
-  /// been seen, so the game opens on the main menu.
+  /// been seen, so the game opens on the main menu. `saved` changes the
+  /// stored player record before the game scene starts, as an earlier
+  /// launch would have left it.
   explicit GameRun(const std::filesystem::path& dataDir, uint64_t seed = 1, bool firstRun = false,
-                   const GameRunDevice& device = {}) {
+                   const GameRunDevice& device = {},
+                   const std::function<void(Velmo::UserData&)>& saved = {}) {
     Velmo::Singleton<>::ResetQuittingForNewRun();
     Velmo::PopupBase::ResetForNewRun();
     engine::Settings::Get().ResetOverrides();
@@ -72,6 +76,8 @@ class GameRun {
         self->User->TutorialStatus = 1;
       }
     }
+    if (saved)
+      if (auto* self = Velmo::DataSelf::GetInstance(); self && self->User) saved(*self->User);
     Velmo::EnterGameScene(_engine->scenes());
     Step(2);
   }

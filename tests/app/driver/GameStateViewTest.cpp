@@ -23,6 +23,7 @@ TEST(GameStateViewTest, EachNameReadsItsFieldAsScriptsCompareIt) {
   s.ObtainedDolls = {4, 1};
   s.EndingShown = true;
   s.ContentError = "Data/Dolls: Parts";
+  s.LoadingShown = true;
   struct Case {
     const char* name;
     const char* value;
@@ -44,6 +45,7 @@ TEST(GameStateViewTest, EachNameReadsItsFieldAsScriptsCompareIt) {
       {"endingshown", "true"},
       {"ending", "false"},
       {"contenterror", "Data/Dolls: Parts"},
+      {"loading", "true"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

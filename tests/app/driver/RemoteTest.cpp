@@ -34,13 +34,13 @@ engine::GameObject* Selected() {
 }
 
 /// The selected control by the row it sits in where its own name is shared
-/// ("Slider", "Switch"): "Options/Sfx/Slider", "ReduceJumpscares/Switch".
+/// ("Slider"): "Options/Sfx/Slider"; any other control by its own name.
 std::string SelectedPlace() {
   engine::GameObject* go = Selected();
   if (!go) return "";
   engine::Transform* row = go->transform()->parent();
   const std::string& name = go->name();
-  if ((name == "Slider" || name == "Switch") && row) return row->gameObject()->name() + "/" + name;
+  if (name == "Slider" && row) return row->gameObject()->name() + "/" + name;
   return name;
 }
 
@@ -96,12 +96,12 @@ TEST_F(RemoteTest, EveryOptionIsReachedAndShownSelected) {
   EXPECT_EQ(SelectedPlace(), "Options/Sfx/Slider");
   // Top to bottom, from the back button: the comfort switches, the two
   // volumes, how to play and privacy.
-  EXPECT_EQ(Move(run, "Up"), "Captions/Switch");
-  EXPECT_EQ(Move(run, "Up"), "ReduceJumpscares/Switch");
+  EXPECT_EQ(Move(run, "Up"), "CaptionsSwitch");
+  EXPECT_EQ(Move(run, "Up"), "ReduceJumpscaresSwitch");
   EXPECT_EQ(Move(run, "Up"), "BackButton");
   const std::vector<std::string> column{
-      "ReduceJumpscares/Switch", "Captions/Switch", "Options/Sfx/Slider",
-      "Options/Music/Slider",    "HelpButton",      "PrivacyButton"};
+      "ReduceJumpscaresSwitch", "CaptionsSwitch", "Options/Sfx/Slider",
+      "Options/Music/Slider",   "HelpButton",     "PrivacyButton"};
   for (const std::string& place : column) {
     SCOPED_TRACE(place);
     EXPECT_EQ(Move(run, "Down"), place);
@@ -118,7 +118,7 @@ TEST_F(RemoteTest, EveryOptionIsReachedAndShownSelected) {
   EXPECT_EQ(Move(run, "Left"), "Options/Sfx/Slider");
   EXPECT_LT(run.State().SfxVolume, before);
   Move(run, "Up");
-  EXPECT_EQ(Move(run, "Up"), "ReduceJumpscares/Switch");
+  EXPECT_EQ(Move(run, "Up"), "ReduceJumpscaresSwitch");
   run.Play("press OK\nwait 4\n");
   EXPECT_TRUE(Velmo::GameOptions::ReduceJumpscares());
   Velmo::GameOptions::SetReduceJumpscares(false);

@@ -13,11 +13,11 @@
 #include "engine/render/Image.h"
 #include "engine/render/RectTransformUtility.h"
 #include "engine/render/Sprite.h"
+#include "game/core/NavigationHelper.h"
 #include "game/gameplay/flow/GameManager.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/flow/SewEffect.h"
 #include "game/gameplay/sewing/DollOutline.h"
-#include "game/ui/navigation/NavigationHelper.h"
 
 #include <gtest/gtest.h>
 

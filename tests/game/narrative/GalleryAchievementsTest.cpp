@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
+#include "engine/render/TextLayout.h"
 #include "engine/services/IGameServices.h"
 #include "engine/services/local/LocalGameServices.h"
 #include "engine/services/screen/GameServicesScreen.h"
@@ -98,6 +99,63 @@ TEST_F(GalleryAchievementsTest, APictureTallerThanTheCanvasIsShrunkToItKeepingIt
     const engine::Vec2 size = popup->DollIcon->rectTransform()->size();
     EXPECT_NEAR(size.x, c.expected.x, 0.01f);
     EXPECT_NEAR(size.y, c.expected.y, 0.01f);
+  }
+}
+
+// A collected doll's name is written on the brass plate of its shelf's
+// board, on one line; an empty shelf shows no plate.
+TEST_F(GalleryAchievementsTest, EachCollectedDollsNameIsOnItsShelfsPlate) {
+  Self()->User->FirstTimePlaying = false;
+  BuildNarrativeScene();
+  for (int id : {0, 1, 2, 3, 4, 5}) Data->UpdateObtainedDollsId(id);
+  RestartNarrative();
+  Gallery->SetActive(true);
+  Step();
+  for (const auto& shelf : Shelves()->GalleryShelves) {
+    SCOPED_TRACE("shelf " + std::to_string(shelf->ShelfId));
+    engine::Transform* plaque = shelf->GalleryDoll->transform()->Find("Plaque");
+    ASSERT_NE(plaque, nullptr);
+    EXPECT_EQ(plaque->gameObject()->activeInHierarchy(), shelf->ShelfId != 6);
+    if (shelf->ShelfId == 6) continue;
+    auto* name = plaque->Find("Name")->gameObject()->GetComponent<engine::Text>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), shelf->GalleryDoll->DollName);
+    EXPECT_FALSE(name->text().empty());
+    EXPECT_EQ(name->layout().lines.size(), 1u) << name->text();
+    EXPECT_GE(name->fontSizeUsed(), 28) << name->text();
+    // On the board: the plate's middle is in the bottom tenth of the shelf.
+    const auto* place = static_cast<const engine::RectTransform*>(shelf->transform());
+    const float foot = place->position().y - place->size().y / 2;
+    EXPECT_NEAR(plaque->position().y, foot + 18, 2.0f);
+  }
+}
+
+// Every doll's picture stands on the cloth mat of its popup's frame, clear
+// of the wood round it (its feet too).
+TEST_F(GalleryAchievementsTest, EveryDollsPictureStaysInsideItsPopupsFrame) {
+  Self()->User->FirstTimePlaying = false;
+  BuildNarrativeScene();
+  for (int id = 0; id < 7; ++id) Data->UpdateObtainedDollsId(id);
+  RestartNarrative();
+  Gallery->SetActive(true);
+  Step();
+  PopupGalleryDoll* popup = Shelves()->PopupGalleryDoll.get();
+  const engine::Transform* frame = popup->Content->transform()->Find("Frame");
+  ASSERT_NE(frame, nullptr);
+  const engine::Vec2 inside =
+      static_cast<const engine::RectTransform*>(frame)->size() - engine::Vec2{160, 160};
+  for (const auto& shelf : Shelves()->GalleryShelves) {
+    SCOPED_TRACE("shelf " + std::to_string(shelf->ShelfId));
+    shelf->GalleryDoll->GalleryDollClicked();
+    const engine::RectTransform* picture = popup->DollIcon->rectTransform();
+    EXPECT_LE(picture->size().x, inside.x);
+    EXPECT_LE(picture->size().y, inside.y);
+    const engine::Transform* mat = frame->Find("Mat");
+    ASSERT_NE(mat, nullptr);
+    EXPECT_NEAR(picture->position().x, mat->position().x, 0.5f);
+    EXPECT_NEAR(picture->position().y, mat->position().y, 0.5f);
+    popup->Close();
+    Step();
   }
 }
 

@@ -25,9 +25,9 @@
 #include "game/narrative/JumpscareManager.h"
 #include "game/narrative/NarrativeBuilder.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/popup/PopupBase.h"
 #include "game/ui/popup/PopupPrefabs.h"
-#include "game/ui/util/PrefabKit.h"
 
 #include <gtest/gtest.h>
 
@@ -80,12 +80,13 @@ class NarrativeFixture : public SceneLogicFixture {
       engine::BuildScope scope;
       BuildScene();
       engine::Transform* root = Root->transform();
-      PopupCanvas = PrefabKit::MakeOverlayCanvas("GamePopupCanvas", root, 90)->transform();
-      Gallery = PrefabKit::MakeOverlayCanvas("GalleryUI", root, 10);
-      engine::GameObject* game = PrefabKit::MakeOverlayCanvas("MainGameUI", root, 5);
+      PopupCanvas =
+          Kit::OverlayCanvas("GamePopupCanvas", root, Theme::Order::GAME_POPUPS)->transform();
+      Gallery = Kit::OverlayCanvas("GalleryUI", root, Theme::Order::MENU);
+      engine::GameObject* game = Kit::OverlayCanvas("MainGameUI", root, Theme::Order::GAME);
       // A canvas root's scale belongs to its canvas; the interface hides
       // by the scale of the object under it.
-      UI = PrefabKit::MakeStretched("Interface", game->transform())->AddComponent<GameplayUI>();
+      UI = Kit::Stretched("Interface", game->transform())->AddComponent<GameplayUI>();
       PartButtons = engine::GameObject::CreateUI("PartButtons", game->transform());
       Flow->GameplayUI = UI;
       Flow->MainGameUI = game;

@@ -26,10 +26,10 @@
 #include "game/net/PrivacyPrefabs.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/popup/PopupBase.h"
 #include "game/ui/popup/PopupInfo.h"
 #include "game/ui/popup/PopupSelection.h"
-#include "game/ui/util/PrefabKit.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 
@@ -83,7 +83,7 @@ class ConsentTest : public testing_support::GameFixture {
     data->Device->IsConsentData = true;
     LoginManager::SetConsent(true);
 
-    engine::GameObject* canvas = PrefabKit::MakeOverlayCanvas("Options", nullptr, 10);
+    engine::GameObject* canvas = Kit::OverlayCanvas("Options", nullptr, 10);
     _panel = AddPrivacyControls(canvas->transform());
     ASSERT_NE(_panel, nullptr);
     _setting = _panel->GetComponent<ConsentSetting>();

@@ -3,6 +3,7 @@
 // from an empty data directory. Popups are answered by tapping their
 // buttons through the null input backend, as a player would.
 #include "ServiceStandIn.h"
+#include "app/driver/GameStateView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -38,10 +39,11 @@
 #include "game/shell/SceneManager.h"
 #include "game/shell/SplashScreen.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/popup/PopupBase.h"
 #include "game/ui/popup/PopupConsent.h"
 #include "game/ui/popup/PopupInfo.h"
-#include "game/ui/util/PrefabKit.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -422,7 +424,7 @@ TEST_F(StartupTest, OnlineTheTokenTimeAndProfileComeFromTheServiceOverHttps) {
   // The game scene is built elsewhere; it brings its own event system.
   if (!engine::FindObjectOfType<engine::EventSystem>())
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-  engine::GameObject* canvas = PrefabKit::MakeOverlayCanvas("Options", nullptr, 85);
+  engine::GameObject* canvas = Kit::OverlayCanvas("Options", nullptr, 85);
   engine::GameObject* privacy = AddPrivacyControls(canvas->transform());
   ASSERT_NE(privacy, nullptr);
   run.Tap(privacy->transform()->Find("PolicyButton")->gameObject()->GetComponent<engine::Button>());
@@ -628,6 +630,17 @@ TEST_F(StartupTest, TheMainMenuSignInButtonSignsInAndThenSaysConnected) {
   LoginButton* button = buttons.front();
   ASSERT_NE(button->LoginButtonText.get(), nullptr);
   EXPECT_EQ(button->LoginButtonText->text(), "LOGIN");
+  // Either caption stays on one line between the icon and the stitched rim.
+  const auto clearOfTheStitch = [button](const char* caption) {
+    SCOPED_TRACE(caption);
+    const engine::RectTransform* patch = button->gameObject()->rectTransform();
+    const engine::RectTransform* box = button->LoginButtonText->rectTransform();
+    const float half = patch->size().x / 2;
+    EXPECT_GE(box->anchoredPosition().x - box->size().x / 2, -half + 100) << "over the icon";
+    EXPECT_LE(box->anchoredPosition().x + box->size().x / 2, half - 30) << "over the rim";
+    EXPECT_LE(button->LoginButtonText->preferredWidth(), box->size().x) << "wrapped";
+  };
+  clearOfTheStitch("LOGIN");
 
   // From the menu, later, the sign-in goes through.
   Set(services::ServiceSettings::SIGN_IN_CANCEL, "false");
@@ -641,9 +654,54 @@ TEST_F(StartupTest, TheMainMenuSignInButtonSignsInAndThenSaysConnected) {
   EXPECT_TRUE(hub->Login->IsConnectedToGooglePlayServices);
   EXPECT_EQ(button->LoginButtonText->text(), "CONNECTED");
   EXPECT_EQ(button->LoginButtonText->fontSize(), button->ConnectedFontSize);
+  clearOfTheStitch("CONNECTED");
   EXPECT_EQ(_server->RequestCount("auth.login"), 1);
   EXPECT_FALSE(_server->LastIssuedToken().empty());
   EXPECT_EQ(DataSelf::GetInstance()->Device->ServerToken.value_or(""), _server->LastIssuedToken());
+}
+
+// The state view says when the loading screen covers the screen it names,
+// and a save whose ending is pending raises its notice while it still
+// does: the notice waits under the loading screen (the hub's own questions
+// stay above it) and is open, on top, once it lifts.
+TEST_F(StartupTest, ANoticeRaisedUnderTheLoadingScreenShowsOnlyOnceItLifts) {
+  UserData user(ACCOUNT);
+  user.FirstTimePlaying = false;
+  user.TutorialStatus = 1;
+  user.ObtainedDollsId = std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6};
+  user.EndingHasBeenUnlocked = true;
+  user.EndingHasBeenShown = false;
+  ASSERT_NO_FATAL_FAILURE(WriteSave(user));
+  GameRun run(DataDir());
+  const auto noticeOpen = [] {
+    for (const auto& popup : PopupBase::PopupStack())
+      if (popup && popup->gameObject()->name() == "PopupPreClosingStory") return true;
+    return false;
+  };
+  ASSERT_TRUE(run.RunUntil(noticeOpen, 60)) << "the pending ending's notice";
+  Manager* hub = ExistingHub();
+  ASSERT_TRUE(hub && hub->SceneLoading);
+  ASSERT_TRUE(hub->SceneLoading->gameObject()->activeInHierarchy()) << "loaded already";
+  const app::GameState covered = app::ReadGameState();
+  EXPECT_TRUE(covered.LoadingShown);
+  EXPECT_EQ(covered.Screen, "MainMenu");
+
+  const auto orderOf = [](const char* name) {
+    for (const engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>(true))
+      if (canvas->gameObject()->name() == name) return canvas->sortingOrder();
+    ADD_FAILURE() << "no canvas " << name;
+    return 0;
+  };
+  const int loading = hub->SceneLoading->GetComponent<engine::Canvas>()->sortingOrder();
+  EXPECT_LT(orderOf("GamePopupCanvas"), loading);
+  ASSERT_TRUE(hub->Popup && hub->Popup->canvas());
+  EXPECT_GT(hub->Popup->canvas()->GetComponent<engine::Canvas>()->sortingOrder(), loading);
+
+  ASSERT_TRUE(
+      run.RunUntil([hub] { return !hub->SceneLoading->gameObject()->activeInHierarchy(); }, 30));
+  EXPECT_FALSE(app::ReadGameState().LoadingShown);
+  ASSERT_TRUE(run.TopPopup());
+  EXPECT_EQ(run.TopPopup()->gameObject()->name(), "PopupPreClosingStory");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "InterfaceFixture.h"
 
 #include "engine/core/World.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Text.h"
+#include "engine/ui/Button.h"
 #include "game/data/DataStatic.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/popup/PopupConsent.h"
@@ -625,6 +628,31 @@ TEST_F(PopupTest, TheConsentPopupNamesTheGameAndPassesTheAnswerAfterClosing) {
   EXPECT_EQ(answers, std::vector<bool>{true});
   EXPECT_FALSE(openWhenAnswered);
   EXPECT_TRUE(stack().empty());
+}
+
+// Neither answer is pushed: both show the same patch, the same size and the
+// same caption look, and only the selection marks one.
+TEST_F(PopupTest, TheConsentAnswersWeighTheSame) {
+  Velmo::PopupConsent* consent = manager->Consent();
+  engine::Transform* panel = consent->Content->transform()->Find("Background");
+  ASSERT_NE(panel, nullptr);
+  auto* yes = panel->Find("YesButton")->gameObject()->GetComponent<engine::Button>();
+  auto* no = panel->Find("NoButton")->gameObject()->GetComponent<engine::Button>();
+  auto* yesImage = dynamic_cast<engine::Image*>(yes->targetGraphic());
+  auto* noImage = dynamic_cast<engine::Image*>(no->targetGraphic());
+  ASSERT_NE(yesImage, nullptr);
+  ASSERT_NE(noImage, nullptr);
+  ASSERT_TRUE(yesImage->sprite() && !yesImage->sprite()->isPlaceholder());
+  EXPECT_EQ(yesImage->sprite(), noImage->sprite());
+  EXPECT_EQ(yes->spriteState().selectedSprite, no->spriteState().selectedSprite);
+  EXPECT_EQ(yes->gameObject()->rectTransform()->size(), no->gameObject()->rectTransform()->size());
+  auto* yesCaption = yes->transform()->Find("Caption")->gameObject()->GetComponent<engine::Text>();
+  auto* noCaption = no->transform()->Find("Caption")->gameObject()->GetComponent<engine::Text>();
+  EXPECT_EQ(yesCaption->fontSize(), noCaption->fontSize());
+  EXPECT_EQ(yesCaption->color().r, noCaption->color().r);
+  // Mirrored about the panel's middle.
+  EXPECT_FLOAT_EQ(yes->gameObject()->rectTransform()->anchoredPosition().x,
+                  -no->gameObject()->rectTransform()->anchoredPosition().x);
 }
 
 }  // namespace

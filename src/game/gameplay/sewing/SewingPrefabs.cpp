@@ -21,6 +21,7 @@
 #include "game/gameplay/sewing/DollPartSewStringLine.h"
 #include "game/gameplay/sewing/SewNeedle.h"
 #include "game/gameplay/sewing/SewingNeedle.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/motion/LerpTransform.h"
 #include "game/ui/navigation/ButtonBridge.h"
 
@@ -40,7 +41,7 @@ using engine::Vec3;
 // Bone-white numbers read on dark cloth from across a room.
 const Color NUMBER_COLOR = Color::FromRGBA8(0xF2, 0xE6, 0xC8);
 // Old red thread, darker than the wounds' stitching so new work stands out.
-const Color THREAD_COLOR = Color::FromRGBA8(0xB3, 0x1B, 0x22);
+const Color THREAD_COLOR = Theme::THREAD;
 constexpr int NUMBER_FONT_SIZE = 34;
 constexpr float OUTLINE_SCALE = 1.3f;
 constexpr Vec2 NUMBER_BOX{80, 48};
@@ -89,12 +90,7 @@ GameObject* BuildSewPoint(Transform* parent) {
   canvas->SetSortingOrder(SewingPrefabs::NUMBER_ORDER);
   GameObject* label = GameObject::CreateUI("Text", number->transform());
   label->rectTransform()->StretchToParent();
-  auto* text = label->AddComponent<engine::Text>();
-  if (auto font = engine::Resources::Load<engine::Font>("Font/Carlito-Bold")) text->SetFont(font);
-  text->SetFontSize(NUMBER_FONT_SIZE);
-  text->SetColor(NUMBER_COLOR);
-  text->SetAlignment(engine::TextAnchor::MiddleCenter);
-  text->SetRaycastTarget(false);
+  engine::Text* text = Kit::Text(label, NUMBER_FONT_SIZE, NUMBER_COLOR);
   point->SewPointNumber = number;
   point->SewPointNumberText = text;
   return root;

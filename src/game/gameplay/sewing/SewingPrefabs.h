@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/ui/kit/Theme.h"
+
 #include <memory>
 
 namespace engine {
@@ -32,10 +34,10 @@ struct SewingPrefabs {
   /// the doll (its query radius is a tenth of its scale).
   static constexpr float NEEDLE_SIZE = 1.87f;
   /// Sorting orders above the doll's parts (which use 0 to 9).
-  static constexpr int SEW_POINT_ORDER = 20;
-  static constexpr int THREAD_ORDER = 22;
-  static constexpr int NUMBER_ORDER = 24;
-  static constexpr int NEEDLE_ORDER = 30;
+  static constexpr int SEW_POINT_ORDER = Theme::Order::SEW_POINT;
+  static constexpr int THREAD_ORDER = Theme::Order::THREAD;
+  static constexpr int NUMBER_ORDER = Theme::Order::SEW_NUMBERS;
+  static constexpr int NEEDLE_ORDER = Theme::Order::NEEDLE;
 };
 
 }  // namespace Velmo

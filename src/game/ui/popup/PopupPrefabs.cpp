@@ -12,6 +12,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
 #include "game/core/Const.h"
+#include "game/ui/kit/Kit.h"
 #include "game/ui/navigation/ButtonBase.h"
 #include "game/ui/navigation/EventSystemDefaultSelector.h"
 #include "game/ui/navigation/SelectionPreserver.h"
@@ -21,7 +22,6 @@
 #include "game/ui/popup/PopupNotification.h"
 #include "game/ui/popup/PopupSelection.h"
 #include "game/ui/util/Overlay.h"
-#include "game/ui/util/PrefabKit.h"
 
 #include <memory>
 #include <string>
@@ -36,21 +36,17 @@ using engine::Transform;
 using engine::Vec2;
 
 // The look of every popup: dark stitched cloth, bone-coloured thread.
-const Color TITLE_COLOR = Color::FromRGBA8(0xE6, 0xD8, 0xBA);
-const Color MESSAGE_COLOR = Color::FromRGBA8(0xCF, 0xC2, 0xA8);
-const Color CAPTION_COLOR = Color::FromRGBA8(0xF0, 0xE6, 0xD0);
-const Color REWARD_COLOR = Color::FromRGBA8(0xD9, 0xB8, 0x6A);
-// The dimming behind a popup: near-black with a little old blood in it. Its
-// alpha belongs to the animation (0 hidden, OVERLAY_ALPHA open).
-const Color OVERLAY_COLOR = Color::FromRGBA8(0x0A, 0x03, 0x03);
+const Color TITLE_COLOR = Theme::BONE;
+const Color MESSAGE_COLOR = Theme::PARCHMENT;
+const Color CAPTION_COLOR = Theme::LINEN;
+const Color REWARD_COLOR = Theme::BRASS;
+// The overlay's alpha belongs to the animation (0 hidden, OVERLAY_ALPHA open).
+const Color OVERLAY_COLOR = Theme::SHADE;
 
-// Sizes in canvas units at the 1080-pixel design height; nothing a player
-// must read is smaller than 28.
-constexpr int TITLE_SIZE = 46;
-constexpr int MESSAGE_SIZE = 40;
-constexpr int CAPTION_SIZE = 36;
-constexpr int MIN_TEXT_SIZE = 28;
-constexpr int POPUP_SORTING_ORDER = 100;
+constexpr int TITLE_SIZE = Theme::POPUP_TITLE_SIZE;
+constexpr int MESSAGE_SIZE = Theme::LABEL_SIZE;
+constexpr int CAPTION_SIZE = Theme::BUTTON_SIZE;
+constexpr int MIN_TEXT_SIZE = Theme::MIN_SIZE;
 constexpr float BUTTON_WIDTH = 280;
 constexpr float BUTTON_HEIGHT = 90;
 constexpr float BUTTON_MARGIN = 34;
@@ -62,32 +58,8 @@ std::shared_ptr<engine::Sprite> Art(const std::string& name) {
   return engine::Resources::Load<engine::Sprite>("Sprite/ui/" + name);
 }
 
-std::shared_ptr<engine::Font> TextFont(bool bold) {
-  return engine::Resources::Load<engine::Font>(bold ? "Font/Carlito-Bold" : "Font/Calibri");
-}
-
-GameObject* MakeRect(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
-                     Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject* go = GameObject::CreateUI(name, parent);
-  RectTransform* rect = go->rectTransform();
-  rect->SetAnchors(anchor, anchor);
-  rect->SetPivot(pivot);
-  rect->SetAnchoredPosition(position);
-  rect->SetSizeDelta(size);
-  return go;
-}
-
 engine::Text* AddText(GameObject* go, int maxSize, bool bold, Color color) {
-  auto* text = go->AddComponent<engine::Text>();
-  if (auto font = TextFont(bold)) text->SetFont(std::move(font));
-  text->SetFontSize(maxSize);
-  text->SetResizeTextForBestFit(true);
-  text->SetResizeTextMinSize(MIN_TEXT_SIZE);
-  text->SetResizeTextMaxSize(maxSize);
-  text->SetAlignment(engine::TextAnchor::MiddleCenter);
-  text->SetColor(color);
-  text->SetRaycastTarget(false);
-  return text;
+  return Kit::FittedText(go, maxSize, MIN_TEXT_SIZE, color, bold);
 }
 
 engine::Image* AddImage(GameObject* go, const std::string& art, bool sliced = false) {
@@ -103,7 +75,7 @@ engine::Image* AddImage(GameObject* go, const std::string& art, bool sliced = fa
 /// shows them.
 template <class P>
 P* MakeFrame(const std::string& name, Transform* parent, Vec2 panelSize, engine::Image*& panel) {
-  GameObject* root = PrefabKit::MakeStretched(name, parent);
+  GameObject* root = Kit::Stretched(name, parent);
   auto* popup = root->AddComponent<P>();
   auto* animator = root->AddComponent<engine::Animator>(
       engine::Resources::Load<engine::AnimatorController>(CONTROLLER));
@@ -111,14 +83,14 @@ P* MakeFrame(const std::string& name, Transform* parent, Vec2 panelSize, engine:
   animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
   popup->Animator = animator;
 
-  GameObject* overlay = PrefabKit::MakeStretched("Overlay", root->transform());
+  GameObject* overlay = Kit::Stretched("Overlay", root->transform());
   overlay->AddComponent<engine::Image>()->SetColor(OVERLAY_COLOR.WithAlpha(0));
   // Stacked popups dim the screen once, not once each.
   overlay->AddComponent<Velmo::Overlay>();
   overlay->SetActive(false);
   popup->Overlay = overlay;
 
-  GameObject* content = MakeRect("Content", root->transform(), {0.5f, 0.5f}, {0, 0}, panelSize);
+  GameObject* content = Kit::Rect("Content", root->transform(), {0.5f, 0.5f}, {0, 0}, panelSize);
   content->AddComponent<engine::CanvasGroup>();
   // The panel comes and goes: on a television the selection returns to a
   // visible control when it goes.
@@ -127,15 +99,15 @@ P* MakeFrame(const std::string& name, Transform* parent, Vec2 panelSize, engine:
   popup->Content = content;
 
   GameObject* background =
-      MakeRect("Background", content->transform(), {0.5f, 0.5f}, {0, 0}, panelSize);
+      Kit::Rect("Background", content->transform(), {0.5f, 0.5f}, {0, 0}, panelSize);
   panel = AddImage(background, "PopupPanel", true);
   return popup;
 }
 
 engine::Text* MakeTitle(Transform* panel, int size = TITLE_SIZE) {
-  GameObject* title = MakeRect("Title", panel, {0.5f, 1}, {0, -30}, {660, 70}, {0.5f, 1});
+  GameObject* title = Kit::Rect("Title", panel, {0.5f, 1}, {0, -30}, {660, 70}, {0.5f, 1});
   engine::Text* text = AddText(title, size, true, TITLE_COLOR);
-  GameObject* seam = MakeRect("Seam", panel, {0.5f, 1}, {0, -108}, {560, 18});
+  GameObject* seam = Kit::Rect("Seam", panel, {0.5f, 1}, {0, -108}, {560, 18});
   AddImage(seam, "PopupSeam")->SetRaycastTarget(false);
   return text;
 }
@@ -152,7 +124,7 @@ struct ButtonParts {
 ButtonParts MakeButton(const std::string& name, Transform* panel, bool red, Vec2 anchor,
                        Vec2 position) {
   GameObject* go =
-      MakeRect(name, panel, anchor, position, {BUTTON_WIDTH, BUTTON_HEIGHT}, {0.5f, anchor.y});
+      Kit::Rect(name, panel, anchor, position, {BUTTON_WIDTH, BUTTON_HEIGHT}, {0.5f, anchor.y});
   const std::string art = red ? "PopupButtonRed" : "PopupButtonGrey";
   engine::Image* image = AddImage(go, art);
   auto* button = go->AddComponent<engine::Button>();
@@ -166,7 +138,7 @@ ButtonParts MakeButton(const std::string& name, Transform* panel, bool red, Vec2
   button->SetNavigation(engine::Navigation{engine::Navigation::Mode::None});
   auto* base = go->AddComponent<ButtonBase>();
 
-  GameObject* label = PrefabKit::MakeStretched("Caption", go->transform());
+  GameObject* label = Kit::Stretched("Caption", go->transform());
   engine::Text* caption = AddText(label, CAPTION_SIZE, true, CAPTION_COLOR);
   return {button, caption, base};
 }
@@ -191,7 +163,7 @@ ButtonParts MakeCloseButton(P* popup, Transform* panel) {
 }
 
 GameObject* BuildCanvas(Transform* parent) {
-  return PrefabKit::MakeOverlayCanvas("PopupCanvas", parent, POPUP_SORTING_ORDER);
+  return Kit::OverlayCanvas("PopupCanvas", parent, Theme::Order::POPUPS);
 }
 
 GameObject* BuildInfo(Transform* parent) {
@@ -199,7 +171,7 @@ GameObject* BuildInfo(Transform* parent) {
   auto* popup = MakeFrame<PopupInfo>("PopupInfo", parent, {780, 450}, panel);
   Transform* p = panel->transform();
   popup->TitleText = MakeTitle(p);
-  GameObject* message = MakeRect("Message", p, {0.5f, 0.5f}, {0, 10}, {680, 170});
+  GameObject* message = Kit::Rect("Message", p, {0.5f, 0.5f}, {0, 10}, {680, 170});
   popup->InfoText = AddText(message, MESSAGE_SIZE, false, MESSAGE_COLOR);
   popup->CloseButtonText = MakeCloseButton(popup, p).caption;
   popup->SetDefault();
@@ -212,15 +184,15 @@ GameObject* BuildSelection(Transform* parent) {
   Transform* p = panel->transform();
   popup->Background = panel->rectTransform();
   popup->TitleText = MakeTitle(p, PopupSelection::DEFAULT_TITLE_SIZE);
-  GameObject* question = MakeRect("Question", p, {0.5f, 0.5f}, {0, 0}, {680, 170});
+  GameObject* question = Kit::Rect("Question", p, {0.5f, 0.5f}, {0, 0}, {680, 170});
   popup->QuestionText =
       AddText(question, PopupSelection::DEFAULT_QUESTION_SIZE, false, MESSAGE_COLOR);
 
   for (int slot = 0; slot < 2; ++slot) {
     const float x = slot == 0 ? -SLOT_OFFSET : SLOT_OFFSET;
     popup->Positions[static_cast<size_t>(slot)] =
-        MakeRect("Slot" + std::to_string(slot), p, {0.5f, 0}, {x, BUTTON_MARGIN},
-                 {BUTTON_WIDTH, BUTTON_HEIGHT}, {0.5f, 0})
+        Kit::Rect("Slot" + std::to_string(slot), p, {0.5f, 0}, {x, BUTTON_MARGIN},
+                  {BUTTON_WIDTH, BUTTON_HEIGHT}, {0.5f, 0})
             ->rectTransform();
   }
 
@@ -269,11 +241,11 @@ GameObject* BuildNotification(Transform* parent) {
   auto* popup = MakeFrame<PopupNotification>("PopupNotification", parent, {780, 540}, panel);
   Transform* p = panel->transform();
   popup->TitleText = MakeTitle(p);
-  GameObject* icon = MakeRect("Icon", p, {0.5f, 0.5f}, {0, 46}, {150, 150});
+  GameObject* icon = Kit::Rect("Icon", p, {0.5f, 0.5f}, {0, 46}, {150, 150});
   popup->Icon = AddImage(icon, "PopupIconPlaceholder");
   popup->Icon->SetPreserveAspect(true);
   popup->Icon->SetRaycastTarget(false);
-  GameObject* reward = MakeRect("Reward", p, {0.5f, 0.5f}, {0, -76}, {680, 64});
+  GameObject* reward = Kit::Rect("Reward", p, {0.5f, 0.5f}, {0, -76}, {680, 64});
   popup->RewardText = AddText(reward, 44, true, REWARD_COLOR);
   popup->CloseButtonText = MakeCloseButton(popup, p).caption;
   popup->SetDefault();
@@ -286,11 +258,13 @@ GameObject* BuildConsent(Transform* parent) {
   Transform* p = panel->transform();
   engine::Text* title = MakeTitle(p);
   title->SetText(Phrase::Get("PopupTitle/Consent"));
-  GameObject* question = MakeRect("Question", p, {0.5f, 0.5f}, {0, 24}, {760, 250});
+  GameObject* question = Kit::Rect("Question", p, {0.5f, 0.5f}, {0, 24}, {760, 250});
   popup->QuestionText = AddText(question, MESSAGE_SIZE, false, MESSAGE_COLOR);
 
+  // The two answers weigh the same: one patch for both, so neither reads as
+  // the one expected; the selection's own look shows where a remote is.
   ButtonParts no = MakeButton("NoButton", p, false, {0.5f, 0}, {-SLOT_OFFSET - 20, BUTTON_MARGIN});
-  ButtonParts yes = MakeButton("YesButton", p, true, {0.5f, 0}, {SLOT_OFFSET + 20, BUTTON_MARGIN});
+  ButtonParts yes = MakeButton("YesButton", p, false, {0.5f, 0}, {SLOT_OFFSET + 20, BUTTON_MARGIN});
   Phrase::Set(no.caption, "Popup/No");
   Phrase::Set(yes.caption, "Popup/Yes");
   engine::Ref<PopupConsent> self(popup);

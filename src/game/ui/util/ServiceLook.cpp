@@ -1,13 +1,13 @@
 #include "game/ui/util/ServiceLook.h"
 
 #include "engine/services/screen/ServiceScreen.h"
+#include "game/ui/kit/Theme.h"
 
 #include <utility>
 
 namespace Velmo {
 
 void ServiceLook::Apply() {
-  using engine::Color;
   engine::services::ServiceScreenLook look;
   look.Font = "Font/Calibri";
   look.BoldFont = "Font/Carlito-Bold";
@@ -22,15 +22,15 @@ void ServiceLook::Apply() {
   look.AdPicture = "Sprite/dolls/SilentDoll/Whole";
   look.LockedIcon = "Sprite/services/Locked";
   // Near-black worktable, bone and cream thread, brass for rewards.
-  look.BackdropColor = Color::FromRGBA8(0x07, 0x05, 0x04);
-  look.DimColor = Color::FromRGBA8(0x07, 0x05, 0x04, 0xE6);
-  look.PanelColor = Color::FromRGBA8(0x2a, 0x24, 0x20);
-  look.TitleColor = Color::FromRGBA8(0xF4, 0xEA, 0xD2);
-  look.BodyColor = Color::FromRGBA8(0xD9, 0xCD, 0xB4);
-  look.FaintColor = Color::FromRGBA8(0x9A, 0x8E, 0x78);
-  look.AccentColor = Color::FromRGBA8(0xC9, 0xA5, 0x4A);
-  look.CaptionColor = Color::FromRGBA8(0xF0, 0xE6, 0xD0);
-  look.SelectedColor = Color::FromRGBA8(0xF0, 0xB4, 0x5A);
+  look.BackdropColor = Theme::NEAR_BLACK;
+  look.DimColor = Theme::NEAR_BLACK.WithAlpha(0xE6 / 255.0f);
+  look.PanelColor = Theme::CHARCOAL;
+  look.TitleColor = Theme::CREAM;
+  look.BodyColor = Theme::STITCH;
+  look.FaintColor = Theme::FADED;
+  look.AccentColor = Theme::OLD_BRASS;
+  look.CaptionColor = Theme::LINEN;
+  look.SelectedColor = Theme::SELECTION;
   engine::services::ServiceScreen::SetLook(std::move(look));
 }
 

@@ -1,8 +1,11 @@
 #include "app/driver/GameRun.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/CanvasScaler.h"
+#include "engine/render/Text.h"
 #include "game/core/Seams.h"
 #include "game/data/DataSelf.h"
 #include "game/gameplay/difficulty/AngryBar.h"
@@ -12,6 +15,8 @@
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/gameplay/flow/SewEffect.h"
 #include "game/gameplay/progress/GameDataManager.h"
+#include "game/net/PolicyCopy.h"
+#include "game/net/PopupPolicy.h"
 #include "support/LogCapture.h"
 
 #include <unistd.h>
@@ -76,6 +81,82 @@ TEST_F(GameFlowTest, StartUpLandsOnTheMainMenuWithOnlyItsScreenShown) {
   EXPECT_FALSE(status->MainGameUI->activeSelf());
   EXPECT_FALSE(status->GalleryUI->activeSelf());
   EXPECT_FALSE(status->OptionUI->activeSelf());
+}
+
+namespace {
+
+engine::RectTransform* Named(const char* name) {
+  engine::GameObject* go = engine::World::Current().Find(name);
+  return go ? go->rectTransform() : nullptr;
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+  return inner.xMin() >= outer.xMin() && inner.xMax() <= outer.xMax() &&
+         inner.yMin() >= outer.yMin() && inner.yMax() <= outer.yMax();
+}
+
+const std::string OPEN_PRIVACY = R"(
+  wait until loading == false within 600
+  tap @OptionButton
+  wait until screen == Option
+  wait 30
+  tap @PrivacyButton
+  wait 30
+)";
+
+/// Asks for the policy with no service to answer: the channel says so
+/// first, and its notice is closed.
+const std::string ASK_FOR_THE_POLICY_OFFLINE = R"(
+  tap @PolicyButton
+  wait until popups == PopupInfo within 1800
+  wait 40
+  tap @CloseButton
+  wait until shown == 0
+  wait 10
+)";
+
+}  // namespace
+
+// The page's controls and its OK all sit on its panel.
+TEST_F(GameFlowTest, ThePrivacyPagesOkIsInsideItsPanel) {
+  GameRun run(dir);
+  run.Play(OPEN_PRIVACY);
+  engine::RectTransform* panel = Named("PrivacySettings");
+  ASSERT_NE(panel, nullptr);
+  const engine::Rect outer = panel->worldRect();
+  for (const char* name : {"PrivacyCloseButton", "PolicyButton", "PersonalDataButton",
+                           "ConsentToggle", "PolicyNote"}) {
+    SCOPED_TRACE(name);
+    engine::RectTransform* control = Named(name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(Inside(control->worldRect(), outer));
+  }
+  // The OK is the lowest, under the policy and data buttons.
+  EXPECT_LT(Named("PrivacyCloseButton")->worldRect().yMax(),
+            Named("PolicyButton")->worldRect().yMin());
+}
+
+// Offline the policy still opens: on the copy kept from the last time it
+// was fetched, or the one shipped with the game, marked as maybe out of date.
+TEST_F(GameFlowTest, OfflineThePolicyOpensOnTheKeptCopyMarkedAsPossiblyOld) {
+  GameRun run(dir);
+  run.Play(OPEN_PRIVACY + ASK_FOR_THE_POLICY_OFFLINE);
+  auto* policy = engine::FindObjectOfType<Velmo::PolicyUI>();
+  ASSERT_NE(policy, nullptr) << "the policy panel did not open";
+  ASSERT_TRUE(policy->OfflineNote);
+  EXPECT_TRUE(policy->OfflineNote->activeInHierarchy());
+  const std::string shipped = Velmo::PolicyCopy::Read();
+  EXPECT_NE(shipped.find("Grimsew privacy policy"), std::string::npos) << shipped;
+  EXPECT_EQ(policy->PolicyText->Text->text(), shipped);
+
+  // A policy fetched once is what offline shows after it.
+  run.Play("tap @PolicyCloseButton\nwait 10\n");
+  Velmo::PolicyCopy::Keep("The policy as the service last sent it.");
+  run.Play(ASK_FOR_THE_POLICY_OFFLINE);
+  policy = engine::FindObjectOfType<Velmo::PolicyUI>();
+  ASSERT_NE(policy, nullptr);
+  EXPECT_EQ(policy->PolicyText->Text->text(), "The policy as the service last sent it.");
+  EXPECT_TRUE(policy->OfflineNote->activeInHierarchy());
 }
 
 TEST_F(GameFlowTest, TheTutorialOverlayIsFittedToTheScreenWithThePartButtons) {

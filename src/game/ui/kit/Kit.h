@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/render/Text.h"
+#include "game/ui/kit/Theme.h"
 
 #include <functional>
 #include <memory>
@@ -12,38 +14,39 @@ namespace engine {
 class Button;
 class Image;
 class Sprite;
-class Text;
 }  // namespace engine
 
-namespace Velmo::SceneKit {
-
-// The game's palette (dark stitched cloth, bone thread, old blood).
-inline const engine::Color BONE = engine::Color::FromRGBA8(0xE6, 0xD8, 0xBA);
-inline const engine::Color DIM_BONE = engine::Color::FromRGBA8(0xB5, 0xA6, 0x8C);
-inline const engine::Color BLOOD = engine::Color::FromRGBA8(0x8E, 0x1C, 0x1C);
-inline const engine::Color SOOT = engine::Color::FromRGBA8(0x12, 0x0C, 0x0E);
-inline const engine::Color CLOTH = engine::Color::FromRGBA8(0x2A, 0x1E, 0x22);
-inline const engine::Color BRASS = engine::Color::FromRGBA8(0xD9, 0xB8, 0x6A);
-
-/// Design sizes at the 1080-pixel height; nothing a player reads is smaller.
-constexpr int TITLE_SIZE = 72;
-constexpr int HEADING_SIZE = 48;
-constexpr int BODY_SIZE = 36;
-constexpr int SMALL_SIZE = 30;
+/// The pieces every screen of the game is built from: rectangles, pictures,
+/// labels, cloth buttons and the overlay canvases they sit on.
+namespace Velmo::Kit {
 
 /// The art at "Sprite/<path>", or null when it is missing (the caller then
 /// draws a plain colour instead of the loader's checker).
 std::shared_ptr<engine::Sprite> Art(const std::string& path);
 
+/// A screen-space overlay canvas at the 1920x1080 design size, drawn at
+/// `sortingOrder` (one of Theme::Order) among the other overlays.
+engine::GameObject* OverlayCanvas(const std::string& name, engine::Transform* parent,
+                                  int sortingOrder);
+
 /// A rectangle anchored at `anchor` of its parent, `position` from there.
 engine::GameObject* Rect(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
                          engine::Vec2 position, engine::Vec2 size,
                          engine::Vec2 pivot = {0.5f, 0.5f});
+/// A user-interface object that fills its parent.
 engine::GameObject* Stretched(const std::string& name, engine::Transform* parent);
 
 /// An image of the art, or of `fallback` when the art is missing.
 engine::Image* Picture(engine::GameObject* go, const std::string& art, engine::Color fallback,
                        bool sliced = false);
+
+/// Text in the game's faces at one size, not taking taps.
+engine::Text* Text(engine::GameObject* go, int size, engine::Color color, bool bold = true,
+                   engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+/// Text that shrinks to fit its box, down to `minSize`, from `size`.
+engine::Text* FittedText(engine::GameObject* go, int size, int minSize, engine::Color color,
+                         bool bold = true);
+
 /// A label showing a phrase of the localization table.
 engine::Text* Label(engine::GameObject* go, std::string_view phrase, int size, engine::Color color,
                     bool bold = true);
@@ -60,6 +63,12 @@ engine::Button* ClothButton(const std::string& name, engine::Transform* parent, 
                             std::string_view phrase, float captionInset, bool red,
                             std::function<void()> onClick);
 
+/// Keeps a cloth button's caption between its icon (`left` design pixels)
+/// and the stitched rim on its right (`right`), where a long caption would
+/// otherwise run over the thread. Only for drawn art: the stand-in patch
+/// has neither icon nor rim.
+void CaptionBetween(engine::Button* button, float left, float right);
+
 /// A world-space picture of the art at `size` world units, or a solid
 /// `fallback` rectangle when the art is missing.
 engine::GameObject* WorldPicture(const std::string& name, engine::Transform* parent,
@@ -72,4 +81,4 @@ engine::GameObject* WorldPicture(const std::string& name, engine::Transform* par
 /// phrases are loaded (they may be what failed).
 engine::GameObject* BuildContentErrorScreen(const std::string& error, int sortingOrder);
 
-}  // namespace Velmo::SceneKit
+}  // namespace Velmo::Kit

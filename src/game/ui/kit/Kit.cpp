@@ -1,15 +1,17 @@
-#include "game/scenes/SceneKit.h"
+#include "game/ui/kit/Kit.h"
 
 #include "engine/io/Resources.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/CanvasScaler.h"
 #include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
+#include "game/ui/kit/Theme.h"
 #include "game/ui/navigation/ButtonBase.h"
 #include "game/ui/popup/Phrase.h"
-#include "game/ui/util/PrefabKit.h"
 
 namespace {
 
@@ -18,13 +20,32 @@ constexpr const char* CONTENT_ERROR_TITLE = "THE GAME DATA COULD NOT BE READ";
 
 }  // namespace
 
-namespace Velmo::SceneKit {
+namespace Velmo::Kit {
+
+using namespace Theme;
 
 std::shared_ptr<engine::Sprite> Art(const std::string& path) {
   if (path.empty()) return nullptr;
   auto sprite = engine::Resources::Load<engine::Sprite>("Sprite/" + path);
   if (!sprite || sprite->isPlaceholder()) return nullptr;
   return sprite;
+}
+
+engine::GameObject* OverlayCanvas(const std::string& name, engine::Transform* parent,
+                                  int sortingOrder) {
+  engine::GameObject* go = engine::GameObject::CreateUI(name, parent);
+  auto* canvas = go->AddComponent<engine::Canvas>();
+  canvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
+  canvas->SetSortingOrder(sortingOrder);
+  auto* scaler = go->AddComponent<engine::CanvasScaler>();
+  scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler->SetReferenceResolution({1920, 1080});
+  // Landscape screens differ in width. On the wide ones (16:9 and beyond)
+  // this matches the height, so text keeps its design size; on a tablet's
+  // narrower 4:3 or 16:10 it matches the width instead, so nothing placed
+  // near the sides falls off the screen.
+  scaler->SetScreenMatchMode(engine::CanvasScaler::ScreenMatchMode::Expand);
+  return go;
 }
 
 engine::GameObject* Rect(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
@@ -57,19 +78,31 @@ engine::Image* Picture(engine::GameObject* go, const std::string& art, engine::C
   return image;
 }
 
-engine::Text* VerbatimLabel(engine::GameObject* go, std::string text, int size, engine::Color color,
-                            bool bold) {
-  auto* label = go->AddComponent<engine::Text>();
+engine::Text* Text(engine::GameObject* go, int size, engine::Color color, bool bold,
+                   engine::TextAnchor alignment) {
+  auto* text = go->AddComponent<engine::Text>();
   if (auto font =
           engine::Resources::Load<engine::Font>(bold ? "Font/Carlito-Bold" : "Font/Calibri"))
-    label->SetFont(std::move(font));
-  label->SetFontSize(size);
-  label->SetResizeTextForBestFit(true);
-  label->SetResizeTextMinSize(std::min(size, SMALL_SIZE - 2));
-  label->SetResizeTextMaxSize(size);
-  label->SetAlignment(engine::TextAnchor::MiddleCenter);
-  label->SetColor(color);
-  label->SetRaycastTarget(false);
+    text->SetFont(std::move(font));
+  text->SetFontSize(size);
+  text->SetAlignment(alignment);
+  text->SetColor(color);
+  text->SetRaycastTarget(false);
+  return text;
+}
+
+engine::Text* FittedText(engine::GameObject* go, int size, int minSize, engine::Color color,
+                         bool bold) {
+  engine::Text* text = Text(go, size, color, bold);
+  text->SetResizeTextForBestFit(true);
+  text->SetResizeTextMinSize(minSize);
+  text->SetResizeTextMaxSize(size);
+  return text;
+}
+
+engine::Text* VerbatimLabel(engine::GameObject* go, std::string text, int size, engine::Color color,
+                            bool bold) {
+  engine::Text* label = FittedText(go, size, std::min(size, SMALL_SIZE - 2), color, bold);
   label->SetText(std::move(text));
   return label;
 }
@@ -113,6 +146,14 @@ engine::Button* ClothButton(const std::string& name, engine::Transform* parent, 
   return button;
 }
 
+void CaptionBetween(engine::Button* button, float left, float right) {
+  engine::Transform* caption = button ? button->transform()->Find("Caption") : nullptr;
+  if (!caption) return;
+  auto* rect = static_cast<engine::RectTransform*>(caption);
+  rect->SetSizeDelta({-(left + right), 0});
+  rect->SetAnchoredPosition({(left - right) / 2, 0});
+}
+
 engine::GameObject* WorldPicture(const std::string& name, engine::Transform* parent,
                                  const std::string& art, engine::Vec2 size, engine::Color fallback,
                                  int sortingOrder) {
@@ -133,8 +174,7 @@ engine::GameObject* WorldPicture(const std::string& name, engine::Transform* par
 }
 
 engine::GameObject* BuildContentErrorScreen(const std::string& error, int sortingOrder) {
-  engine::GameObject* canvas =
-      PrefabKit::MakeOverlayCanvas("ContentErrorCanvas", nullptr, sortingOrder);
+  engine::GameObject* canvas = OverlayCanvas("ContentErrorCanvas", nullptr, sortingOrder);
   engine::Transform* t = canvas->transform();
   Picture(Stretched("Background", t), "", SOOT);
   engine::GameObject* title = Rect("Title", t, {0.5f, 0.5f}, {0, 120}, {1500, 100});
@@ -146,4 +186,4 @@ engine::GameObject* BuildContentErrorScreen(const std::string& error, int sortin
   return canvas;
 }
 
-}  // namespace Velmo::SceneKit
+}  // namespace Velmo::Kit
