@@ -47,6 +47,7 @@
 #include "game/narrative/StoryImageBatch.h"
 #include "game/narrative/StoryImageSlide.h"
 #include "game/narrative/StoryText.h"
+#include "game/scenes/IdleScenery.h"
 #include "game/scenes/SceneKit.h"
 #include "game/ui/motion/TypingText.h"
 #include "game/ui/popup/Phrase.h"
@@ -537,6 +538,9 @@ PopupStory* BuildPagedStory(const NarrativeScene& s, Transform* canvas, const st
     image->SetRaycastTarget(false);
     if (auto sprite = engine::Resources::Load<engine::Sprite>(pages[i].Picture))
       image->SetSprite(sprite);
+    if (s.Idle)
+      if (const IdleMotionData::RainPage* rain = s.Idle->FindRainPage(pages[i].Picture))
+        IdleScenery::AddRain(picture->transform(), *s.Idle, *rain);
     story->StoryData.push_back(
         {Vec3{-DESIGN_WIDTH * static_cast<float>(i), 0, 0}, Phrase::Get(pages[i].Text)});
   }

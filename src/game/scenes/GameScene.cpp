@@ -50,11 +50,14 @@
 #include "game/gameplay/roster/GameDollsManager.h"
 #include "game/gameplay/sewing/DollPartsBuilder.h"
 #include "game/gameplay/sewing/SewButton.h"
+#include "game/gameplay/sewing/SewingNeedle.h"
+#include "game/gameplay/sewing/SewingPrefabs.h"
 #include "game/narrative/NarrativeBuilder.h"
 #include "game/net/ConsentSetting.h"
 #include "game/net/LoginButton.h"
 #include "game/net/PopupPolicy.h"
 #include "game/net/PrivacyPrefabs.h"
+#include "game/scenes/IdleScenery.h"
 #include "game/scenes/PrivacyPage.h"
 #include "game/scenes/SceneKit.h"
 #include "game/tutorial/TutorialBuilder.h"
@@ -122,6 +125,8 @@ struct Scene {
   PauseButton* pause = nullptr;
   GameplayUI* gameplayUI = nullptr;
   Transform* popupCanvas = nullptr;
+  /// What moves while the player decides; null builds the screens still.
+  const IdleMotionData* idle = nullptr;
 };
 
 void BuildCamera(Scene& s) {
@@ -159,6 +164,9 @@ void BuildRoom(Scene& s, GameplayBackground* background) {
   table->transform()->SetLocalPosition({0, TABLE_Y, 0});
   room->transform()->SetLocalPosition({0, 0, 0});
   table->transform()->SetParent(room->transform(), true);
+  if (s.idle)
+    if (const IdleMotionData::Room* idle = s.idle->FindRoom("MainGame"))
+      IdleScenery::AddWorldRoom(room->transform(), *s.idle, *idle, -20, -10);
 }
 
 GameObject* Overlay(const std::string& name, Scene& s, int order) {
@@ -208,7 +216,11 @@ engine::Button* BackButton(Scene& s, Transform* parent) {
 GameObject* BuildMainMenu(Scene& s) {
   GameObject* canvas = Overlay("MainMenuUI", s, MENU_ORDER);
   Transform* t = canvas->transform();
-  Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
+  engine::Image* background =
+      Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
+  if (s.idle)
+    if (const IdleMotionData::Room* idle = s.idle->FindRoom("MainMenu"))
+      IdleScenery::AddCanvasRoom(background->transform(), *s.idle, *idle);
   GameObject* title = Rect("Title", t, {0.5f, 0.5f}, At(960, 230), {1300, 330});
   if (Art("screens/Title"))
     Picture(title, "screens/Title", BONE)->SetPreserveAspect(true);
@@ -702,8 +714,11 @@ bool BuildGameScene(std::string* error) {
   // Content first: a scene on half its data is worse than none.
   auto dollsData = LoadDollsData();
   auto difficultyData = LoadDifficultyData();
-  std::string problem =
-      !dollsData ? dollsData.Error : (!difficultyData ? difficultyData.Error : "");
+  auto idleData = IdleMotionData::Load();
+  std::string problem = !dollsData        ? dollsData.Error
+                        : !difficultyData ? difficultyData.Error
+                        : !idleData       ? idleData.Error
+                                          : "";
   if (!problem.empty()) {
     engine::Log::Error("The game scene is not started: {}", problem);
     if (error) *error = problem;
@@ -712,6 +727,7 @@ bool BuildGameScene(std::string* error) {
   }
 
   Scene s;
+  s.idle = &*idleData.Data;
   s.root = GameObject::Create("GameScene");
   GameObject* managers = GameObject::Create("GameManager", s.root->transform());
   s.game = managers->AddComponent<GameManager>();
@@ -753,12 +769,16 @@ bool BuildGameScene(std::string* error) {
   engine::Transform* partButtonRow = partButtons->transform()->Find("PartButtons");
   const SewingPieces pieces =
       BuildSewingPieces(s.root->transform(), partButtonRow, s.status->SewButton.get(), s.status);
+  IdleScenery::AddNeedleGleam(pieces.Needle ? pieces.Needle->gameObject() : nullptr, *s.idle,
+                              SewingPrefabs::NEEDLE_ORDER + 1);
+  int dollIndex = 0;
   for (const DollRecord& record : dollsData.Data->Dolls) {
     DollManager* doll = BuildDoll(s, record, table->transform(), false);
     s.dolls->Dolls.emplace_back(doll);
     if (record.Parts.is_null()) continue;
     problem = BuildDollParts(*doll, record.Parts, record.PartsPath, record.DollPartOrder, pieces);
     if (!problem.empty()) break;
+    IdleScenery::AddDollLife(*doll, record.Key, *s.idle, dollIndex++);
     // Built from its parts now; the whole picture was the stand-in.
     if (engine::Transform* picture = doll->transform()->Find("Picture"))
       engine::Destroy(picture->gameObject());
@@ -770,6 +790,7 @@ bool BuildGameScene(std::string* error) {
     if (!record.Parts.is_null()) {
       problem = BuildDollParts(*tutorialDoll, record.Parts, record.PartsPath, record.DollPartOrder,
                                pieces);
+      if (problem.empty()) IdleScenery::AddDollLife(*tutorialDoll, record.Key, *s.idle, dollIndex);
       if (engine::Transform* picture = tutorialDoll->transform()->Find("Picture"))
         engine::Destroy(picture->gameObject());
     }
@@ -822,6 +843,7 @@ bool BuildGameScene(std::string* error) {
   narrative.OptionUI = options;
   narrative.PartButtons = partButtonRow ? partButtonRow->gameObject() : nullptr;
   narrative.DollsData = &*dollsData.Data;
+  narrative.Idle = s.idle;
   problem = BuildNarrative(narrative);
   if (!problem.empty()) {
     engine::Log::Error("The game scene is not started: {}", problem);
