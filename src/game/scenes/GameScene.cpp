@@ -42,6 +42,7 @@
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/gameplay/flow/SelectionScene.h"
 #include "game/gameplay/flow/SewEffect.h"
+#include "game/gameplay/flow/TensionMusic.h"
 #include "game/gameplay/progress/GameDataManager.h"
 #include "game/gameplay/roster/ClueButton.h"
 #include "game/gameplay/roster/DollClues.h"
@@ -811,6 +812,11 @@ bool BuildGameScene(std::string* error) {
   s.game->Camera2D = s.camera2D;
   s.game->CameraShake = s.shake;
   s.game->DollButtonCanvas = partButtons;
+
+  auto* tension = managers->AddComponent<TensionMusic>();
+  tension->AngryBar = s.anger;
+  tension->GameStatusManager = s.status;
+  tension->GameDollsManager = s.dolls;
 
   s.status->MainMenuUI = mainMenu;
   s.status->MainGameUI = mainGame;
