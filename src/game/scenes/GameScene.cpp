@@ -816,7 +816,6 @@ bool BuildGameScene(std::string* error) {
   auto* tension = managers->AddComponent<TensionMusic>();
   tension->AngryBar = s.anger;
   tension->GameStatusManager = s.status;
-  tension->GameDollsManager = s.dolls;
 
   s.status->MainMenuUI = mainMenu;
   s.status->MainGameUI = mainGame;

@@ -6,7 +6,6 @@
 #include "game/gameplay/difficulty/AngryBar.h"
 #include "game/gameplay/flow/GameStatusManager.h"
 #include "game/gameplay/roster/DollManager.h"
-#include "game/gameplay/roster/GameDollsManager.h"
 #include "game/gameplay/sewing/BodyPartsManager.h"
 
 #include <algorithm>
@@ -22,7 +21,7 @@ void TensionMusic::Update() {
 
   // A part sewn on the doll on the table brings relief; a new doll starts
   // its count afresh.
-  DollManager* doll = GameDollsManager ? GameDollsManager->CurrentDoll() : nullptr;
+  DollManager* doll = status ? status->GetCurrentDoll() : nullptr;
   BodyPartsManager* parts = doll ? doll->BodyPartsManager.get() : nullptr;
   const int attached = parts ? parts->CalculateSumOfAttachedDollParts() : -1;
   if (doll != _doll) {

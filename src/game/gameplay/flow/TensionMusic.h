@@ -6,7 +6,6 @@
 namespace Velmo {
 
 class AngryBar;
-class GameDollsManager;
 class GameStatusManager;
 
 /// Raises the music's tension layer with the anger of the doll on the
@@ -19,7 +18,6 @@ class TensionMusic : public engine::Behaviour {
  public:
   engine::Ref<::Velmo::AngryBar> AngryBar;
   engine::Ref<::Velmo::GameStatusManager> GameStatusManager;
-  engine::Ref<::Velmo::GameDollsManager> GameDollsManager;
 
   float Peak = 0.85f;
   float Rise = 0.35f;
