@@ -770,8 +770,8 @@ bool BuildGameScene(std::string* error) {
   engine::Transform* partButtonRow = partButtons->transform()->Find("PartButtons");
   const SewingPieces pieces =
       BuildSewingPieces(s.root->transform(), partButtonRow, s.status->SewButton.get(), s.status);
-  IdleScenery::AddNeedleGleam(pieces.Needle ? pieces.Needle->gameObject() : nullptr, *s.idle,
-                              SewingPrefabs::NEEDLE_ORDER + 1);
+  GameObject* needle = pieces.Needle ? pieces.Needle->gameObject() : nullptr;
+  IdleScenery::AddNeedleGleam(needle, *s.idle, SewingPrefabs::NEEDLE_ORDER + 1);
   int dollIndex = 0;
   for (const DollRecord& record : dollsData.Data->Dolls) {
     DollManager* doll = BuildDoll(s, record, table->transform(), false);
@@ -779,7 +779,7 @@ bool BuildGameScene(std::string* error) {
     if (record.Parts.is_null()) continue;
     problem = BuildDollParts(*doll, record.Parts, record.PartsPath, record.DollPartOrder, pieces);
     if (!problem.empty()) break;
-    IdleScenery::AddDollLife(*doll, record.Key, *s.idle, dollIndex++);
+    IdleScenery::AddDollLife(*doll, record.Key, *s.idle, dollIndex++, needle);
     // Built from its parts now; the whole picture was the stand-in.
     if (engine::Transform* picture = doll->transform()->Find("Picture"))
       engine::Destroy(picture->gameObject());
@@ -791,7 +791,8 @@ bool BuildGameScene(std::string* error) {
     if (!record.Parts.is_null()) {
       problem = BuildDollParts(*tutorialDoll, record.Parts, record.PartsPath, record.DollPartOrder,
                                pieces);
-      if (problem.empty()) IdleScenery::AddDollLife(*tutorialDoll, record.Key, *s.idle, dollIndex);
+      if (problem.empty())
+        IdleScenery::AddDollLife(*tutorialDoll, record.Key, *s.idle, dollIndex, needle);
       if (engine::Transform* picture = tutorialDoll->transform()->Find("Picture"))
         engine::Destroy(picture->gameObject());
     }

@@ -205,9 +205,10 @@ void AddWorldRoom(Transform* roomObject, const IdleMotionData& data,
 
 // --- the doll and the needle ---------------------------------------------------------
 
-void AddDollLife(DollManager& doll, const std::string& key, const IdleMotionData& data,
-                 int index) {
+void AddDollLife(DollManager& doll, const std::string& key, const IdleMotionData& data, int index,
+                 GameObject* needle) {
   auto* breathe = doll.gameObject()->AddComponent<Breathe>();
+  breathe->HoldWhileShown = needle;
   // Dolls side by side in a test or a story never breathe as one.
   breathe->Period = data.Breathing.Period * (1.0f + 0.06f * static_cast<float>(index % 3 - 1));
   breathe->Amount = data.Breathing.Scale;

@@ -28,9 +28,11 @@ void AddCanvasRoom(engine::Transform* background, const IdleMotionData& data,
 /// light and the dust, over `tableOrder`.
 void AddWorldRoom(engine::Transform* roomObject, const IdleMotionData& data,
                   const IdleMotionData::Room& room, int roomOrder, int tableOrder);
-/// Breath for the doll, and eyes that blink when its entry names them.
-/// `index` spreads the dolls' breaths and blinks apart.
-void AddDollLife(DollManager& doll, const std::string& key, const IdleMotionData& data, int index);
+/// Breath for the doll, held while `needle` is shown, and eyes that blink
+/// when its entry names them. `index` spreads the dolls' breaths and blinks
+/// apart.
+void AddDollLife(DollManager& doll, const std::string& key, const IdleMotionData& data, int index,
+                 engine::GameObject* needle);
 /// The gleam that runs along the needle's shaft.
 void AddNeedleGleam(engine::GameObject* needle, const IdleMotionData& data, int order);
 /// Rain falling over a story picture of the design frame's size.

@@ -526,6 +526,21 @@ TEST_F(IdleLifeTest, ABreathSwellsByItsShareTallerThanWideAndRestsWhenDisabled) 
   EXPECT_NEAR(lowest, 2.0f, 1e-3f);
   EXPECT_NEAR(highest, 2.04f, 1e-3f);
   EXPECT_NEAR(widest, 2.02f, 1e-3f);
+  // Held still while the needle is out, and breathing again after it.
+  GameObject* needle = GameObject::Create("Needle");
+  breathe->HoldWhileShown = needle;
+  Step(60, FRAME_60);
+  for (int i = 0; i < 4 * 60; ++i) {
+    Step(1, FRAME_60);
+    EXPECT_NEAR(doll->transform()->localScale().y, 2.0f, 1e-4f);
+  }
+  needle->transform()->SetLocalScale({0, 0, 0});
+  highest = 0;
+  for (int i = 0; i < 5 * 60; ++i) {
+    Step(1, FRAME_60);
+    highest = std::max(highest, doll->transform()->localScale().y);
+  }
+  EXPECT_NEAR(highest, 2.04f, 1e-3f);
   doll->SetActive(false);
   EXPECT_EQ(doll->transform()->localScale(), Vec3(2, 2, 1));
 }

@@ -78,9 +78,15 @@ void Breathe::Start() {
 
 void Breathe::Update() {
   if (!_started || Period <= 0) return;
+  const engine::GameObject* hold = HoldWhileShown.get();
+  const bool held =
+      hold && hold->activeInHierarchy() && hold->transform()->localScale().x != 0;
+  // Settles in about half a second, and comes back as gently.
+  const float step = 2.0f * engine::Time::deltaTime();
+  _depth = held ? std::max(0.0f, _depth - step) : std::min(1.0f, _depth + step);
   // In, and out again, with no pause at the top: 0 .. 1 .. 0.
   const double cycle = engine::Time::time() / Period + Phase;
-  const auto swell = static_cast<float>(0.5 - 0.5 * std::cos(TAU * cycle));
+  const auto swell = _depth * static_cast<float>(0.5 - 0.5 * std::cos(TAU * cycle));
   const float up = 1 + Amount * swell;
   const float across = 1 + 0.5f * Amount * swell;
   transform()->SetLocalScale({_rest.x * across, _rest.y * up, _rest.z});

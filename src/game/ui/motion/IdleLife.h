@@ -44,6 +44,10 @@ class Breathe : public engine::Behaviour {
   float Amount = 0.014f;
   /// Where in its breath the object starts, 0 to 1.
   float Phase = 0;
+  /// While this object is shown (active, not scaled to nothing) the breath
+  /// settles and is held: the doll keeps still under the needle, whose sew
+  /// points are laid out for the doll at rest.
+  engine::Ref<engine::GameObject> HoldWhileShown;
 
  protected:
   void Start() override;
@@ -52,6 +56,7 @@ class Breathe : public engine::Behaviour {
 
  private:
   engine::Vec3 _rest{1, 1, 1};
+  float _depth = 1;
   bool _started = false;
 };
 
