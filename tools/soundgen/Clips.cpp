@@ -1034,9 +1034,10 @@ std::vector<Buffer> TensionBgm() {
          {std::tuple{&lub, 0.0, 0.9}, std::tuple{&dub, 0.24, 0.55}}) {
       const auto start = static_cast<int64_t>(std::llround((at + offset) * RATE));
       for (size_t i = 0; i < beat->size(); ++i) {
-        const auto where = static_cast<size_t>(
-            ((start + static_cast<int64_t>(i)) % static_cast<int64_t>(n) + static_cast<int64_t>(n)) %
-            static_cast<int64_t>(n));
+        const auto where =
+            static_cast<size_t>(((start + static_cast<int64_t>(i)) % static_cast<int64_t>(n) +
+                                 static_cast<int64_t>(n)) %
+                                static_cast<int64_t>(n));
         heart[where] += (*beat)[i] * gain;
       }
     }

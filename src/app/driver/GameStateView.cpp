@@ -74,7 +74,8 @@ std::string Join(const std::vector<int>& ids) {
 void ReadScreen(GameState& s) {
   s.TimeScale = engine::Time::timeScale();
   s.GameTime = engine::Time::time();
-  if (Manager* hub = Manager::GetInstance(); hub && hub->Audio) s.Tension = hub->Audio->GetTension();
+  if (Manager* hub = Manager::GetInstance(); hub && hub->Audio)
+    s.Tension = hub->Audio->GetTension();
   for (const auto& popup : PopupBase::PopupStack())
     s.Popups.push_back(popup ? popup->gameObject()->name() : std::string("(destroyed)"));
   for (const PopupBase* popup : engine::FindObjectsOfType<PopupBase>())

@@ -271,15 +271,16 @@ void ScareCurves(engine::AnimationClip& clip, const JumpscareRecord& r) {
   };
   auto size = [&](float v) { return Vec3(v, v, 1); };
   // Invisible until it comes, then there at once.
-  std::vector<AnimationKey> colour{
-      AnimationKey::Colour(0, {1, 1, 1, 0}, KeyTangent::Stepped),
-      AnimationKey::Colour(in, {1, 1, 1, 0}), AnimationKey::Colour(s, {1, 1, 1, 1})};
+  std::vector<AnimationKey> colour{AnimationKey::Colour(0, {1, 1, 1, 0}, KeyTangent::Stepped),
+                                   AnimationKey::Colour(in, {1, 1, 1, 0}),
+                                   AnimationKey::Colour(s, {1, 1, 1, 1})};
 
   switch (r.Motion) {
     case ScareMotion::Lunge: {
-      clip.AddCurve("Closeup", AnimatedProperty::Scale, 3,
-                    {vec(0, size(0.55f)), vec(in, size(0.55f)), vec(s + 0.03f, size(1 + 0.22f * k)),
-                     vec(s + 0.22f, size(1.02f)), vec(l, size(1 + 0.08f * k), KeyTangent::EaseInOut)});
+      clip.AddCurve(
+          "Closeup", AnimatedProperty::Scale, 3,
+          {vec(0, size(0.55f)), vec(in, size(0.55f)), vec(s + 0.03f, size(1 + 0.22f * k)),
+           vec(s + 0.22f, size(1.02f)), vec(l, size(1 + 0.08f * k), KeyTangent::EaseInOut)});
       clip.AddCurve("Closeup", AnimatedProperty::AnchoredPosition, 2,
                     {vec(in, Offset(0, -70 * k)), vec(s + 0.03f, Offset(0, 24 * k)),
                      vec(s + 0.22f, Offset(0, 0))});
@@ -296,10 +297,10 @@ void ScareCurves(engine::AnimationClip& clip, const JumpscareRecord& r) {
     case ScareMotion::HeadJerk: {
       // The twins jerk one way and the other; a single head just one way.
       const float side = r.DollId % 2 ? -1.0f : 1.0f;
-      clip.AddCurve("Closeup", AnimatedProperty::Scale, 3,
-                    {vec(0, size(0.9f)), vec(in, size(0.9f)), vec(s, size(1.05f)),
-                     vec(s + 0.3f, size(1.05f)), vec(s + 0.34f, size(1.12f)),
-                     vec(l, size(1.1f), KeyTangent::EaseInOut)});
+      clip.AddCurve(
+          "Closeup", AnimatedProperty::Scale, 3,
+          {vec(0, size(0.9f)), vec(in, size(0.9f)), vec(s, size(1.05f)), vec(s + 0.3f, size(1.05f)),
+           vec(s + 0.34f, size(1.12f)), vec(l, size(1.1f), KeyTangent::EaseInOut)});
       clip.AddCurve("Closeup", AnimatedProperty::Rotation, 1,
                     {scalar(0, 0), scalar(s + 0.3f, 0), scalar(s + 0.34f, -15 * k * side),
                      scalar(s + 0.62f, -13 * k * side), scalar(s + 0.67f, 8 * k * side),
@@ -311,13 +312,13 @@ void ScareCurves(engine::AnimationClip& clip, const JumpscareRecord& r) {
       break;
     }
     case ScareMotion::Jitter: {
-      clip.AddCurve("Closeup", AnimatedProperty::Scale, 3,
-                    {vec(0, size(0.85f)), vec(in, size(0.85f)), vec(s, size(1.08f)),
-                     vec(l, size(1.13f))});
+      clip.AddCurve(
+          "Closeup", AnimatedProperty::Scale, 3,
+          {vec(0, size(0.85f)), vec(in, size(0.85f)), vec(s, size(1.08f)), vec(l, size(1.13f))});
       // Held jumps from place to place, thirty a second, calming at the end;
       // a fixed pattern, so a seeded run shows the same frames.
-      constexpr float OFFSETS[][2] = {{14, -9},  {-17, 6}, {8, 15},  {-6, -16}, {18, 4},
-                                      {-12, 12}, {3, -7},  {-15, -3}, {11, 9},  {-4, 17}};
+      constexpr float OFFSETS[][2] = {{14, -9},  {-17, 6}, {8, 15},   {-6, -16}, {18, 4},
+                                      {-12, 12}, {3, -7},  {-15, -3}, {11, 9},   {-4, 17}};
       std::vector<AnimationKey> place{vec(0, Offset(0, 0), KeyTangent::Stepped)};
       std::vector<AnimationKey> turn{scalar(0, 0, KeyTangent::Stepped)};
       const int steps = 30;
@@ -353,8 +354,9 @@ void ScareCurves(engine::AnimationClip& clip, const JumpscareRecord& r) {
       break;
     }
     case ScareMotion::Strings: {
-      clip.AddCurve("Closeup", AnimatedProperty::Scale, 3,
-                    {vec(0, size(0.9f)), vec(in, size(0.9f)), vec(s, size(1.04f)), vec(l, size(1.08f))});
+      clip.AddCurve(
+          "Closeup", AnimatedProperty::Scale, 3,
+          {vec(0, size(0.9f)), vec(in, size(0.9f)), vec(s, size(1.04f)), vec(l, size(1.08f))});
       // Yanked up as the strings go taut, dropped, and tugged again.
       clip.AddCurve("Closeup", AnimatedProperty::AnchoredPosition, 2,
                     {vec(in, Offset(0, -90 * k)), vec(s + 0.02f, Offset(0, 40 * k)),

@@ -77,11 +77,16 @@ void ReadScare(const ContentObject& j, JumpscareRecord& r) {
 
 std::string_view ScareMotionName(ScareMotion motion) {
   switch (motion) {
-    case ScareMotion::Lunge: return "Lunge";
-    case ScareMotion::HeadJerk: return "HeadJerk";
-    case ScareMotion::Jitter: return "Jitter";
-    case ScareMotion::Eyes: return "Eyes";
-    case ScareMotion::Strings: return "Strings";
+    case ScareMotion::Lunge:
+      return "Lunge";
+    case ScareMotion::HeadJerk:
+      return "HeadJerk";
+    case ScareMotion::Jitter:
+      return "Jitter";
+    case ScareMotion::Eyes:
+      return "Eyes";
+    case ScareMotion::Strings:
+      return "Strings";
   }
   return "";
 }

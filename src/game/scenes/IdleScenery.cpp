@@ -112,9 +112,8 @@ void AddCanvasRoom(Transform* background, const IdleMotionData& data,
   }
 
   if (data.Specks.Count > 0) {
-    GameObject* dust =
-        OnPicture("Dust", life->transform(), {room.DustAt.x, room.DustAt.y + room.DustSize.y},
-                  {0, 0});
+    GameObject* dust = OnPicture("Dust", life->transform(),
+                                 {room.DustAt.x, room.DustAt.y + room.DustSize.y}, {0, 0});
     auto mote = IdleArt("Mote");
     for (int i = 0; i < data.Specks.Count && mote; ++i) {
       const float side = SpeckSize(i);
@@ -162,7 +161,8 @@ void AddWorldRoom(Transform* roomObject, const IdleMotionData& data,
   lamp->transform()->SetLocalPosition(World(room.Lamp));
   AddSway(lamp, data);
   if (auto art = IdleArt("Lamp")) {
-    GameObject* shade = Sprite("Shade", lamp->transform(), art, LAMP_SIZE, LAMP_SIZE, roomOrder + 1);
+    GameObject* shade =
+        Sprite("Shade", lamp->transform(), art, LAMP_SIZE, LAMP_SIZE, roomOrder + 1);
     shade->transform()->SetLocalPosition({0, -LAMP_SIZE.y / 2 / PIXELS_PER_UNIT, 0});
   }
   if (auto art = IdleArt("LampGlow")) {
@@ -176,9 +176,9 @@ void AddWorldRoom(Transform* roomObject, const IdleMotionData& data,
 
   if (auto art = IdleArt("EyeGlint")) {
     for (size_t i = 0; i < room.Eyes.size(); ++i) {
-      GameObject* eye = Sprite("Eye" + std::to_string(i), life->transform(), art,
-                               {GLINT_SIZE, GLINT_SIZE}, {room.EyeSize, room.EyeSize},
-                               roomOrder + 1, 0.85f);
+      GameObject* eye =
+          Sprite("Eye" + std::to_string(i), life->transform(), art, {GLINT_SIZE, GLINT_SIZE},
+                 {room.EyeSize, room.EyeSize}, roomOrder + 1, 0.85f);
       eye->transform()->SetLocalPosition(World(room.Eyes[i]));
       AddBlink(eye, data, static_cast<uint32_t>(i / 2 + 1));
     }
@@ -226,8 +226,8 @@ void AddDollLife(DollManager& doll, const std::string& key, const IdleMotionData
     const Vec2 px = eyes->Eyes[i];
     const Vec3 at{(px.x - eyes->Canvas.x / 2) / PIXELS_PER_UNIT - partAt.x,
                   (eyes->Canvas.y / 2 - px.y) / PIXELS_PER_UNIT - partAt.y, 0};
-    GameObject* eye = Sprite("Eye" + std::to_string(i), holder, art, {GLINT_SIZE, GLINT_SIZE},
-                             {22, 22}, 0, 0.9f);
+    GameObject* eye =
+        Sprite("Eye" + std::to_string(i), holder, art, {GLINT_SIZE, GLINT_SIZE}, {22, 22}, 0, 0.9f);
     eye->transform()->SetLocalPosition(at);
     AddBlink(eye, data, static_cast<uint32_t>(100 + index));
     if (auto* blink = eye->GetComponent<Blink>()) blink->Follow = part->DollSprite;

@@ -48,7 +48,8 @@ void PickWrong(GameRun& run) {
 /// when a press would sew.
 void SewTheWantedPart(GameRun& run) {
   const int before = run.State().PartsAttached;
-  run.Play("tap @PartButton" + run.State().WantedPart + "\nwait until sewready == true within 600\n");
+  run.Play("tap @PartButton" + run.State().WantedPart +
+           "\nwait until sewready == true within 600\n");
   for (int frame = 0; frame < 4000 && run.State().PartsAttached == before; ++frame) {
     const GameState s = run.State();
     ASSERT_FALSE(s.GameOver) << Describe(s);

@@ -101,10 +101,10 @@ TEST_F(JumpscareTest, EachDollsCloseupArrivesAtOnceAndMovesInItsOwnWay) {
   auto data = NarrativeData::Load();
   ASSERT_TRUE(data);
   struct Path {
-    float arrival = -1;      // seconds from the first sight to fully there
-    float travelled = 0;     // design pixels the picture moved after arriving
-    float turned = 0;        // degrees it turned, summed
-    float darkest = 1;       // the lowest red of the picture once there
+    float arrival = -1;   // seconds from the first sight to fully there
+    float travelled = 0;  // design pixels the picture moved after arriving
+    float turned = 0;     // degrees it turned, summed
+    float darkest = 1;    // the lowest red of the picture once there
     float eyes = 0, strings = 0;
     std::vector<float> signature;
   };

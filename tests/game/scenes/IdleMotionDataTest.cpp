@@ -42,8 +42,8 @@ TEST(IdleMotionDataTest, TheShippedFileReadsAndItsDollsEyesSitOnTheirArt) {
   ASSERT_FALSE(d.Dolls.empty());
   for (const IdleMotionData::DollEyes& eyes : d.Dolls) {
     SCOPED_TRACE(eyes.Doll);
-    auto layout = engine::json::Parse(
-        ReadText("assets/sprites/dolls/" + eyes.Doll + "/layout.json"));
+    auto layout =
+        engine::json::Parse(ReadText("assets/sprites/dolls/" + eyes.Doll + "/layout.json"));
     ASSERT_TRUE(layout);
     EXPECT_EQ((*layout)["size"][0].get<double>(), eyes.Canvas.x);
     EXPECT_EQ((*layout)["size"][1].get<double>(), eyes.Canvas.y);
@@ -85,7 +85,8 @@ TEST(IdleMotionDataTest, ABadFileIsRefusedWithItsFieldAndValue) {
        "Rooms[0].Screen: expected \"MainMenu\" or \"MainGame\", found \"Attic\""},
       {"the same screen twice", "/Rooms/1/Screen", "\"MainMenu\"",
        "Rooms[1].Screen: names a screen an earlier room already moves"},
-      {"an eye of one number", "/Rooms/0/Eyes/1", "[3]", "Rooms[0].Eyes[1]: expected [x, y], found [3]"},
+      {"an eye of one number", "/Rooms/0/Eyes/1", "[3]",
+       "Rooms[0].Eyes[1]: expected [x, y], found [3]"},
       {"a light of no size", "/Rooms/1/Light/2", "0",
        "Rooms[1].Light[2]: expected a number from 1 to 8000, found 0"},
       {"dust in three numbers", "/Rooms/0/Dust", "[1, 2, 3]",

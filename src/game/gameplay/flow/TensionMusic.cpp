@@ -35,9 +35,9 @@ void TensionMusic::Update() {
 
   _target = 0;
   if (onTable && bar && bar->GetMaxAngerAmount() > 0) {
-    const float fill = std::clamp(static_cast<float>(bar->GetAngerAmount()) /
-                                      static_cast<float>(bar->GetMaxAngerAmount()),
-                                  0.0f, 1.0f);
+    const float fill = std::clamp(
+        static_cast<float>(bar->GetAngerAmount()) / static_cast<float>(bar->GetMaxAngerAmount()),
+        0.0f, 1.0f);
     _target = Peak * std::pow(fill, 0.75f) * (1 - Relief * _relief);
   }
   if (_level < _target)

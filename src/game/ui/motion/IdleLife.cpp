@@ -79,8 +79,7 @@ void Breathe::Start() {
 void Breathe::Update() {
   if (!_started || Period <= 0) return;
   const engine::GameObject* hold = HoldWhileShown.get();
-  const bool held =
-      hold && hold->activeInHierarchy() && hold->transform()->localScale().x != 0;
+  const bool held = hold && hold->activeInHierarchy() && hold->transform()->localScale().x != 0;
   // Settles in about half a second, and comes back as gently.
   const float step = 2.0f * engine::Time::deltaTime();
   _depth = held ? std::max(0.0f, _depth - step) : std::min(1.0f, _depth + step);
@@ -132,8 +131,8 @@ void Blink::Update() {
 
 void Sway::Update() {
   if (Period <= 0) return;
-  transform()->SetLocalRotation(
-      Degrees * static_cast<float>(std::sin(TAU * engine::Time::time() / Period)));
+  transform()->SetLocalRotation(Degrees *
+                                static_cast<float>(std::sin(TAU * engine::Time::time() / Period)));
 }
 
 // --- LampFlicker -------------------------------------------------------------
@@ -147,7 +146,8 @@ void LampFlicker::Update() {
   const double t = engine::Time::time();
   // Two slow waves out of step: the light never settles into a beat, and
   // neither wave turns more than three times a second.
-  const double wave = 0.5 + 0.25 * std::sin(TAU * Hz[0] * t) + 0.25 * std::sin(TAU * Hz[1] * t + 1.3);
+  const double wave =
+      0.5 + 0.25 * std::sin(TAU * Hz[0] * t) + 0.25 * std::sin(TAU * Hz[1] * t + 1.3);
   _level = 1 - Depth * static_cast<float>(wave * wave);
   _tint.SetAlpha(_alpha * _level);
 }
