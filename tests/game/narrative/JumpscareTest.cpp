@@ -156,17 +156,20 @@ TEST_F(JumpscareTest, EachDollsCloseupArrivesAtOnceAndMovesInItsOwnWay) {
           EXPECT_GT(path.eyes, 0.9f);
           EXPECT_LT(path.darkest, 0.5f) << "the face sinks into the dark";
         }
-        if (record.Motion == ScareMotion::Strings) EXPECT_GT(path.strings, 0.5f);
+        if (record.Motion == ScareMotion::Strings) {
+          EXPECT_GT(path.strings, 0.5f);
+        }
       }
       paths.push_back(path);
       StepUntil([&] { return PopupAsked(); }, record.DelayAfterFinish + 1.0);
       Jumpscares()->HideJumpscareDoll();
       UI->ShowGameplayUI();
     }
-    if (!reduced)
-      for (int a = 0; a < 7; ++a)
-        for (int b = a + 1; b < 7; ++b)
-          EXPECT_NE(paths[a].signature, paths[b].signature) << a << " and " << b << " move alike";
+    if (reduced) continue;
+    for (int a = 0; a < 7; ++a)
+      for (int b = a + 1; b < 7; ++b) {
+        EXPECT_NE(paths[a].signature, paths[b].signature) << a << " and " << b << " move alike";
+      }
   }
 }
 
