@@ -151,10 +151,12 @@ TEST_F(JumpscareTest, EachDollsCloseupArrivesAtOnceAndMovesInItsOwnWay) {
         EXPECT_EQ(path.turned, 0.0f);
       } else {
         EXPECT_LE(path.arrival, 0.1f);
-        EXPECT_GT(path.travelled + path.turned, 10.0f) << "it should move once there";
         if (record.Motion == ScareMotion::Eyes) {
+          // Still, but the face sinks into the dark and the eyes light.
           EXPECT_GT(path.eyes, 0.9f);
           EXPECT_LT(path.darkest, 0.5f) << "the face sinks into the dark";
+        } else {
+          EXPECT_GT(path.travelled + path.turned, 10.0f) << "it should move once there";
         }
         if (record.Motion == ScareMotion::Strings) {
           EXPECT_GT(path.strings, 0.5f);
