@@ -179,13 +179,14 @@ wait 300
 }
 
 // The doll has slid in and waits for a pick; the clue has been closed and
-// nothing is touched.
+// nothing is touched. (The loading screen lifts a while after the menu is
+// the screen.)
 TEST(IdleMotionTest, ADollWaitingOnTheTable) {
   ExpectMotion({"table", true, R"(
 wait until scene == true within 1800
 wait until screen == MainMenu within 1800
 wait until shown == 0
-wait 60
+wait 300
 tap @PlayButton
 wait until popups == PopupClue within 600
 wait 40
