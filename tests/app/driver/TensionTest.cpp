@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace app::test {
@@ -32,7 +33,7 @@ const std::string START_WITH_THE_REMOTE = R"(
 
 Velmo::AudioManager* Audio() {
   Velmo::Manager* hub = Velmo::Manager::GetInstance();
-  return hub ? hub->Audio : nullptr;
+  return hub ? hub->Audio.get() : nullptr;
 }
 
 void PickWrong(GameRun& run) {
@@ -53,7 +54,9 @@ void SewTheWantedPart(GameRun& run) {
   for (int frame = 0; frame < 4000 && run.State().PartsAttached == before; ++frame) {
     const GameState s = run.State();
     ASSERT_FALSE(s.GameOver) << Describe(s);
-    if (s.SewReady && !s.AcceptedPoints.empty())
+    const bool over = std::find(s.AcceptedPoints.begin(), s.AcceptedPoints.end(),
+                                s.PointUnderNeedle) != s.AcceptedPoints.end();
+    if (s.SewReady && over)
       run.Play("press OK\nwait 2\n");
     else
       run.Step();
