@@ -101,6 +101,11 @@ TEST(TensionTest, TheLayerRisesWithTheDollsAngerAndFallsBackWhenAPartIsSewn) {
   EXPECT_LT(relieved, two * 0.75f) << "a sewn part brings relief";
   // Off the table the layer falls silent and stops.
   run.Play(R"(
+    wait until popups == PopupClue within 600
+    wait 40
+    press OK
+    wait until shown == 0
+    wait until input == true
     press Escape
     wait until popups == PopupPause within 60
     wait 40
