@@ -15,7 +15,7 @@ import game_art  # noqa: E402
 
 GROUPS = {"game": game_art.write_all}
 MODULES = {"game": game_art}
-for _name in ("screens_art", "splash_art", "stories_art", "help_art", "services_art"):
+for _name in ("screens_art", "splash_art", "stories_art", "help_art", "services_art", "idle_art"):
     try:
         _mod = __import__(_name)
     except ImportError:

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace grimsew::soundgen {
 namespace {
@@ -1004,6 +1005,92 @@ std::vector<Buffer> MainBgm() {
   return {std::move(outL), std::move(outR)};
 }
 
+// ---------------------------------------------------------------- tension
+
+// The layer the game lays over the music as a doll's anger grows: a low
+// drone whose two voices rub a semitone apart, a slow heartbeat, and a thin
+// high whine of wet glass. Every periodic part turns a whole number of times
+// in the loop and the filters run round it twice (only the second time is
+// kept), so the loop has no seam; it is mastered on its own, like the music,
+// and the game sets how much of it is heard.
+std::vector<Buffer> TensionBgm() {
+  const size_t n = Frames(TENSION_SECONDS);
+  const double loop = TENSION_SECONDS;
+  // Frequencies on the loop's own grid (whole cycles in 32 s).
+  auto grid = [loop](double hz) { return std::round(hz * loop) / loop; };
+  const double rootHz = grid(55.0), rubHz = grid(58.27), fifthHz = grid(82.4);
+  const double glassHz = grid(MidiToHz(88, -20)), glass2Hz = grid(MidiToHz(88, 14));
+
+  // The heartbeat, written round the loop: lub-dub once a second, the dub
+  // softer, both a little late or early as a frightened heart is.
+  Buffer heart(n, 0.0);
+  Rng rng(4101);
+  const auto beats = static_cast<int>(loop);
+  for (int k = 0; k < beats; ++k) {
+    const double at = k + rng.Range(-0.015, 0.015);
+    const Buffer lub = Thump(95, 48, 0.09, 240, 0.2, 0.35, 4200 + static_cast<uint64_t>(k));
+    const Buffer dub = Thump(80, 42, 0.07, 220, 0.1, 0.3, 4300 + static_cast<uint64_t>(k));
+    for (const auto& [beat, offset, gain] :
+         {std::tuple{&lub, 0.0, 0.9}, std::tuple{&dub, 0.24, 0.55}}) {
+      const auto start = static_cast<int64_t>(std::llround((at + offset) * RATE));
+      for (size_t i = 0; i < beat->size(); ++i) {
+        const auto where =
+            static_cast<size_t>(((start + static_cast<int64_t>(i)) % static_cast<int64_t>(n) +
+                                 static_cast<int64_t>(n)) %
+                                static_cast<int64_t>(n));
+        heart[where] += (*beat)[i] * gain;
+      }
+    }
+  }
+
+  Oscillator root, rub, fifth, glass, glass2, tremor;
+  Biquad droneL = Biquad::LowPass(260, 0.8), droneR = Biquad::LowPass(300, 0.8);
+  Biquad floorL = Biquad::HighPass(30, 0.7), floorR = Biquad::HighPass(30, 0.7);
+  Biquad hissL = Biquad::BandPass(2600, 2.5), hissR = Biquad::BandPass(3100, 2.5);
+  Reverb reverbL(0.86, 0.5, 0), reverbR(0.86, 0.5, 29);
+  Noise airL(4401), airR(4402);
+  Buffer outL(n), outR(n);
+  for (int pass = 0; pass < 2; ++pass) {
+    airL.Rewind();
+    airR.Rewind();
+    for (size_t i = 0; i < n; ++i) {
+      const double t = Seconds(i);
+      // Slow swells: four a loop for the drone, three for the glass.
+      const double rise = 0.65 - 0.35 * std::cos(TAU * 4 * t / loop);
+      const double sheen = 0.5 - 0.5 * std::cos(TAU * 3 * t / loop);
+      const double drone =
+          0.55 * root.Saw(rootHz) + 0.45 * rub.Saw(rubHz) + 0.25 * fifth.Sine(fifthHz);
+      const double shiver = 1 + 0.15 * tremor.Sine(grid(5.5));
+      const double glassTone =
+          (0.5 * glass.Sine(glassHz) + 0.5 * glass2.Sine(glass2Hz)) * sheen * shiver;
+      const double dl = floorL.Process(droneL.Process(drone)) * rise;
+      const double dr = floorR.Process(droneR.Process(drone)) * rise;
+      const double hl = hissL.Process(airL.Pink()) * 0.25 * sheen;
+      const double hr = hissR.Process(airR.Pink()) * 0.25 * sheen;
+      const double wetL = reverbL.Process(0.6 * glassTone + hl);
+      const double wetR = reverbR.Process(0.6 * glassTone + hr);
+      if (pass == 1) {
+        outL[i] = 0.7 * dl + 0.9 * heart[i] + 0.05 * glassTone + 0.5 * hl + 1.8 * wetL;
+        outR[i] = 0.7 * dr + 0.9 * heart[i] + 0.05 * glassTone + 0.5 * hr + 1.8 * wetR;
+      }
+    }
+  }
+  // Entered at its quietest instant between two heartbeats, so the first
+  // start does not click either; turning the loop keeps it seamless.
+  size_t entry = 0;
+  double quietest = std::abs(outL[0]) + std::abs(outR[0]);
+  for (size_t i = Frames(0.6); i < Frames(0.95); ++i) {
+    const double level = std::abs(outL[i]) + std::abs(outR[i]);
+    if (level < quietest) {
+      quietest = level;
+      entry = i;
+    }
+  }
+  std::rotate(outL.begin(), outL.begin() + static_cast<ptrdiff_t>(entry), outL.end());
+  std::rotate(outR.begin(), outR.begin() + static_cast<ptrdiff_t>(entry), outR.end());
+  return {std::move(outL), std::move(outR)};
+}
+
 }  // namespace
 
 const std::vector<ClipRecipe>& ClipTable() {
@@ -1031,6 +1118,8 @@ const std::vector<ClipRecipe>& ClipTable() {
       {"JumpscareSiameseTwinsDollSFX", 1, 2.5, -14, 0.3f, StingSiameseTwins},
       {"SuccessEffectSFX", 1, 2.0, -16, 0.3f, SuccessEffectSfx},
       {"FailEffectSFX", 1, 2.0, -16, 0.3f, FailEffectSfx},
+      // Not a sound identifier: the game streams it under the music itself.
+      {"TensionBGM", 2, 40.0, -16, 0.3f, TensionBgm},
   };
   return TABLE;
 }

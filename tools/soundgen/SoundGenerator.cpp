@@ -15,7 +15,9 @@ GeneratedClip GenerateClip(const ClipRecipe& recipe) {
   const auto& table = ClipTable();
   const auto index = static_cast<uint32_t>(&recipe - table.data());
   std::vector<Buffer> channels = recipe.make();
-  if (recipe.name != "MainBGM")
+  // The loops (music and tension) wrap round instead; a lead-in would be a
+  // gap at every turn.
+  if (!recipe.name.ends_with("BGM"))
     for (Buffer& c : channels) c.insert(c.begin(), Frames(LEAD_IN_SECONDS), 0.0);
   GeneratedClip clip;
   clip.recipe = &recipe;

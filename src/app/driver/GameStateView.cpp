@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/ui/EventSystem.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/Manager.h"
 #include "game/core/NavigationHelper.h"
 #include "game/gameplay/difficulty/AngryBar.h"
@@ -85,6 +86,8 @@ std::string Join(const std::vector<int>& ids) {
 void ReadScreen(GameState& s) {
   s.TimeScale = engine::Time::timeScale();
   s.GameTime = engine::Time::time();
+  if (Manager* hub = Manager::GetInstance(); hub && hub->Audio)
+    s.Tension = hub->Audio->GetTension();
   for (const auto& popup : PopupBase::PopupStack())
     s.Popups.push_back(popup ? popup->gameObject()->name() : std::string("(destroyed)"));
   for (const PopupBase* popup : engine::FindObjectsOfType<PopupBase>())
@@ -310,6 +313,8 @@ constexpr StateField FIELDS[] = {
     {"tutorial", [](const GameState& s) { return Int(s.TutorialStep); }, "the tutorial's step"},
     {"sfx", [](const GameState& s) { return Number(s.SfxVolume); }, "the sound effects' volume"},
     {"bgm", [](const GameState& s) { return Number(s.BgmVolume); }, "the music's volume"},
+    {"tension", [](const GameState& s) { return Number(s.Tension); },
+     "the music's tension layer, a share of the music's volume (0 to 1)"},
     {"scene", [](const GameState& s) { return Bool(s.GameSceneLoaded); },
      "the game scene is loaded"},
     {"obtained", [](const GameState& s) { return Join(s.ObtainedDolls); },

@@ -102,6 +102,9 @@ struct GameState {
   std::string Selected;
   float SfxVolume = 0;
   float BgmVolume = 0;
+  /// How much of the music's tension layer is heard, as a share of the
+  /// music's volume, 0 to 1.
+  float Tension = 0;
 };
 
 /// Reads the current state of the running game.

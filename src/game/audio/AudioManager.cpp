@@ -44,10 +44,20 @@ void AudioManager::Awake() {
     _audioSourceDictionary[channel] = source;
   }
   _audioSourceDictionary[Enum::AudioSource::BGM]->SetLoop(true);
+  // The tension layer keeps to an object of its own, beside the three
+  // channels every sound is named by.
+  engine::GameObject* tension = engine::GameObject::Create(TENSION_NAME, transform());
+  AudioSource* layer = tension->AddComponent<AudioSource>();
+  layer->SetVolume(0);
+  layer->SetPlayOnAwake(false);
+  layer->SetLoop(true);
+  _tensionChannel = layer;
 }
 
 void AudioManager::LoadAsset() {
   _soundDictionary = Helper::BuildDictionaryTypesFromEnum<Enum::Sound, AudioClip>(ClipPath);
+  // Long enough to be streamed from its file rather than held decoded.
+  _tensionClip = engine::Resources::Load<AudioClip>(TENSION_CLIP);
   _loaded = true;
 }
 
@@ -57,6 +67,7 @@ engine::Task AudioManager::LoadAssetAsync() {
   co_await Helper::BuildDictionaryTypesFromEnumAsync<Enum::Sound, AudioClip>(ClipPath, clips);
   if (!self) co_return;
   _soundDictionary = std::move(*clips);
+  _tensionClip = engine::Resources::Load<AudioClip>(TENSION_CLIP);
   _loaded = true;
 }
 
@@ -175,6 +186,29 @@ engine::Task AudioManager::MutingBGM(float duration) {
     }
     volume(initial * (1 - t / duration));
     co_await engine::NextFrame{};
+  }
+}
+
+AudioSource* AudioManager::GetTensionChannel() const {
+  return _tensionChannel.get();
+}
+
+void AudioManager::SetTension(float level) {
+  _tension = std::clamp(level, 0.0f, 1.0f);
+}
+
+void AudioManager::Update() {
+  AudioSource* layer = _tensionChannel.get();
+  if (!layer) return;
+  const AudioSource* bgm = GetChannel(Enum::AudioSource::BGM);
+  const float music = bgm ? bgm->volume() : 0.0f;
+  layer->SetVolume(music * _tension);
+  if (_tension > 0 && _tensionClip && !layer->isPlaying()) {
+    if (layer->clip() != _tensionClip) layer->SetClip(_tensionClip);
+    layer->Play();
+  } else if (_tension <= 0 && layer->isPlaying()) {
+    // Silent: nothing to decode until the tension rises again.
+    layer->Stop();
   }
 }
 

@@ -32,8 +32,8 @@ class AudioManager : public engine::Behaviour, public IAudioLevels {
   static constexpr const char* CONTROLLER_NAME = "Audio Controller";
 
   /// Loads the clip "Audio/<name>" of every sound, in value order, replacing
-  /// what an earlier call loaded. A missing clip leaves an empty entry (the
-  /// resources warn once, naming its path).
+  /// what an earlier call loaded, and the tension layer. A missing clip
+  /// leaves an empty entry (the resources warn once, naming its path).
   void LoadAsset();
   /// The same through the engine's asset loader, every clip at once; the
   /// table is replaced when all have ended. Nothing starts it: start-up
@@ -81,8 +81,22 @@ class AudioManager : public engine::Behaviour, public IAudioLevels {
   /// The channel itself; null before creation.
   engine::audio::AudioSource* GetChannel(Enum::AudioSource audioType) const;
 
+  /// The resource of the tension layer: a loop that lies under the music
+  /// and is heard as far as the game's tension asks (see `SetTension`).
+  static constexpr const char* TENSION_CLIP = "Audio/TensionBGM";
+  /// The name of the child object that plays it.
+  static constexpr const char* TENSION_NAME = "Tension Layer";
+  /// How much of the tension layer is heard, 0 to 1, as a share of the
+  /// music's volume: it follows the music's volume, fade and mute by
+  /// itself. It plays, streamed from its file, only while above 0.
+  void SetTension(float level);
+  float GetTension() const { return _tension; }
+  /// The layer's own channel; null before creation.
+  engine::audio::AudioSource* GetTensionChannel() const;
+
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
   engine::Task MutingBGM(float duration);
@@ -93,6 +107,9 @@ class AudioManager : public engine::Behaviour, public IAudioLevels {
   std::map<Enum::Sound, std::shared_ptr<engine::audio::AudioClip>> _soundDictionary;
   engine::TaskHandle _fade;
   bool _loaded = false;
+  engine::Ref<engine::audio::AudioSource> _tensionChannel;
+  std::shared_ptr<engine::audio::AudioClip> _tensionClip;
+  float _tension = 0;
 };
 
 }  // namespace Velmo

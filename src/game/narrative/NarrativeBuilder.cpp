@@ -27,6 +27,7 @@
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/gameplay/gameover/CountdownTimer.h"
 #include "game/gameplay/gameover/PopupGameOver.h"
+#include "game/gameplay/idle/IdleScenery.h"
 #include "game/gameplay/progress/GameDataManager.h"
 #include "game/gameplay/roster/DollsData.h"
 #include "game/gameplay/roster/GameDollsManager.h"
@@ -228,10 +229,147 @@ std::string ReadContent(const NarrativeData& data, NarrativeContent& out) {
 
 // --- Jumpscares -------------------------------------------------------------
 
-/// The close-up rushes in with the sting, shudders, and holds on its last
-/// frame; reduced, it stays smaller, dimmer and still. The backdrop ends
-/// opaque either way: the close-up's own dark frame melts into it, where a
-/// see-through backdrop would show the shrunken picture's edges as a box.
+/// How long the close-up takes to arrive: under a tenth of a second.
+constexpr float SCARE_ARRIVAL = 0.06f;
+/// The eyes of an `Eyes` close-up, and the width of a marionette's string,
+/// in design pixels.
+constexpr float SCARE_EYE_SIZE = 90;
+constexpr float SCARE_STRING_WIDTH = 3;
+constexpr float SCARE_STRING_LENGTH = 1400;
+
+Vec3 Offset(float x, float y) {
+  return {x, y, 0};
+}
+
+/// The curves of a full jumpscare's close-up, by the doll's motion. Every
+/// motion comes in from nothing in `SCARE_ARRIVAL` and is whole by the
+/// sting; jitter and jerks move the picture, never its brightness, so
+/// nothing flashes.
+void ScareCurves(engine::AnimationClip& clip, const JumpscareRecord& r) {
+  using engine::KeyTangent;
+  const float l = r.Length;
+  const float s = r.StingAt;
+  const float k = r.Strength;
+  const float in = std::max(0.0f, s - SCARE_ARRIVAL);
+  auto scalar = [](float t, float v, KeyTangent tangent = KeyTangent::Linear) {
+    return AnimationKey::Scalar(t, v, tangent);
+  };
+  auto vec = [](float t, Vec3 v, KeyTangent tangent = KeyTangent::Linear) {
+    return AnimationKey::Vector(t, v, tangent);
+  };
+  auto size = [&](float v) { return Vec3(v, v, 1); };
+  // Invisible until it comes, then there at once.
+  std::vector<AnimationKey> colour{AnimationKey::Colour(0, {1, 1, 1, 0}, KeyTangent::Stepped),
+                                   AnimationKey::Colour(in, {1, 1, 1, 0}),
+                                   AnimationKey::Colour(s, {1, 1, 1, 1})};
+
+  switch (r.Motion) {
+    case ScareMotion::Lunge: {
+      clip.AddCurve(
+          "Closeup", AnimatedProperty::Scale, 3,
+          {vec(0, size(0.55f)), vec(in, size(0.55f)), vec(s + 0.03f, size(1 + 0.22f * k)),
+           vec(s + 0.22f, size(1.02f)), vec(l, size(1 + 0.08f * k), KeyTangent::EaseInOut)});
+      clip.AddCurve("Closeup", AnimatedProperty::AnchoredPosition, 2,
+                    {vec(in, Offset(0, -70 * k)), vec(s + 0.03f, Offset(0, 24 * k)),
+                     vec(s + 0.22f, Offset(0, 0))});
+      // A shudder that dies away after the hit.
+      std::vector<AnimationKey> shudder;
+      for (int i = 0; i <= 10; ++i) {
+        const float t = s + 0.04f * static_cast<float>(i);
+        const float a = 2.2f * k * (1 - static_cast<float>(i) / 10.0f);
+        shudder.push_back(scalar(t, i % 2 ? a : -a));
+      }
+      clip.AddCurve("Closeup", AnimatedProperty::Rotation, 1, shudder);
+      break;
+    }
+    case ScareMotion::HeadJerk: {
+      // The twins jerk one way and the other; a single head just one way.
+      const float side = r.DollId % 2 ? -1.0f : 1.0f;
+      clip.AddCurve(
+          "Closeup", AnimatedProperty::Scale, 3,
+          {vec(0, size(0.9f)), vec(in, size(0.9f)), vec(s, size(1.05f)), vec(s + 0.3f, size(1.05f)),
+           vec(s + 0.34f, size(1.12f)), vec(l, size(1.1f), KeyTangent::EaseInOut)});
+      clip.AddCurve("Closeup", AnimatedProperty::Rotation, 1,
+                    {scalar(0, 0), scalar(s + 0.3f, 0), scalar(s + 0.34f, -15 * k * side),
+                     scalar(s + 0.62f, -13 * k * side), scalar(s + 0.67f, 8 * k * side),
+                     scalar(s + 0.95f, 5 * k * side), scalar(l, 0, KeyTangent::EaseInOut)});
+      clip.AddCurve("Closeup", AnimatedProperty::AnchoredPosition, 2,
+                    {vec(s + 0.3f, Offset(0, 0)), vec(s + 0.34f, Offset(-40 * k * side, 18 * k)),
+                     vec(s + 0.62f, Offset(-36 * k * side, 14 * k)),
+                     vec(s + 0.67f, Offset(22 * k * side, 0)), vec(l, Offset(0, 0))});
+      break;
+    }
+    case ScareMotion::Jitter: {
+      clip.AddCurve(
+          "Closeup", AnimatedProperty::Scale, 3,
+          {vec(0, size(0.85f)), vec(in, size(0.85f)), vec(s, size(1.08f)), vec(l, size(1.13f))});
+      // Held jumps from place to place, thirty a second, calming at the end;
+      // a fixed pattern, so a seeded run shows the same frames.
+      constexpr float OFFSETS[][2] = {{14, -9},  {-17, 6}, {8, 15},   {-6, -16}, {18, 4},
+                                      {-12, 12}, {3, -7},  {-15, -3}, {11, 9},   {-4, 17}};
+      std::vector<AnimationKey> place{vec(0, Offset(0, 0), KeyTangent::Stepped)};
+      std::vector<AnimationKey> turn{scalar(0, 0, KeyTangent::Stepped)};
+      const int steps = 30;
+      for (int i = 0; i < steps; ++i) {
+        const float t = s + static_cast<float>(i) / 30.0f;
+        const float fade = i < steps / 2 ? 1.0f : 0.5f;
+        const float* o = OFFSETS[i % 10];
+        place.push_back(vec(t, Offset(o[0] * k * fade, o[1] * k * fade), KeyTangent::Stepped));
+        turn.push_back(scalar(t, (i % 3 - 1) * 2.4f * k * fade, KeyTangent::Stepped));
+      }
+      place.push_back(vec(s + 1.0f, Offset(0, 0)));
+      turn.push_back(scalar(s + 1.0f, 0));
+      clip.AddCurve("Closeup", AnimatedProperty::AnchoredPosition, 2, place);
+      clip.AddCurve("Closeup", AnimatedProperty::Rotation, 1, turn);
+      break;
+    }
+    case ScareMotion::Eyes: {
+      clip.AddCurve("Closeup", AnimatedProperty::Scale, 3,
+                    {vec(0, size(0.8f)), vec(in, size(0.8f)), vec(s, size(1.0f)),
+                     vec(l, size(1 + 0.07f * k), KeyTangent::EaseInOut)});
+      // The face sinks into the dark once, over a sixth of a second, and the
+      // eyes stay lit.
+      colour.push_back(AnimationKey::Colour(s + 0.3f, {1, 1, 1, 1}));
+      colour.push_back(AnimationKey::Colour(s + 0.47f, {0.32f, 0.3f, 0.3f, 1}));
+      for (size_t i = 0; i < r.Eyes.size(); ++i) {
+        const std::string eye = "Closeup/Eye" + std::to_string(i);
+        clip.AddCurve(eye, AnimatedProperty::Alpha, 1,
+                      {scalar(0, 0), scalar(s + 0.3f, 0), scalar(s + 0.47f, 1)});
+        clip.AddCurve(eye, AnimatedProperty::Scale, 3,
+                      {vec(0, size(0.5f)), vec(s + 0.3f, size(0.5f)), vec(s + 0.5f, size(1.4f * k)),
+                       vec(l, size(1.1f * k), KeyTangent::EaseInOut)});
+      }
+      break;
+    }
+    case ScareMotion::Strings: {
+      clip.AddCurve(
+          "Closeup", AnimatedProperty::Scale, 3,
+          {vec(0, size(0.9f)), vec(in, size(0.9f)), vec(s, size(1.04f)), vec(l, size(1.08f))});
+      // Yanked up as the strings go taut, dropped, and tugged again.
+      clip.AddCurve("Closeup", AnimatedProperty::AnchoredPosition, 2,
+                    {vec(in, Offset(0, -90 * k)), vec(s + 0.02f, Offset(0, 40 * k)),
+                     vec(s + 0.12f, Offset(0, -12 * k)), vec(s + 0.2f, Offset(0, 26 * k)),
+                     vec(s + 0.3f, Offset(0, 0)), vec(s + 0.7f, Offset(0, 0)),
+                     vec(s + 0.74f, Offset(0, 32 * k)), vec(s + 0.86f, Offset(0, 0))});
+      clip.AddCurve("Closeup", AnimatedProperty::Rotation, 1,
+                    {scalar(s, 0), scalar(s + 0.08f, 3 * k), scalar(s + 0.2f, -2 * k),
+                     scalar(s + 0.3f, 0), scalar(s + 0.74f, -3 * k), scalar(s + 0.9f, 0)});
+      for (size_t i = 0; i < r.Strings.size(); ++i)
+        clip.AddCurve("Closeup/String" + std::to_string(i), AnimatedProperty::Alpha, 1,
+                      {scalar(0, 0), scalar(std::max(0.0f, s - 0.04f), 0), scalar(s, 0.85f)});
+      break;
+    }
+  }
+  clip.AddCurve("Closeup", AnimatedProperty::Color, 4, colour);
+}
+
+/// The close-up arrives with the sting, in under a tenth of a second, and
+/// moves as its doll does (see `ScareMotion`), then holds on its last frame;
+/// reduced, it stays smaller, dimmer and still, whatever the doll. The
+/// backdrop darkens first and ends opaque either way: the close-up's own
+/// dark frame melts into it, where a see-through backdrop would show the
+/// shrunken picture's edges as a box. The only flash is one pale flicker of
+/// lamplight with the sting.
 std::shared_ptr<engine::AnimationClip> JumpscareClip(const std::string& name,
                                                      const JumpscareRecord& record, bool reduced) {
   auto clip = std::make_shared<engine::AnimationClip>(name, record.Length);
@@ -246,26 +384,15 @@ std::shared_ptr<engine::AnimationClip> JumpscareClip(const std::string& name,
     clip->AddCurve("Closeup", AnimatedProperty::Color, 4,
                    {AnimationKey::Colour(0, {0.45f, 0.42f, 0.42f, 0}),
                     AnimationKey::Colour(std::max(0.05f, s), {0.5f, 0.46f, 0.46f, 1})});
-  } else {
-    clip->AddCurve("Closeup", AnimatedProperty::Scale, 3,
-                   {AnimationKey::Vector(0, {0.35f, 0.35f, 1}),
-                    AnimationKey::Vector(s + 0.12f, {1.12f, 1.12f, 1}),
-                    AnimationKey::Vector(s + 0.3f, {1.0f, 1.0f, 1}),
-                    AnimationKey::Vector(l, {1.06f, 1.06f, 1})});
-    std::vector<AnimationKey> shudder;
-    for (int i = 0; i <= 12; ++i) {
-      const float t = s + (l - s) * static_cast<float>(i) / 12.0f;
-      shudder.push_back(AnimationKey::Scalar(t, i == 12 ? 0.0f : (i % 2 ? 1.6f : -1.6f)));
-    }
-    clip->AddCurve("Closeup", AnimatedProperty::Rotation, 1, shudder);
-    clip->AddCurve("Closeup", AnimatedProperty::Color, 4,
-                   {AnimationKey::Colour(0, {1, 1, 1, 0}),
-                    AnimationKey::Colour(std::max(0.05f, s), {1, 1, 1, 1})});
-    clip->AddCurve("Flash", AnimatedProperty::Active, 1,
-                   {AnimationKey::Scalar(0, 0), AnimationKey::Scalar(s, 1)});
-    clip->AddCurve("Flash", AnimatedProperty::Alpha, 1,
-                   {AnimationKey::Scalar(s, 0.35f), AnimationKey::Scalar(s + 0.15f, 0)});
+    clip->AddEvent(s, "PlaySfx", record.DollId);
+    clip->AddEvent(l, "JumpscareAnimFinished");
+    return clip;
   }
+  ScareCurves(*clip, record);
+  clip->AddCurve("Flash", AnimatedProperty::Active, 1,
+                 {AnimationKey::Scalar(0, 0), AnimationKey::Scalar(s, 1)});
+  clip->AddCurve("Flash", AnimatedProperty::Alpha, 1,
+                 {AnimationKey::Scalar(s, 0.35f), AnimationKey::Scalar(s + 0.15f, 0)});
   clip->AddEvent(s, "PlaySfx", record.DollId);
   clip->AddEvent(l, "JumpscareAnimFinished");
   return clip;
@@ -336,6 +463,25 @@ JumpscareManager* BuildJumpscares(const NarrativeScene& s, const NarrativeData& 
       auto* edge = Stretched("Vignette", closeup->transform())->AddComponent<engine::Image>();
       edge->SetSprite(vignette);
       edge->SetRaycastTarget(false);
+    }
+    // The pieces the doll's own motion moves, on the close-up so they move
+    // with it: eyes that light up, strings that go taut.
+    if (auto glint = Art("idle/EyeGlint"))
+      for (size_t i = 0; i < record->Eyes.size(); ++i) {
+        const Vec2 at = record->Eyes[i];
+        GameObject* eye = Rect("Eye" + std::to_string(i), closeup->transform(), {0.5f, 0.5f},
+                               {at.x - 960.0f, 540.0f - at.y}, {SCARE_EYE_SIZE, SCARE_EYE_SIZE});
+        auto* image = eye->AddComponent<engine::Image>();
+        image->SetSprite(glint);
+        image->SetRaycastTarget(false);
+        image->SetColor(engine::Color::White().WithAlpha(0));
+      }
+    for (size_t i = 0; i < record->Strings.size(); ++i) {
+      const Vec2 at = record->Strings[i];
+      GameObject* string = Rect("String" + std::to_string(i), closeup->transform(), {0.5f, 0.5f},
+                                {at.x - 960.0f, 540.0f - at.y},
+                                {SCARE_STRING_WIDTH, SCARE_STRING_LENGTH}, {0.5f, 0});
+      Solid(string, DIM_BONE.WithAlpha(0));
     }
     // One pale flicker of lamplight with the sting: a single flash, and never
     // a red screen.
@@ -520,6 +666,9 @@ PopupStory* BuildPagedStory(const NarrativeScene& s, Transform* canvas, const st
     image->SetRaycastTarget(false);
     if (auto sprite = engine::Resources::Load<engine::Sprite>(pages[i].Picture))
       image->SetSprite(sprite);
+    if (s.Idle)
+      if (const IdleMotionData::RainPage* rain = s.Idle->FindRainPage(pages[i].Picture))
+        IdleScenery::AddRain(picture->transform(), *s.Idle, *rain);
     story->StoryData.push_back(
         {Vec3{-DESIGN_WIDTH * static_cast<float>(i), 0, 0}, Phrase::Get(pages[i].Text)});
   }

@@ -18,6 +18,7 @@ class GameStatusManager;
 class GameplayUI;
 class PauseButton;
 struct DollsData;
+struct IdleMotionData;
 
 /// What the narrative pieces hang on to in the game scene.
 struct NarrativeScene {
@@ -39,6 +40,8 @@ struct NarrativeScene {
   /// The rectangle of the doll-part buttons.
   engine::GameObject* PartButtons = nullptr;
   const ::Velmo::DollsData* DollsData = nullptr;
+  /// What moves on the story pages (rain); null for still pages.
+  const IdleMotionData* Idle = nullptr;
 };
 
 /// Builds the game-over popup, the jumpscares, the stories, the gallery

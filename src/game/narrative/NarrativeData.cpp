@@ -1,5 +1,7 @@
 #include "game/narrative/NarrativeData.h"
 
+#include <array>
+#include <cmath>
 #include <set>
 
 namespace Velmo {
@@ -24,7 +26,70 @@ void CheckIds(const ContentObject& root, std::string_view member, const std::vec
     root.Fail(member, "expected each doll id from 0 to 6 exactly once");
 }
 
+constexpr std::array<ScareMotion, 5> MOTIONS{ScareMotion::Lunge, ScareMotion::HeadJerk,
+                                             ScareMotion::Jitter, ScareMotion::Eyes,
+                                             ScareMotion::Strings};
+
+/// Points of the close-up, [[x, y], ...], at least one.
+std::vector<engine::Vec2> ClosePoints(const ContentObject& j, std::string_view member) {
+  std::vector<engine::Vec2> points;
+  const engine::json::Value* v = j.Find(member, true);
+  if (!v) return points;
+  if (!v->is_array() || v->size() == 0) {
+    j.Fail(member, "expected an array of [x, y] points of the close-up", *v);
+    return points;
+  }
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    const engine::json::Value& p = (*v)[i];
+    const bool ok = p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number() &&
+                    std::abs(p[0].get<double>()) <= 8000 && std::abs(p[1].get<double>()) <= 8000;
+    if (!ok) {
+      j.File().Fail(j.PathOf(member) + "[" + std::to_string(i) + "]",
+                    "expected [x, y] within the close-up", p);
+      return points;
+    }
+    points.push_back(
+        {static_cast<float>(p[0].get<double>()), static_cast<float>(p[1].get<double>())});
+  }
+  return points;
+}
+
+/// The motion of a jumpscare, with the points the motion needs.
+void ReadScare(const ContentObject& j, JumpscareRecord& r) {
+  const std::string motion = j.String("Motion", "Lunge");
+  bool known = false;
+  for (ScareMotion m : MOTIONS)
+    if (ScareMotionName(m) == motion) {
+      r.Motion = m;
+      known = true;
+    }
+  if (!known && !j.File().Failed()) {
+    j.Fail("Motion", "expected \"Lunge\", \"HeadJerk\", \"Jitter\", \"Eyes\" or \"Strings\"",
+           *j.Find("Motion", true));
+    return;
+  }
+  r.Strength = j.Float("Strength", 0.1f, 2.0f, 1.0f);
+  if (r.Motion == ScareMotion::Eyes) r.Eyes = ClosePoints(j, "Eyes");
+  if (r.Motion == ScareMotion::Strings) r.Strings = ClosePoints(j, "Strings");
+}
+
 }  // namespace
+
+std::string_view ScareMotionName(ScareMotion motion) {
+  switch (motion) {
+    case ScareMotion::Lunge:
+      return "Lunge";
+    case ScareMotion::HeadJerk:
+      return "HeadJerk";
+    case ScareMotion::Jitter:
+      return "Jitter";
+    case ScareMotion::Eyes:
+      return "Eyes";
+    case ScareMotion::Strings:
+      return "Strings";
+  }
+  return "";
+}
 
 const JumpscareRecord* NarrativeData::FindJumpscare(int32_t dollId) const {
   for (const auto& j : Jumpscares)
@@ -62,6 +127,7 @@ ContentLoad<NarrativeData> NarrativeData::FromJson(const engine::json::Value& js
     r.Length = j.Float("Length", 0.2f, 10.0f);
     r.StingAt = j.Float("StingAt", 0.0f, r.Length);
     r.DelayAfterFinish = j.Float("DelayAfterFinish", 0.0f, 10.0f);
+    ReadScare(j, r);
     ids.push_back(r.DollId);
     data.Jumpscares.push_back(r);
   });

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/json/Json.h"
 #include "game/data/ContentReader.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Velmo {
@@ -24,15 +26,42 @@ struct BridgingStoryRecord {
   std::vector<std::string> Paragraphs;
 };
 
-/// One doll's jumpscare: its close-up and the timing of its clip.
+/// How a doll's close-up moves when it arrives.
+enum class ScareMotion : uint8_t {
+  /// Rushes at the player, overshoots and settles, still creeping closer.
+  Lunge,
+  /// Arrives still, holds a moment, then the head snaps over and back.
+  HeadJerk,
+  /// Twitches from place to place as if it could not hold still.
+  Jitter,
+  /// Arrives, then the face sinks into the dark and the eyes light up.
+  Eyes,
+  /// Yanked up on strings pulled taut, and tugged again.
+  Strings,
+};
+
+/// "Lunge", "HeadJerk", "Jitter", "Eyes", "Strings".
+std::string_view ScareMotionName(ScareMotion motion);
+
+/// One doll's jumpscare: its close-up, the timing of its clip and the
+/// motion that fits the doll.
 struct JumpscareRecord {
   int32_t DollId = 0;
   std::string Closeup;
-  /// Seconds of the clip (game time); the sting sounds at `StingAt`.
+  /// Seconds of the clip (game time); the sting sounds at `StingAt`, the
+  /// moment the close-up has arrived.
   float Length = 1.6f;
   float StingAt = 0.1f;
   /// The pause after the clip, in real seconds.
   float DelayAfterFinish = 1.0f;
+  ScareMotion Motion = ScareMotion::Lunge;
+  /// How far the motion goes, 1 as designed.
+  float Strength = 1.0f;
+  /// Where the eyes are on the close-up (design pixels of the 1920x1080
+  /// frame from its top left), for `Eyes`.
+  std::vector<engine::Vec2> Eyes;
+  /// Where the strings hold the close-up (the same pixels), for `Strings`.
+  std::vector<engine::Vec2> Strings;
 };
 
 /// What the stage itself plays at every jumpscare, beside the doll's own
@@ -70,7 +99,10 @@ struct AchievementRecord {
 ///       "ClosingStory": [ ... ], "PreClosingStory": "Story/PreClosing",
 ///       "BridgingStories": [ {"Paragraphs": ["Story/Bridging/1/1", ...]} x7 ],
 ///       "Jumpscares": [ {"DollId": 0, "Closeup": "Sprite/dolls/AlteredMimic/Closeup",
-///                        "Length": 1.6, "StingAt": 0.1, "DelayAfterFinish": 1.0} x7 ],
+///                        "Length": 1.6, "StingAt": 0.1, "DelayAfterFinish": 1.0,
+///                        "Motion": "Jitter" (optional, "Lunge"), "Strength": 1 (optional),
+///                        "Eyes": [[x, y], ...] (with "Eyes"),
+///                        "Strings": [[x, y], ...] (with "Strings")} x7 ],
 ///       "JumpscareStage": {"Clip": "Anim/game/JumpscareStage", "Sounds": ["Audio/..."]},
 ///       "Gallery": [ {"DollId": 0, "Info": "Gallery/AlteredMimic", "SizeMultiplier": 1} x7 ],
 ///       "Achievements": { "ExpertPoint": 50, ..., "ExpertId": "...", ... } }

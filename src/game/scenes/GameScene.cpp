@@ -42,6 +42,8 @@
 #include "game/gameplay/flow/PauseButton.h"
 #include "game/gameplay/flow/SelectionScene.h"
 #include "game/gameplay/flow/SewEffect.h"
+#include "game/gameplay/flow/TensionMusic.h"
+#include "game/gameplay/idle/IdleScenery.h"
 #include "game/gameplay/progress/GameDataManager.h"
 #include "game/gameplay/roster/ClueButton.h"
 #include "game/gameplay/roster/DollClues.h"
@@ -50,6 +52,8 @@
 #include "game/gameplay/roster/GameDollsManager.h"
 #include "game/gameplay/sewing/DollPartsBuilder.h"
 #include "game/gameplay/sewing/SewButton.h"
+#include "game/gameplay/sewing/SewingNeedle.h"
+#include "game/gameplay/sewing/SewingPrefabs.h"
 #include "game/narrative/NarrativeBuilder.h"
 #include "game/net/ConsentSetting.h"
 #include "game/net/LoginButton.h"
@@ -118,6 +122,8 @@ struct GameSceneWiring {
   PauseButton* pause = nullptr;
   GameplayUI* gameplayUI = nullptr;
   Transform* popupCanvas = nullptr;
+  /// What moves while the player decides; null builds the screens still.
+  const IdleMotionData* idle = nullptr;
 };
 
 void BuildCamera(GameSceneWiring& s) {
@@ -155,6 +161,9 @@ void BuildRoom(GameSceneWiring& s, GameplayBackground* background) {
   table->transform()->SetLocalPosition({0, TABLE_Y, 0});
   room->transform()->SetLocalPosition({0, 0, 0});
   table->transform()->SetParent(room->transform(), true);
+  if (s.idle)
+    if (const IdleMotionData::Room* idle = s.idle->FindRoom("MainGame"))
+      IdleScenery::AddWorldRoom(room->transform(), *s.idle, *idle, Order::ROOM, Order::TABLE);
 }
 
 GameObject* Overlay(const std::string& name, GameSceneWiring& s, int order) {
@@ -204,7 +213,11 @@ engine::Button* BackButton(GameSceneWiring& s, Transform* parent) {
 GameObject* BuildMainMenu(GameSceneWiring& s) {
   GameObject* canvas = Overlay("MainMenuUI", s, Order::MENU);
   Transform* t = canvas->transform();
-  Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
+  engine::Image* background =
+      Picture(Stretched("Background", t), "screens/MainMenuBackground", SOOT);
+  if (s.idle)
+    if (const IdleMotionData::Room* idle = s.idle->FindRoom("MainMenu"))
+      IdleScenery::AddCanvasRoom(background->transform(), *s.idle, *idle);
   GameObject* title = Rect("Title", t, {0.5f, 0.5f}, At(960, 230), {1300, 330});
   if (Art("screens/Title"))
     Picture(title, "screens/Title", BONE)->SetPreserveAspect(true);
@@ -797,12 +810,16 @@ void WireManagers(GameSceneWiring& s, const DollsData& dolls, const DifficultyDa
 std::string BuildDolls(GameSceneWiring& s, const DollsData& data, Transform* table,
                        const SewingPieces& pieces, DollManager*& tutorialDoll) {
   std::string problem;
+  GameObject* needle = pieces.Needle ? pieces.Needle->gameObject() : nullptr;
+  if (s.idle) IdleScenery::AddNeedleGleam(needle, *s.idle, SewingPrefabs::NEEDLE_ORDER + 1);
+  int dollIndex = 0;
   for (const DollRecord& record : data.Dolls) {
     DollManager* doll = BuildDoll(s, record, table, false);
     s.dolls->Dolls.emplace_back(doll);
     if (record.Parts.is_null()) continue;
     problem = BuildDollParts(*doll, record.Parts, record.PartsPath, record.DollPartOrder, pieces);
     if (!problem.empty()) break;
+    if (s.idle) IdleScenery::AddDollLife(*doll, record.Key, *s.idle, dollIndex++, needle);
     LayDollShadow(*doll, record);
   }
   if (problem.empty() && data.TutorialDoll) {
@@ -811,6 +828,8 @@ std::string BuildDolls(GameSceneWiring& s, const DollsData& data, Transform* tab
     if (!record.Parts.is_null()) {
       problem = BuildDollParts(*tutorialDoll, record.Parts, record.PartsPath, record.DollPartOrder,
                                pieces);
+      if (problem.empty() && s.idle)
+        IdleScenery::AddDollLife(*tutorialDoll, record.Key, *s.idle, dollIndex, needle);
       LayDollShadow(*tutorialDoll, record);
     }
   }
@@ -826,6 +845,10 @@ void WireFlow(GameSceneWiring& s, const SceneScreens& screens) {
   s.game->Camera2D = s.camera2D;
   s.game->CameraShake = s.shake;
   s.game->DollButtonCanvas = screens.PartButtons;
+
+  auto* tension = s.game->gameObject()->AddComponent<TensionMusic>();
+  tension->AngryBar = s.anger;
+  tension->GameStatusManager = s.status;
 
   s.status->MainMenuUI = screens.MainMenu;
   s.status->MainGameUI = screens.MainGame;
@@ -862,6 +885,7 @@ std::string BuildSceneNarrative(const GameSceneWiring& s, GameObject* managers,
   narrative.OptionUI = screens.Options;
   narrative.PartButtons = partButtonRow ? partButtonRow->gameObject() : nullptr;
   narrative.DollsData = &dolls;
+  narrative.Idle = s.idle;
   return BuildNarrative(narrative);
 }
 
@@ -874,11 +898,15 @@ bool BuildGameScene(std::string* error) {
   // Content first: a scene on half its data is worse than none.
   auto dollsData = LoadDollsData();
   auto difficultyData = LoadDifficultyData();
-  std::string problem =
-      !dollsData ? dollsData.Error : (!difficultyData ? difficultyData.Error : "");
+  auto idleData = IdleMotionData::Load();
+  std::string problem = !dollsData        ? dollsData.Error
+                        : !difficultyData ? difficultyData.Error
+                        : !idleData       ? idleData.Error
+                                          : "";
   if (!problem.empty()) return RefuseScene(problem, error, nullptr);
 
   GameSceneWiring s;
+  s.idle = &*idleData.Data;
   s.root = GameObject::Create("GameScene");
   GameScreen* screen = nullptr;
   GameplayBackground* background = nullptr;
@@ -903,72 +931,12 @@ bool BuildGameScene(std::string* error) {
   const SewingPieces pieces =
       BuildSewingPieces(s.root->transform(), partButtonRow, s.status->SewButton.get(), s.status);
   DollManager* tutorialDoll = nullptr;
-  if (problem.empty() && dollsData.Data->TutorialDoll) {
-    const DollRecord& record = *dollsData.Data->TutorialDoll;
-    tutorialDoll = BuildDoll(s, record, table->transform(), true);
-    if (!record.Parts.is_null()) {
-      problem = BuildDollParts(*tutorialDoll, record.Parts, record.PartsPath, record.DollPartOrder,
-                               pieces);
-      if (engine::Transform* picture = tutorialDoll->transform()->Find("Picture"))
-        engine::Destroy(picture->gameObject());
-    }
-  }
-  if (!problem.empty()) {
-    engine::Log::Error("The game scene is not started: {}", problem);
-    if (error) *error = problem;
-    engine::Destroy(s.root);
-    BuildContentErrorScreen(problem, Order::MENU);
-    return false;
-  }
+  problem = BuildDolls(s, *dollsData.Data, table->transform(), pieces, tutorialDoll);
+  if (!problem.empty()) return RefuseScene(problem, error, s.root);
 
-  s.game->GameDifficultyManager = s.difficulty;
-  s.game->GamePointManager = s.points;
-  s.game->GameStatusManager = s.status;
-  s.game->GameDollsManager = s.dolls;
-  s.game->GameDataManager = s.data;
-  s.game->Camera2D = s.camera2D;
-  s.game->CameraShake = s.shake;
-  s.game->DollButtonCanvas = partButtons;
-
-  s.status->MainMenuUI = mainMenu;
-  s.status->MainGameUI = mainGame;
-  s.status->GalleryUI = gallery;
-  s.status->OptionUI = options;
-  s.status->AngryBar = s.anger;
-  s.status->GamePointManager = s.points;
-  s.status->GameDifficultyManager = s.difficulty;
-  s.status->GameDollsManager = s.dolls;
-  s.status->GameDataManager = s.data;
-  s.status->Camera = s.camera2D;
-  s.status->CameraZoom = s.zoom;
-  s.status->GameplayUI = s.gameplayUI;
-
-  // The game over, jumpscares, stories, gallery and achievements plug
-  // themselves into the flow's seams.
-  NarrativeScene narrative;
-  narrative.Root = s.root;
-  narrative.Managers = managers;
-  narrative.Game = s.game;
-  narrative.Status = s.status;
-  narrative.Data = s.data;
-  narrative.Dolls = s.dolls;
-  narrative.Zoom = s.zoom;
-  narrative.GameplayUI = s.gameplayUI;
-  narrative.Anger = s.anger;
-  narrative.Pause = s.pause;
-  narrative.PopupCanvas = s.popupCanvas;
-  narrative.GalleryUI = gallery;
-  narrative.OptionUI = options;
-  narrative.PartButtons = partButtonRow ? partButtonRow->gameObject() : nullptr;
-  narrative.DollsData = &*dollsData.Data;
-  problem = BuildNarrative(narrative);
-  if (!problem.empty()) {
-    engine::Log::Error("The game scene is not started: {}", problem);
-    if (error) *error = problem;
-    engine::Destroy(s.root);
-    BuildContentErrorScreen(problem, Order::MENU);
-    return false;
-  }
+  WireFlow(s, screens);
+  problem = BuildSceneNarrative(s, managers, screens, partButtonRow, *dollsData.Data);
+  if (!problem.empty()) return RefuseScene(problem, error, s.root);
 
   if (tutorialDoll) {
     Transform* optionsPanel = screens.Options->transform()->Find("Panel");

@@ -75,7 +75,7 @@ double SecondsOf(Sound sound) {
 
 /// A hub on a fresh engine with the null audio backend, reading its content
 /// from a scratch assets root: the shipped game data, and a silent clip for
-/// every sound but the MISSING ones.
+/// every sound but the MISSING ones and for the tension layer.
 class AudioManagerTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
@@ -95,6 +95,8 @@ class AudioManagerTest : public testing_support::EngineFixture {
       if (MISSING.count(sound)) continue;
       WriteSilentWav(_root / "audio" / (std::string(Enum::Name(sound)) + ".wav"), SecondsOf(sound));
     }
+    // And the tension layer the manager lays under the music.
+    WriteSilentWav(_root / "audio" / "TensionBGM.wav", 2.0);
     engine::Resources::SetAssetsRoot(_root);
 
     DataStatic::GetInstance()->Initialize();

@@ -216,6 +216,35 @@ TEST_F(ShippedSoundsTest, TheMusicIsStreamedFromItsFileAndTheEffectsAreDecoded) 
             fs::file_size(fs::path(GRIMSEW_SOURCE_DIR) / "assets/audio/MainBGM.ogg"));
 }
 
+// The layer the game raises under the music with a doll's anger: made and
+// mastered like the music, a loop without a seam, played from its file.
+TEST_F(ShippedSoundsTest, TheTensionLayerIsAStreamedSeamlessLoopMasteredLikeTheMusic) {
+  const auto tension = engine::Resources::Load<AudioClip>(AudioManager::TENSION_CLIP);
+  ASSERT_NE(tension, nullptr);
+  EXPECT_EQ(tension->channels(), 2);
+  EXPECT_GE(tension->length(), 20.0);
+  EXPECT_LE(tension->length(), 40.0);
+  EXPECT_TRUE(tension->streamed());
+  const Heard heard(*tension);
+  const int64_t frames = tension->samples();
+  ASSERT_EQ(heard.samples.size(), static_cast<size_t>(frames * tension->channels()));
+  EXPECT_LE(PeakDbfs(heard), PEAK_CEILING_DBFS);
+  EXPECT_NEAR(IntegratedLufs(heard), -16, LOUDNESS_TOLERANCE_LU);
+  for (int c = 0; c < tension->channels(); ++c) {
+    SCOPED_TRACE(c);
+    std::vector<int> steps;
+    steps.reserve(static_cast<size_t>(frames));
+    for (int64_t i = 1; i < frames; ++i)
+      steps.push_back(std::abs(Sample(heard, i, c) - Sample(heard, i - 1, c)));
+    std::nth_element(steps.begin(), steps.begin() + static_cast<ptrdiff_t>(steps.size() * 99 / 100),
+                     steps.end());
+    const int usual = steps[steps.size() * 99 / 100];
+    EXPECT_LE(std::abs(Sample(heard, 0, c) - Sample(heard, frames - 1, c)), usual);
+    EXPECT_LE(std::abs(Sample(heard, 0, c)), 2 * EDGE_LIMIT);
+  }
+  EXPECT_EQ(_log.Count(LogLevel::Warning, "Audio/"), 0);
+}
+
 TEST_F(ShippedSoundsTest, AllClipsTogetherStayWithinTheSizeBudget) {
   uintmax_t total = 0;
   for (const Expected& e : EXPECTED) {
@@ -224,6 +253,7 @@ TEST_F(ShippedSoundsTest, AllClipsTogetherStayWithinTheSizeBudget) {
     ASSERT_TRUE(fs::exists(file)) << file;
     total += fs::file_size(file);
   }
+  total += fs::file_size(fs::path(GRIMSEW_SOURCE_DIR) / "assets/audio/TensionBGM.ogg");
   EXPECT_LE(total, SIZE_BUDGET_BYTES);
 }
 

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace Velmo {
 namespace {
@@ -86,6 +89,89 @@ TEST_F(JumpscareTest, EachDollsJumpscareRunsInOrderAndItsFinishDelayCountsRealTi
     EXPECT_FALSE(OnStage(id));
     EXPECT_FALSE(Stage(id)->Animator->enabled());
     UI->ShowGameplayUI();
+  }
+}
+
+// Each doll scares in its own way: the close-up arrives in under a tenth of
+// a second, then moves as its doll moves, and no two dolls move alike; the
+// doll whose eyes change lights them, the marionette's strings show. The
+// reduced scare of every doll holds still.
+TEST_F(JumpscareTest, EachDollsCloseupArrivesAtOnceAndMovesInItsOwnWay) {
+  BuildNarrativeScene();
+  auto data = NarrativeData::Load();
+  ASSERT_TRUE(data);
+  struct Path {
+    float arrival = -1;   // seconds from the first sight to fully there
+    float travelled = 0;  // design pixels the picture moved after arriving
+    float turned = 0;     // degrees it turned, summed
+    float darkest = 1;    // the lowest red of the picture once there
+    float eyes = 0, strings = 0;
+    std::vector<float> signature;
+  };
+  for (bool reduced : {false, true}) {
+    GameOptions::SetReduceJumpscares(reduced);
+    std::vector<Path> paths;
+    for (int id = 0; id < 7; ++id) {
+      SCOPED_TRACE((reduced ? "reduced, doll " : "doll ") + std::to_string(id));
+      const JumpscareRecord& record = *data.Data->FindJumpscare(id);
+      Flow->IsGameOver = true;
+      Jumpscares()->ActivatePreJumpscare(id);
+      ASSERT_TRUE(StepUntil([&] { return OnStage(id); }, 2.0));
+      auto* closeup = static_cast<engine::RectTransform*>(Stage(id)->transform()->Find("Closeup"));
+      ASSERT_NE(closeup, nullptr);
+      const engine::Image* picture = closeup->GetComponent<engine::Image>();
+      Path path;
+      double seen = -1;
+      engine::Vec2 last = closeup->anchoredPosition();
+      float lastTurn = closeup->localRotation();
+      for (double t = 0; t < record.Length; t += FRAME) {
+        Step();
+        const float alpha = picture->color().a;
+        if (seen < 0 && alpha > 0.02f) seen = t;
+        if (path.arrival < 0 && alpha >= 0.999f) path.arrival = static_cast<float>(t - seen);
+        const engine::Vec2 at = closeup->anchoredPosition();
+        if (path.arrival >= 0) {
+          path.travelled += std::hypot(at.x - last.x, at.y - last.y);
+          path.turned += std::abs(closeup->localRotation() - lastTurn);
+          path.darkest = std::min(path.darkest, picture->color().r);
+        }
+        last = at;
+        lastTurn = closeup->localRotation();
+        path.signature.push_back(at.x + at.y + closeup->localRotation() * 10 +
+                                 closeup->localScale().x * 100);
+        for (const char* piece : {"Eye0", "String0"})
+          if (engine::Transform* p = closeup->Find(piece))
+            (piece[0] == 'E' ? path.eyes : path.strings) =
+                std::max(piece[0] == 'E' ? path.eyes : path.strings,
+                         p->GetComponent<engine::Image>()->color().a);
+      }
+      EXPECT_GE(path.arrival, 0.0f) << "the close-up never arrived";
+      if (reduced) {
+        EXPECT_EQ(path.travelled, 0.0f);
+        EXPECT_EQ(path.turned, 0.0f);
+      } else {
+        EXPECT_LE(path.arrival, 0.1f);
+        if (record.Motion == ScareMotion::Eyes) {
+          // Still, but the face sinks into the dark and the eyes light.
+          EXPECT_GT(path.eyes, 0.9f);
+          EXPECT_LT(path.darkest, 0.5f) << "the face sinks into the dark";
+        } else {
+          EXPECT_GT(path.travelled + path.turned, 10.0f) << "it should move once there";
+        }
+        if (record.Motion == ScareMotion::Strings) {
+          EXPECT_GT(path.strings, 0.5f);
+        }
+      }
+      paths.push_back(path);
+      StepUntil([&] { return PopupAsked(); }, record.DelayAfterFinish + 1.0);
+      Jumpscares()->HideJumpscareDoll();
+      UI->ShowGameplayUI();
+    }
+    if (reduced) continue;
+    for (int a = 0; a < 7; ++a)
+      for (int b = a + 1; b < 7; ++b) {
+        EXPECT_NE(paths[a].signature, paths[b].signature) << a << " and " << b << " move alike";
+      }
   }
 }
 

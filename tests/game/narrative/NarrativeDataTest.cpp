@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ TEST(NarrativeDataTest, TheShippedFileReadsAndEveryPhraseItNamesExists) {
     EXPECT_NE(data.Data->FindGallery(id), nullptr);
     EXPECT_LE(data.Data->FindJumpscare(id)->StingAt, data.Data->FindJumpscare(id)->Length);
   }
+  // The five motions are all in use: each doll scares in a way that fits it.
+  std::set<ScareMotion> motions;
+  for (const auto& j : data.Data->Jumpscares) motions.insert(j.Motion);
+  EXPECT_EQ(motions.size(), 5u);
+  EXPECT_EQ(data.Data->FindJumpscare(1)->Motion, ScareMotion::Strings);
+  EXPECT_FALSE(data.Data->FindJumpscare(1)->Strings.empty());
+  EXPECT_EQ(data.Data->FindJumpscare(3)->Motion, ScareMotion::Eyes);
+  EXPECT_EQ(data.Data->FindJumpscare(3)->Eyes.size(), 2u);
   EXPECT_EQ(data.Data->Achievements.ExpertId.size(), 18u);
   EXPECT_FALSE(data.Data->JumpscareStage.Sounds.empty());
   EXPECT_EQ(data.Data->ClosingStory.front().ImageBatch.size(), 8u);
@@ -71,6 +80,15 @@ TEST(NarrativeDataTest, ABadFileIsRefusedWithItsFieldAndValue) {
        "ClosingStory[0].ImageBatch: expected at least 1 entries, found 0"},
       {"picture that is no name", "/ClosingStory/0/ImageBatch/2", "7",
        "ClosingStory[0].ImageBatch[2]: "},
+      {"a motion no doll has", "/Jumpscares/2/Motion", "\"Wobble\"",
+       "Jumpscares[2].Motion: expected \"Lunge\", \"HeadJerk\", \"Jitter\", \"Eyes\" or "
+       "\"Strings\", found \"Wobble\""},
+      {"eyes that are not there", "/Jumpscares/3/Eyes", "[]",
+       "Jumpscares[3].Eyes: expected an array of [x, y] points of the close-up, found []"},
+      {"a string of one number", "/Jumpscares/1/Strings/0", "[5]",
+       "Jumpscares[1].Strings[0]: expected [x, y] within the close-up, found [5]"},
+      {"a scare too strong", "/Jumpscares/0/Strength", "5",
+       "Jumpscares[0].Strength: out of range: expected a number from 0.1 to 2, found 5"},
   };
   std::ifstream in("assets/data/Narrative.json");
   std::stringstream text;

@@ -9,10 +9,12 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Image.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "game/ui/motion/FadeOutIn.h"
 #include "game/ui/motion/Flicker.h"
 #include "game/ui/motion/ForwardInfinite.h"
+#include "game/ui/motion/IdleLife.h"
 #include "game/ui/motion/RectRollPlayer.h"
 #include "game/ui/motion/Rotate.h"
 #include "game/ui/motion/RotateInfinite.h"
@@ -26,6 +28,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -497,6 +500,166 @@ TEST_F(SlidingNumberTest, ResetShowsZeroWithoutCountingBackUp) {
   number->AddToNumber(6);
   StepSeconds(1.0, DT);
   EXPECT_EQ(label->text(), "6");
+}
+
+// ---- idle life ----
+
+class IdleLifeTest : public testing_support::EngineFixture {
+ protected:
+  static constexpr double FRAME_60 = 1.0 / 60.0;
+};
+
+TEST_F(IdleLifeTest, ABreathSwellsByItsShareTallerThanWideAndRestsWhenDisabled) {
+  GameObject* doll = GameObject::Create("Doll");
+  doll->transform()->SetLocalScale({2, 2, 1});
+  auto* breathe = doll->AddComponent<Breathe>();
+  breathe->Period = 4;
+  breathe->Amount = 0.02f;
+  float lowest = 10, highest = 0, widest = 0;
+  for (int i = 0; i < 4 * 60; ++i) {
+    Step(1, FRAME_60);
+    const Vec3 s = doll->transform()->localScale();
+    lowest = std::min(lowest, s.y);
+    highest = std::max(highest, s.y);
+    widest = std::max(widest, s.x);
+  }
+  EXPECT_NEAR(lowest, 2.0f, 1e-3f);
+  EXPECT_NEAR(highest, 2.04f, 1e-3f);
+  EXPECT_NEAR(widest, 2.02f, 1e-3f);
+  // Held still while the needle is out, and breathing again after it.
+  GameObject* needle = GameObject::Create("Needle");
+  breathe->HoldWhileShown = needle;
+  Step(60, FRAME_60);
+  for (int i = 0; i < 4 * 60; ++i) {
+    Step(1, FRAME_60);
+    EXPECT_NEAR(doll->transform()->localScale().y, 2.0f, 1e-4f);
+  }
+  needle->transform()->SetLocalScale({0, 0, 0});
+  highest = 0;
+  for (int i = 0; i < 5 * 60; ++i) {
+    Step(1, FRAME_60);
+    highest = std::max(highest, doll->transform()->localScale().y);
+  }
+  EXPECT_NEAR(highest, 2.04f, 1e-3f);
+  doll->SetActive(false);
+  EXPECT_EQ(doll->transform()->localScale(), Vec3(2, 2, 1));
+}
+
+// The flash rule: no light changes more than three times a second. The
+// lamp's level turns (from rising to falling or back) at most twice per
+// wave, so fewer than six turns a second keeps it under three changes.
+TEST_F(IdleLifeTest, TheLampWaversWithinItsDepthAndNeverFasterThanThreeTimesASecond) {
+  GameObject* light = GameObject::CreateUI("Light");
+  auto* image = light->AddComponent<engine::Image>();
+  image->SetColor(engine::Color::White().WithAlpha(0.8f));
+  auto* flicker = light->AddComponent<LampFlicker>();
+  flicker->Hz[0] = 0.45f;
+  flicker->Hz[1] = 2.9f;
+  flicker->Depth = 0.35f;
+  const int seconds = 20;
+  int turns = 0;
+  float previous = -1, direction = 0, lowest = 1, highest = 0;
+  for (int i = 0; i < seconds * 60; ++i) {
+    Step(1, FRAME_60);
+    const float level = flicker->Level();
+    lowest = std::min(lowest, level);
+    highest = std::max(highest, level);
+    EXPECT_NEAR(image->color().a, 0.8f * level, 1e-4f);
+    if (previous >= 0 && level != previous) {
+      const float now = level > previous ? 1.0f : -1.0f;
+      if (direction != 0 && now != direction) ++turns;
+      direction = now;
+    }
+    previous = level;
+  }
+  EXPECT_GE(lowest, 0.65f - 1e-4f);
+  EXPECT_LE(highest, 1.0f);
+  EXPECT_GT(highest - lowest, 0.1f) << "the light should waver";
+  EXPECT_LT(turns, 6 * seconds);
+}
+
+TEST_F(IdleLifeTest, EyesBlinkNowAndThenEachOnItsOwnSeedAndTheSameEveryRun) {
+  struct Eye {
+    GameObject* object;
+    std::vector<int> shut;  // frames at which a blink began
+  };
+  std::vector<Eye> eyes;
+  for (uint32_t seed : {1u, 1u, 2u}) {
+    GameObject* go = GameObject::Create("Eye");
+    go->AddComponent<engine::SpriteRenderer>();
+    auto* blink = go->AddComponent<Blink>();
+    blink->MinGap = 2;
+    blink->MaxGap = 5;
+    blink->Length = 0.2f;
+    blink->Seed = seed;
+    eyes.push_back({go, {}});
+  }
+  const int frames = 60 * 60;
+  std::vector<bool> open(eyes.size(), true);
+  std::vector<int> longest(eyes.size(), 0), closedFor(eyes.size(), 0);
+  for (int f = 0; f < frames; ++f) {
+    Step(1, FRAME_60);
+    for (size_t i = 0; i < eyes.size(); ++i) {
+      const float y = eyes[i].object->transform()->localScale().y;
+      EXPECT_GE(y, 0.0f);
+      EXPECT_LE(y, 1.0f);
+      const bool nowOpen = y > 0.999f;
+      if (open[i] && !nowOpen) eyes[i].shut.push_back(f);
+      closedFor[i] = nowOpen ? 0 : closedFor[i] + 1;
+      longest[i] = std::max(longest[i], closedFor[i]);
+      open[i] = nowOpen;
+    }
+  }
+  for (size_t i = 0; i < eyes.size(); ++i) {
+    SCOPED_TRACE(i);
+    // A minute of gaps of 2 to 5 seconds.
+    EXPECT_GE(eyes[i].shut.size(), 11u);
+    EXPECT_LE(eyes[i].shut.size(), 31u);
+    EXPECT_LE(longest[i], 13) << "a blink lasts its length";
+  }
+  EXPECT_EQ(eyes[0].shut, eyes[1].shut);
+  EXPECT_NE(eyes[0].shut, eyes[2].shut);
+}
+
+TEST_F(IdleLifeTest, DustStaysInItsBoxFadingInAndOutAndRainFallsThroughIt) {
+  for (bool falling : {false, true}) {
+    SCOPED_TRACE(falling ? "rain" : "dust");
+    GameObject* box = GameObject::Create(falling ? "Rain" : "Dust");
+    std::vector<engine::SpriteRenderer*> pieces;
+    for (int i = 0; i < 8; ++i) {
+      GameObject* piece = GameObject::Create("Piece", box->transform());
+      auto* renderer = piece->AddComponent<engine::SpriteRenderer>();
+      renderer->SetAlpha(0.5f);
+      pieces.push_back(renderer);
+    }
+    auto* drift = box->AddComponent<Drift>();
+    drift->At = {1, 2};
+    drift->Size = {4, 3};
+    drift->Falling = falling;
+    drift->Rise = 0.1f;
+    drift->Sway = 0.2f;
+    drift->Life = 5;
+    drift->Speed = 6;
+    std::vector<Vec3> first;
+    for (int f = 0; f < 600; ++f) {
+      Step(1, FRAME_60);
+      for (auto* renderer : pieces) {
+        const Vec3 p = renderer->transform()->localPosition();
+        EXPECT_GE(p.x, 1 - 0.2f - 1e-4f);
+        EXPECT_LE(p.x, 5 + 0.2f + 1e-4f);
+        EXPECT_LE(p.y, 5 + 1e-4f);
+        EXPECT_GE(p.y, 2 - 3 * 0.15f - 1e-4f);
+        EXPECT_GE(renderer->color().a, 0.0f);
+        EXPECT_LE(renderer->color().a, 0.5f + 1e-4f);
+      }
+      if (f == 0)
+        for (auto* renderer : pieces) first.push_back(renderer->transform()->localPosition());
+    }
+    int moved = 0;
+    for (size_t i = 0; i < pieces.size(); ++i)
+      moved += pieces[i]->transform()->localPosition() != first[i];
+    EXPECT_EQ(moved, 8);
+  }
 }
 
 }  // namespace

@@ -37,11 +37,15 @@ TEST(SoundGeneratorTest, RemakingAClipGivesTheCommittedFile) {
 
 TEST(SoundGeneratorTest, TheTableNamesEverySoundOnceWithinItsLimits) {
   const auto& table = ClipTable();
-  EXPECT_EQ(table.size(), 23u);
+  // The 23 sound identifiers, then the tension layer under the music.
+  EXPECT_EQ(table.size(), 24u);
+  EXPECT_EQ(table.back().name, "TensionBGM");
   for (size_t i = 0; i < table.size(); ++i) {
     SCOPED_TRACE(std::string(table[i].name));
     EXPECT_EQ(FindClip(table[i].name), &table[i]);
-    EXPECT_TRUE(table[i].channels == 1 || table[i].name == "MainBGM");
+    // Music is stereo, every effect mono.
+    EXPECT_TRUE(table[i].channels == 1 || table[i].name == "MainBGM" ||
+                table[i].name == "TensionBGM");
     EXPECT_GT(table[i].maxSeconds, 0);
   }
   EXPECT_EQ(FindClip("NoSuchSound"), nullptr);
