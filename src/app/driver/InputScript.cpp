@@ -110,6 +110,69 @@ bool ParseCondition(std::vector<std::string>& words, size_t at, ScriptStep& step
   return true;
 }
 
+bool ParseKey(const std::string& verb, std::vector<std::string>& words, size_t at, ScriptStep& step,
+              std::string& why) {
+  if (words.size() - at - 1 != 1) {
+    why = "'" + verb + "' takes one key";
+    return false;
+  }
+  auto it = KeyNames().find(Lower(words[at + 1]));
+  if (it == KeyNames().end()) {
+    why = "unknown key '" + words[at + 1] + "'";
+    return false;
+  }
+  step.kind = verb == "press"
+                  ? ScriptStep::Kind::Press
+                  : (verb == "hold" ? ScriptStep::Kind::Hold : ScriptStep::Kind::Release);
+  step.key = it->second;
+  step.keyName = words[at + 1];
+  return true;
+}
+
+/// "tap X,Y", "tap @Name", and the same after "finger down", which keeps the
+/// finger down until a "finger up".
+bool ParseTouch(bool tap, std::vector<std::string>& words, size_t at, ScriptStep& step,
+                std::string& why) {
+  const std::string name = tap ? "'tap'" : "'finger down'";
+  std::string rest;
+  for (size_t i = at + (tap ? 1 : 2); i < words.size(); ++i) rest += words[i];
+  if (rest.size() > 1 && rest[0] == '@') {
+    step.kind = tap ? ScriptStep::Kind::TapObject : ScriptStep::Kind::FingerDownObject;
+    step.object = rest.substr(1);
+    return true;
+  }
+  const size_t comma = rest.find(',');
+  if (comma == std::string::npos || !ParseFloat(rest.substr(0, comma), step.x) ||
+      !ParseFloat(rest.substr(comma + 1), step.y)) {
+    why = name + " takes X,Y in design pixels or @ObjectName, found '" + rest + "'";
+    return false;
+  }
+  // Written so that "nan" (which the number reader takes) is outside too.
+  if (!(step.x >= 0 && step.x <= 1920 && step.y >= 0 && step.y <= 1080)) {
+    why = (tap ? "tap" : "finger") + std::string(" position outside the 1920x1080 frame: '") +
+          rest + "'";
+    return false;
+  }
+  step.kind = tap ? ScriptStep::Kind::Tap : ScriptStep::Kind::FingerDown;
+  return true;
+}
+
+bool ParseWait(std::vector<std::string>& words, size_t at, ScriptStep& step, std::string& why) {
+  const size_t argc = words.size() - at - 1;
+  if (argc >= 1 && Lower(words[at + 1]) == "until") {
+    step.kind = ScriptStep::Kind::WaitUntil;
+    return ParseCondition(words, at + 2, step, why);
+  }
+  if (argc != 1 || !ParseInt(words[at + 1], step.frames) || step.frames < 0 ||
+      step.frames > MAX_SCRIPT_FRAMES) {
+    why = "'wait' takes a number of frames up to " + std::to_string(MAX_SCRIPT_FRAMES) +
+          " or 'until <condition>'";
+    return false;
+  }
+  step.kind = ScriptStep::Kind::Wait;
+  return true;
+}
+
 bool ParseAction(std::vector<std::string>& words, size_t at, ScriptStep& step, std::string& why) {
   if (words.size() <= at) {
     why = "expected an action";
@@ -117,49 +180,11 @@ bool ParseAction(std::vector<std::string>& words, size_t at, ScriptStep& step, s
   }
   const std::string verb = Lower(words[at]);
   const size_t argc = words.size() - at - 1;
-  if (verb == "press" || verb == "hold" || verb == "release") {
-    if (argc != 1) {
-      why = "'" + verb + "' takes one key";
-      return false;
-    }
-    auto it = KeyNames().find(Lower(words[at + 1]));
-    if (it == KeyNames().end()) {
-      why = "unknown key '" + words[at + 1] + "'";
-      return false;
-    }
-    step.kind = verb == "press"
-                    ? ScriptStep::Kind::Press
-                    : (verb == "hold" ? ScriptStep::Kind::Hold : ScriptStep::Kind::Release);
-    step.key = it->second;
-    step.keyName = words[at + 1];
-    return true;
-  }
-  if (verb == "tap" || (verb == "finger" && argc >= 1 && Lower(words[at + 1]) == "down")) {
-    const bool tap = verb == "tap";
-    const std::string name = tap ? "'tap'" : "'finger down'";
-    std::string rest;
-    for (size_t i = at + (tap ? 1 : 2); i < words.size(); ++i) rest += words[i];
-    if (rest.size() > 1 && rest[0] == '@') {
-      step.kind = tap ? ScriptStep::Kind::TapObject : ScriptStep::Kind::FingerDownObject;
-      step.object = rest.substr(1);
-      return true;
-    }
-    const size_t comma = rest.find(',');
-    if (comma == std::string::npos || !ParseFloat(rest.substr(0, comma), step.x) ||
-        !ParseFloat(rest.substr(comma + 1), step.y)) {
-      why = name + " takes X,Y in design pixels or @ObjectName, found '" + rest + "'";
-      return false;
-    }
-    // Written so that "nan" (which the number reader takes) is outside too.
-    if (!(step.x >= 0 && step.x <= 1920 && step.y >= 0 && step.y <= 1080)) {
-      why = (tap ? "tap" : "finger") + std::string(" position outside the 1920x1080 frame: '") +
-            rest + "'";
-      return false;
-    }
-    step.kind = tap ? ScriptStep::Kind::Tap : ScriptStep::Kind::FingerDown;
-    return true;
-  }
+  if (verb == "press" || verb == "hold" || verb == "release")
+    return ParseKey(verb, words, at, step, why);
+  if (verb == "tap") return ParseTouch(true, words, at, step, why);
   if (verb == "finger") {
+    if (argc >= 1 && Lower(words[at + 1]) == "down") return ParseTouch(false, words, at, step, why);
     if (argc == 1 && Lower(words[at + 1]) == "up") {
       step.kind = ScriptStep::Kind::FingerUp;
       return true;
@@ -167,20 +192,7 @@ bool ParseAction(std::vector<std::string>& words, size_t at, ScriptStep& step, s
     why = "'finger' takes 'down X,Y', 'down @ObjectName' or 'up'";
     return false;
   }
-  if (verb == "wait") {
-    if (argc >= 1 && Lower(words[at + 1]) == "until") {
-      step.kind = ScriptStep::Kind::WaitUntil;
-      return ParseCondition(words, at + 2, step, why);
-    }
-    if (argc != 1 || !ParseInt(words[at + 1], step.frames) || step.frames < 0 ||
-        step.frames > MAX_SCRIPT_FRAMES) {
-      why = "'wait' takes a number of frames up to " + std::to_string(MAX_SCRIPT_FRAMES) +
-            " or 'until <condition>'";
-      return false;
-    }
-    step.kind = ScriptStep::Kind::Wait;
-    return true;
-  }
+  if (verb == "wait") return ParseWait(words, at, step, why);
   if (verb == "expect") {
     step.kind = ScriptStep::Kind::Expect;
     return ParseCondition(words, at + 1, step, why);

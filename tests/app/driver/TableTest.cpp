@@ -28,11 +28,6 @@
 namespace app::test {
 namespace {
 
-Velmo::GameStatusManager* Flow() {
-  auto* game = engine::FindObjectOfType<Velmo::GameManager>(true);
-  return game ? game->GetGameStatusManager() : nullptr;
-}
-
 /// A run started and its first clue read; the doll waits for a pick.
 const std::string START = R"(
   tap @PlayButton
