@@ -130,6 +130,18 @@ inline testing_support::TempDir FreshDataDir(const std::string& name) {
 /// A television at the headless default screen.
 inline constexpr GameRunDevice TV{true, 0, 0};
 
+/// With the remote only: a run started from the menu and its first clue read
+/// and closed, so the doll waits for a pick.
+inline const std::string START_WITH_THE_REMOTE = R"(
+  wait 10
+  press OK
+  wait until popups == PopupClue within 400
+  wait 40
+  press OK
+  wait until shown == 0
+  wait until input == true
+)";
+
 /// Tests that launch the game on a fresh data directory named after the test.
 class GameRunTest : public ::testing::Test {
  protected:

@@ -52,16 +52,6 @@ GameRun& Offline(GameRun& run) {
   return run;
 }
 
-const std::string START_WITH_THE_REMOTE = R"(
-  wait 10
-  press OK
-  wait until popups == PopupClue within 400
-  wait 40
-  press OK
-  wait until shown == 0
-  wait until input == true
-)";
-
 /// Past the jumpscare and the offline notice to the game-over popup, its
 /// revive button holding the remote.
 const std::string TO_THE_POPUP = R"(

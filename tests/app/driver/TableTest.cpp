@@ -37,16 +37,6 @@ const std::string START = R"(
   wait until input == true
   wait until shown == 0
 )";
-const std::string START_WITH_THE_REMOTE = R"(
-  wait 10
-  press OK
-  wait until popups == PopupClue within 400
-  wait 40
-  press OK
-  wait until shown == 0
-  wait until input == true
-)";
-
 engine::GameObject* Find(const std::string& name) {
   return engine::World::Current().Find(name);
 }

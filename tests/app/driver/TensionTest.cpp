@@ -19,18 +19,6 @@
 namespace app::test {
 namespace {
 
-constexpr GameRunDevice TV{true, 0, 0};
-
-const std::string START_WITH_THE_REMOTE = R"(
-  wait 10
-  press OK
-  wait until popups == PopupClue within 400
-  wait 40
-  press OK
-  wait until shown == 0
-  wait until input == true
-)";
-
 Velmo::AudioManager* Audio() {
   Velmo::Manager* hub = Velmo::Manager::GetInstance();
   return hub ? hub->Audio.get() : nullptr;
