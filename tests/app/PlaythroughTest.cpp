@@ -466,8 +466,11 @@ TEST(PlaythroughTest, AWindowedSoakHoldsItsMemoryAndTextures) {
     const SoakLine& l = lines[i];
     SCOPED_TRACE("game minute " + std::to_string(l.minute));
     EXPECT_LE(l.rss, peak.rss + peak.rss / 50 + 4096) << "resident memory grew";
-    // The most a minute held: every minute passes the same screens.
-    EXPECT_LE(l.textures, peak.textures + peak.textures / 20 + 2048) << "texture bytes grew";
+    // The most a minute held. Every minute passes the menu, the table and
+    // the stories, but not every doll: the dolls' close-ups differ in size,
+    // so a minute with the largest one holds up to a seventh more than the
+    // warm-up did. Rasters that were never let go would climb to the budget.
+    EXPECT_LE(l.textures, peak.textures + peak.textures / 5 + 2048) << "texture bytes grew";
   }
   fs::remove_all(dir);
   fs::remove(child.out);
