@@ -45,6 +45,8 @@ void ApplySettings(const app::Options& options) {
   settings.Define("app.data_dir", "", "directory of the saved game");
   settings.Define("app.screenshot_size", "1920x1080",
                   "size of a --screenshot picture, WIDTHxHEIGHT (a phone: 2340x1080)");
+  settings.Define("app.report_slow_frames", "false",
+                  "log each frame that takes over four times the usual, with its phases");
   settings.LoadFile(options.settingsFile.empty() ? engine::Settings::DefaultFilePath()
                                                  : options.settingsFile);
   settings.LoadEnvironment();
@@ -225,6 +227,7 @@ int main(int argc, char** argv) {
 
   // Vsync paces a window; without one (or with vsync refused) keep to 60.
   engine.SetFrameRateCap(report.window ? 240.0 : 60.0);
+  engine.WatchFrames(engine::Settings::Get().GetBool("app.report_slow_frames"));
   const int frames = engine.Run(options.frames, engine.manualClock() ? HEADLESS_FRAME : 0);
   engine::Log::Info("Grimsew ran {} frames", frames);
   if (timings) std::fputs(timings->Report().c_str(), stdout);

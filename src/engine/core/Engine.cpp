@@ -91,40 +91,61 @@ void Engine::RunFrame() {
   s.realtime = now - _startTime;
   _inFrame = true;
   _scenes->SetInFrame(true);
+  FrameWatch* watch = _watch.get();
+  auto mark = [watch](FrameWatch::Phase phase) {
+    if (watch) watch->Mark(phase);
+  };
+  if (watch) watch->Begin();
 
   // 1. Platform events and input.
   for (auto& sys : _systems) sys->OnFrameBegin();
   AfterPhase();
+  mark(FrameWatch::Input);
   // 2. Fixed steps.
   FixedSteps(s.delta);
+  mark(FrameWatch::Fixed);
   // 3. Event system.
   for (auto& sys : _systems) sys->OnEvents();
   AfterPhase();
+  mark(FrameWatch::Events);
   // 4. Start, then Update.
   _world->RunStartAndUpdate();
   AfterPhase();
+  mark(FrameWatch::Update);
   // 5. Scene activation, outside completions, tasks and delayed calls.
   _scenes->Update();
   for (auto& sys : _systems) sys->OnPoll();
   AfterPhase();
+  mark(FrameWatch::Scenes);
   _scheduler->ResumeFrame();
   AfterPhase();
+  mark(FrameWatch::Tasks);
   // 6. Animation.
   for (auto& sys : _systems) sys->OnAnimate();
   AfterPhase();
+  mark(FrameWatch::Animate);
   // 7. LateUpdate.
   _world->RunLateUpdate();
   // 8. Deferred destruction.
   AfterPhase();
+  mark(FrameWatch::Late);
   // 9. Rendering.
   for (auto& sys : _systems) sys->OnRender();
   AfterPhase();
+  mark(FrameWatch::Render);
   // 10. End of frame.
   _scheduler->ResumeEndOfFrame();
   AfterPhase();
+  mark(FrameWatch::EndOfFrame);
+  if (watch) watch->End(s.frame);
 
   _scenes->SetInFrame(false);
   _inFrame = false;
+}
+
+void Engine::WatchFrames(bool on) {
+  if (on && !_watch) _watch = std::make_unique<FrameWatch>();
+  if (!on) _watch.reset();
 }
 
 void Engine::StepFrame(double dt) {

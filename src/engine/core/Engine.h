@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/FrameWatch.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Task.h"
@@ -114,6 +115,12 @@ class Engine {
   /// a run without vsync or without a window does not spin a core.
   void SetFrameRateCap(double framesPerSecond) { _frameRateCap = framesPerSecond; }
 
+  /// Logs every frame that takes several times the usual, with the time
+  /// of each of its phases (FrameWatch).
+  void WatchFrames(bool on);
+  /// The frame watch, while frames are watched.
+  FrameWatch* frameWatch() { return _watch.get(); }
+
   void RequestQuit() { _quitRequested = true; }
   bool quitRequested() const { return _quitRequested; }
   /// Raises OnApplicationQuit on every behaviour, then destroys every object.
@@ -138,6 +145,7 @@ class Engine {
   double _lastTime = 0;
   double _fixedAccumulator = 0;
   double _frameRateCap = 0;
+  std::unique_ptr<FrameWatch> _watch;
   bool _quitRequested = false;
   bool _hasQuit = false;
   bool _inFrame = false;

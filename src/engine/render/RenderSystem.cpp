@@ -56,6 +56,8 @@ static Color Background() {
 
 void RenderSystem::OnRender() {
   BuildDrawList();
+  if (FrameWatch* watch = Engine::Current().frameWatch())
+    watch->Detail("draw list", _stats.buildSeconds * 1000.0);
   _backend->Draw(_list, Background());
 }
 

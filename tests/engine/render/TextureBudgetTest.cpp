@@ -107,6 +107,25 @@ class TextureBudgetTest : public testing_support::EngineFixture {
     return path;
   }
 
+  // Quadrants under `layers` translucent sheets, each over the whole art:
+  // art that takes the rasterizer a while at full size.
+  std::string WriteBusy(const std::string& name, int width, int height, int layers) {
+    const std::string path = (_dir / (name + ".svg")).string();
+    std::ofstream out(path);
+    const int w = width / 2, h = height / 2;
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\">";
+    const char* fills[] = {"#ff0000", "#00ff00", "#0000ff", "#ffffff"};
+    for (int q = 0; q < 4; ++q)
+      out << "<rect x=\"" << (q % 2) * w << "\" y=\"" << (q / 2) * h << "\" width=\"" << w
+          << "\" height=\"" << h << "\" fill=\"" << fills[q] << "\"/>";
+    for (int i = 0; i < layers; ++i)
+      out << "<ellipse cx=\"" << w << "\" cy=\"" << h << "\" rx=\"" << w + i << "\" ry=\"" << h + i
+          << "\" fill=\"#808080\" fill-opacity=\"0.001\"/>";
+    out << "</svg>";
+    return path;
+  }
+
   // A full-screen image of `sprite`.
   GameObject* Backdrop(const std::shared_ptr<Sprite>& sprite) {
     auto* go = GameObject::CreateUI("Backdrop", _canvas->transform());
@@ -282,6 +301,29 @@ TEST_F(TextureBudgetTest, FreedSpritesReleaseTheirRastersAndLoadedOnesAreMadeAhe
   EXPECT_EQ(_sdl->textures().bytes, empty);
 }
 
+// A scene loads a story's pictures together, more than the workers are
+// given at once: the rest are made as those are taken in, so each page
+// shows a picture made ahead when its turn comes.
+TEST_F(TextureBudgetTest, PicturesLoadedTogetherAreAllMadeAheadInTurn) {
+  if (!Open(960, 540)) GTEST_SKIP() << "no SDL renderer on this machine";
+  Settle(1);
+  std::vector<std::shared_ptr<Sprite>> pages;
+  for (int i = 0; i < 5; ++i)
+    pages.push_back(LoadSprite(WriteQuadrants("Page" + std::to_string(i), 1920, 1080, 40 * i)));
+  for (int i = 0; i < 8; ++i) {
+    _sdl->FinishRasterizing();
+    Step();
+  }
+  const uint64_t made = _sdl->rasterizations();
+  EXPECT_EQ(made, pages.size()) << "each page once, ahead of need";
+  for (const auto& page : pages) {
+    auto* shown = Backdrop(page);
+    Step();
+    engine::Destroy(shown);
+  }
+  EXPECT_EQ(_sdl->rasterizations(), made) << "every page was shown from what was made ahead";
+}
+
 // The camera zooming onto a part, as the game does when one is sewn: on
 // the way the part and the backdrop are drawn from rasters they already
 // have, scaled, instead of a raster at every size step (each frame's work
@@ -344,6 +386,38 @@ TEST_F(TextureBudgetTest, AZoomDrawsHeldRastersOnItsWayAndMakesEachSizeOnceItSet
   for (int x = 680; x < 760; ++x)
     if (shot->pixel(x, 400)[2] < 192 && shot->pixel(x + 1, 400)[2] >= 192) edge = x + 1;
   EXPECT_NEAR(edge, 480 + 240, 2) << "the part's right edge";
+}
+
+// A picture drawn before the workers have made it (loaded and shown in the
+// same frame) is drawn at once from a small stand-in made in that frame,
+// and from its own size once that is made; a screenshot waits for its own.
+TEST_F(TextureBudgetTest, APictureShownBeforeItIsMadeIsDrawnFromAStandInUntilItsOwnSizeIsMade) {
+  if (!Open(960, 540)) GTEST_SKIP() << "no SDL renderer on this machine";
+  constexpr int STAND_IN_PIXELS = 64 * 1024;
+  auto sprite = LoadSprite(WriteBusy("Busy", 1920, 1080, 150));
+  Backdrop(sprite);
+  Step();
+  const std::vector<SDL_Point> first = _sdl->textureSizes();
+  ASSERT_FALSE(first.empty());
+  EXPECT_LT(first.front().x, 960) << "its own size cannot have been made yet";
+  EXPECT_LE(first.front().x * first.front().y, STAND_IN_PIXELS);
+  EXPECT_GT(first.front().x * 4, 960 / 2) << "a stand-in, not a smudge";
+
+  _sdl->FinishRasterizing();
+  Step();
+  EXPECT_GE(_sdl->textureSizes().front().x, 960) << "its own size, once made";
+  auto shot = Shot("sharp");
+  ASSERT_TRUE(shot && shot->surface);
+  ExpectNear(shot->pixel(10, 10), {255, 0, 0}, "top left, to its corner");
+  ExpectNear(shot->pixel(949, 529), {255, 255, 255}, "bottom right, to its corner");
+
+  // Shown in a screenshot before it is made, the picture is drawn at its own size.
+  auto other = LoadSprite(WriteBusy("Other", 1920, 1080, 151));
+  Backdrop(other);
+  auto exact = Shot("exact");
+  ASSERT_TRUE(exact && exact->surface);
+  ExpectNear(exact->pixel(479, 269), {255, 0, 0}, "the last red pixel of its top left");
+  ExpectNear(exact->pixel(480, 270), {255, 255, 255}, "the first white one of its bottom right");
 }
 
 // A television's screen with more art in one frame than its budget holds

@@ -1,5 +1,6 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -14,6 +15,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #ifdef __GLIBC__
@@ -38,8 +40,10 @@ constexpr int NO_REPORTED_LIMIT = 16384;
 /// than the screen's diagonal: the rest could never be seen at once.
 constexpr float MAX_SCREENS_PER_RASTER = 1.25f;
 /// Art loaded ahead of need is taken in at most this many screens' bytes a
-/// frame, so a scene's worth of it does not land in one frame.
-constexpr float AHEAD_UPLOAD_SCREENS = 2.0f;
+/// frame (and at least one picture), so a scene's worth of it does not land
+/// in one frame: an upload costs a GL driver without a GPU several
+/// milliseconds a screen.
+constexpr float AHEAD_UPLOAD_SCREENS = 1.0f;
 /// Art made ahead of need waits at most this many screens' bytes at a time.
 constexpr float AHEAD_PENDING_SCREENS = 1.5f;
 /// Art made ahead of need may push out only what has not been drawn for
@@ -68,10 +72,38 @@ constexpr float MAX_HELD_UPSCALE = 1.5f;
 constexpr float FRAME_FIT_SHARE = 0.85f;
 constexpr float FRAME_REFIT_SHARE = 0.6f;
 constexpr int MAX_FIT_STEPS = 8;
+/// A sprite with nothing made of it yet is first drawn from a stand-in of
+/// at most this many pixels, made in its frame, while its own size is made
+/// on the workers: the busiest story picture takes half a second at a
+/// phone's full screen and a few milliseconds at this size, so a picture
+/// shown before it was made ahead never stalls a frame.
+constexpr double STAND_IN_PIXELS = 64.0 * 1024.0;
 /// Art grows back only after it has fitted a step larger for this many
 /// frames, all the steps at once (a cross-fade between two screens would
 /// otherwise make every size on the way back).
 constexpr int REFIT_AFTER = 30;
+
+// Tells a watched frame how long `what` took, for the slow-frame report.
+class Timed {
+ public:
+  explicit Timed(const char* what)
+      : _watch(Engine::HasCurrent() ? Engine::Current().frameWatch() : nullptr), _what(what) {
+    if (_watch) _start = std::chrono::steady_clock::now();
+  }
+  ~Timed() {
+    if (_watch)
+      _watch->Detail(_what, std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - _start)
+                                .count());
+  }
+  Timed(const Timed&) = delete;
+  Timed& operator=(const Timed&) = delete;
+
+ private:
+  FrameWatch* _watch;
+  const char* _what;
+  std::chrono::steady_clock::time_point _start{};
+};
 
 SDL_Color ToSdl(Color c) {
   auto ch = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
@@ -211,6 +243,9 @@ struct SdlRenderer::Impl final : SpriteWatcher {
   };
   std::vector<AheadJob> ahead;
   size_t aheadBytes = 0;
+  /// Sprites loaded while that was full, made ahead as it drains, oldest
+  /// first (a scene loads a story's pictures together).
+  std::deque<uint64_t> aheadBacklog;
   /// Sprites freed since the last frame (from any thread).
   std::mutex freedLock;
   std::vector<uint64_t> freed;
@@ -277,22 +312,43 @@ struct SdlRenderer::Impl final : SpriteWatcher {
   void SpriteLoaded(const Sprite& sprite) override {
     if (sprite.kind() != Sprite::Kind::Svg) return;
     SpriteRasters& e = Entry(sprite);
-    if (!e.rasters.empty() || e.broken) return;
-    // Art is drawn at the design size scaled to the screen, as the cameras
-    // and interface canvases show it; art as large as the design screen is
-    // a backdrop or a picture that fills the screen, cut at its edges.
+    if (!e.rasters.empty() || e.broken || threads == 0) return;
     UpdateOutput();
+    if (!RequestAhead(sprite.id(), e)) aheadBacklog.push_back(sprite.id());
+  }
+
+  // Art is drawn at the design size scaled to the screen, as the cameras
+  // and interface canvases show it; art as large as the design screen is
+  // a backdrop or a picture that fills the screen, cut at its edges.
+  SDL_Point UsualSize(Vec2 n) const {
     const float wide = static_cast<float>(outW) / Screen::DESIGN_WIDTH;
     const float tall = static_cast<float>(outH) / Screen::DESIGN_HEIGHT;
-    const Vec2 n = sprite.nativeSize();
     const bool fills = n.x >= Screen::DESIGN_WIDTH || n.y >= Screen::DESIGN_HEIGHT;
-    const float scale = fills ? std::max(wide, tall) : std::min(wide, tall);
-    const SDL_Point size = RasterSize(sprite, scale);
+    return RasterSize(n, fills ? std::max(wide, tall) : std::min(wide, tall));
+  }
+
+  // Asks for `e`'s art at its usual size ahead of need; false when what
+  // waits already is enough for now.
+  bool RequestAhead(uint64_t id, SpriteRasters& e) {
+    const SDL_Point size = UsualSize(e.nativeSize);
     const size_t bytes = BytesOf(size.x, size.y);
-    if (threads == 0 || aheadBytes + bytes > AHEAD_PENDING_SCREENS * BytesOf(outW, outH)) return;
-    if (worker->Request(sprite.id(), size.x, size.y, true, e.svg, frame)) {
-      ahead.push_back({sprite.id(), size.x, size.y});
+    if (!ahead.empty() && aheadBytes + bytes > AHEAD_PENDING_SCREENS * BytesOf(outW, outH))
+      return false;
+    if (worker->Request(id, size.x, size.y, true, e.svg, frame)) {
+      ahead.push_back({id, size.x, size.y});
       aheadBytes += bytes;
+    }
+    return true;
+  }
+
+  // Feeds the workers art loaded earlier as what was asked ahead drains.
+  void FeedAhead() {
+    while (!aheadBacklog.empty()) {
+      const auto it = sprites.find(aheadBacklog.front());
+      if (it != sprites.end() && it->second.rasters.empty() && !it->second.broken &&
+          !RequestAhead(it->first, it->second))
+        return;
+      aheadBacklog.pop_front();
     }
   }
 
@@ -491,6 +547,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
   // null when SDL cannot.
   Raster* Upload(SpriteRasters& e, SDL_Surface* surface, SDL_Point size, uint64_t lastUsed) {
     if (!surface) return nullptr;
+    const Timed timed("uploads");
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
     const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
@@ -579,8 +636,32 @@ struct SdlRenderer::Impl final : SpriteWatcher {
         near->lastUsed = frame;
         return near->texture;
       }
-    // Nothing of it to show yet: this one frame waits for it.
-    SdlRasterWorker::Job job = worker->Wait(sprite.id(), size.x, size.y);
+    // Nothing of it to show yet: a stand-in made now, unless the art is
+    // small enough to be made at its own size as quickly.
+    if (threads > 0 && !exact) {
+      const SDL_Point small = StandInSize(size);
+      if (small.x < size.x || small.y < size.y) {
+        worker->Request(sprite.id(), small.x, small.y, false, e.svg, frame);
+        return MakeNow(sprite, e, small);
+      }
+    }
+    return MakeNow(sprite, e, size);
+  }
+
+  SDL_Point StandInSize(SDL_Point size) const {
+    const double pixels = static_cast<double>(size.x) * size.y;
+    if (pixels <= STAND_IN_PIXELS) return size;
+    const double f = std::sqrt(STAND_IN_PIXELS / pixels);
+    return {std::max(1, static_cast<int>(size.x * f)), std::max(1, static_cast<int>(size.y * f))};
+  }
+
+  // Makes `size` of `e`'s art in this frame, from the job asked for it.
+  SDL_Texture* MakeNow(const Sprite& sprite, SpriteRasters& e, SDL_Point size) {
+    SdlRasterWorker::Job job;
+    {
+      const Timed timed("rasterized in the frame");
+      job = worker->Wait(sprite.id(), size.x, size.y);
+    }
     if (job.spriteId == 0) {
       // Taken in meanwhile by nobody and asked for by nobody: cannot be.
       e.broken = true;
@@ -680,12 +761,12 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     const uint64_t aheadKeep = frame > AHEAD_MAY_EVICT_AFTER ? frame - AHEAD_MAY_EVICT_AFTER : 0;
     for (auto j = ready.begin(); j != ready.end();) {
       if (j->ahead && !all) {
-        const size_t bytes = j->surface ? BytesOf(j->surface->w, j->surface->h) : 0;
-        if (bytes > allowance) {
+        if (allowance == 0) {
           ++j;
           continue;
         }
-        allowance -= bytes;
+        const size_t bytes = j->surface ? BytesOf(j->surface->w, j->surface->h) : 0;
+        allowance -= std::min(allowance, bytes);
       }
       // Art made ahead of need counts as drawn just now, so the next art
       // made ahead does not push it out before it is shown.
@@ -1059,8 +1140,13 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     sx = static_cast<float>(outW) / static_cast<float>(std::max(1, Screen::width()));
     sy = static_cast<float>(outH) / static_cast<float>(std::max(1, Screen::height()));
     DropFreedSprites();
-    TakeFinished(false);
+    {
+      const Timed timed("taking in rasters");
+      TakeFinished(false);
+      FeedAhead();
+    }
     AskAhead(list);
+    const Timed timed("drawing");
     clipping = false;
     SDL_RenderSetClipRect(renderer, nullptr);
     const SDL_Color bg = ToSdl(background);
@@ -1211,6 +1297,7 @@ void SdlRenderer::Render(const DrawList& list, Color background) {
 }
 
 void SdlRenderer::Present() {
+  const Timed timed("present");
   SDL_RenderPresent(_renderer);
   if (_finish) _finish();
 }
