@@ -119,6 +119,15 @@ void SdlRasterWorker::WaitIdle() {
   }
 }
 
+size_t SdlRasterWorker::BytesOnTheWay() const {
+  std::lock_guard<std::mutex> hold(_lock);
+  size_t bytes = 0;
+  for (const auto* list : {&_running, &_finished})
+    for (const Job& j : *list) bytes += static_cast<size_t>(j.width) * j.height * 4;
+  for (const Job& j : _queue) bytes += static_cast<size_t>(j.width) * j.height * 4;
+  return bytes;
+}
+
 uint64_t SdlRasterWorker::rasterizations() const {
   std::lock_guard<std::mutex> hold(_lock);
   return _rasterizations;

@@ -56,6 +56,8 @@ class SdlRasterWorker {
   void Forget(uint64_t spriteId);
   /// Waits until nothing is queued or running.
   void WaitIdle();
+  /// Bytes of the surfaces queued, being made or made and not yet taken.
+  size_t BytesOnTheWay() const;
   /// Rasterizations made so far.
   uint64_t rasterizations() const;
 

@@ -46,6 +46,9 @@ constexpr float MAX_SCREENS_PER_RASTER = 1.25f;
 constexpr float AHEAD_UPLOAD_SCREENS = 1.0f;
 /// Art made ahead of need waits at most this many screens' bytes at a time.
 constexpr float AHEAD_PENDING_SCREENS = 1.5f;
+/// Art made ahead of need and not drawn yet holds at most this share of
+/// the budget, so what a scene loads does not fill it before it is shown.
+constexpr float AHEAD_SHARE = 0.25f;
 /// Art made ahead of need may push out only what has not been drawn for
 /// this many frames; it is not worth more than what is on screen.
 constexpr uint64_t AHEAD_MAY_EVICT_AFTER = 60;
@@ -123,6 +126,8 @@ struct Raster {
   int textureWidth = 0, textureHeight = 0;
   size_t bytes = 0;
   uint64_t lastUsed = 0;
+  /// Drawn at least once (not only made ahead of need).
+  bool shown = false;
 };
 
 /// What the renderer holds for one sprite.
@@ -341,8 +346,15 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     return true;
   }
 
-  // Feeds the workers art loaded earlier as what was asked ahead drains.
+  // Feeds the workers art loaded earlier as what was asked ahead drains,
+  // while what was made ahead and not drawn yet leaves room.
   void FeedAhead() {
+    if (aheadBacklog.empty()) return;
+    size_t unshown = aheadBytes;
+    for (const auto& [id, e] : sprites)
+      for (const Raster& r : e.rasters)
+        if (!r.shown) unshown += r.bytes;
+    if (static_cast<float>(unshown) > AHEAD_SHARE * static_cast<float>(figures.budgetBytes)) return;
     while (!aheadBacklog.empty()) {
       const auto it = sprites.find(aheadBacklog.front());
       if (it != sprites.end() && it->second.rasters.empty() && !it->second.broken &&
@@ -554,7 +566,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    e.rasters.push_back({t, size.x, size.y, w, h, BytesOf(w, h), lastUsed});
+    e.rasters.push_back({t, size.x, size.y, w, h, BytesOf(w, h), lastUsed, false});
     Count(static_cast<long long>(BytesOf(w, h)));
     Log::Debug("raster {} {}x{} ({} held), total {:.1f} MiB", e.path, w, h, e.rasters.size(),
                static_cast<double>(figures.bytes) / MIB);
@@ -615,17 +627,17 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     if (sprite.kind() != Sprite::Kind::Svg) return LoadRasterImage(sprite, e);
     const SDL_Point size = RasterSize(sprite, Need(sprite, pixelSize));
     if (Raster* r = e.Find(size)) {
-      r->lastUsed = frame;
+      Use(*r);
       DropSuperseded(e);
       return r->texture;
     }
     TakeReady(sprite.id(), size);
     if (Raster* r = e.Find(size)) {
-      r->lastUsed = frame;
+      Use(*r);
       return r->texture;
     }
     if (Raster* held = Held(e, size)) {
-      held->lastUsed = frame;
+      Use(*held);
       return held->texture;
     }
     Ask(sprite, e, size);
@@ -633,7 +645,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     // screenshot, which shows every picture at its own size).
     if (threads > 0 && !exact)
       if (Raster* near = e.Nearest(size)) {
-        near->lastUsed = frame;
+        Use(*near);
         return near->texture;
       }
     // Nothing of it to show yet: a stand-in made now, unless the art is
@@ -679,7 +691,13 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       e.broken = true;
       return Placeholder();
     }
+    Use(*r);
     return r->texture;
+  }
+
+  void Use(Raster& r) {
+    r.lastUsed = frame;
+    r.shown = true;
   }
 
   // The loader trusts an SVG's declared size and leaves its parse to the
@@ -811,6 +829,12 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     }
     // What this frame did not ask for again is a size passed by.
     worker->DropUnwanted(frame);
+    // Rasters on their way are memory as much as those held: room is made
+    // for them now from what this frame and the last did not draw.
+    size_t onTheWay = worker->BytesOnTheWay();
+    for (const auto& j : ready)
+      if (j.surface) onTheWay += BytesOf(j.surface->w, j.surface->h);
+    MakeRoom(onTheWay, KeepFrom());
   }
 
   // A frame whose art would not fit in the budget has all of it made a
