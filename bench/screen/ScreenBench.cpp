@@ -32,6 +32,12 @@ constexpr size_t FIRST_SCREEN_FRAMES = 150;
 constexpr double TARGET_P99 = 2.0;
 constexpr double TARGET_WORST = 4.0;
 
+// The GL driver's own code: Mesa's software GL compiles its shaders with
+// LLVM, whose pages stay resident once touched. A phone's GPU driver has no
+// such compiler in the game's memory, so the memory the game answers for is
+// told apart from it.
+const std::vector<std::string> GL_DRIVER_CODE = {"libLLVM", "_dri.so", "libgallium"};
+
 struct Run {
   std::string renderer;
   int width = 0, height = 0;
@@ -94,7 +100,8 @@ int Measure(const std::string& program, const std::string& probe, const Run& run
                                {"SDL_RENDER_DRIVER", run.renderer},
                                {"SDL_AUDIODRIVER", "dummy"},
                                {"LD_PRELOAD", probe},
-                               {"GRIMSEW_SCREEN_PROBE", figures.string()}});
+                               {"GRIMSEW_SCREEN_PROBE", figures.string()}},
+                              GL_DRIVER_CODE);
   const int status = child.status;
   const double seconds = child.seconds;
 
@@ -142,8 +149,16 @@ int Measure(const std::string& program, const std::string& probe, const Run& run
   std::printf("  exit status %d after %.0f s, %lld frames\n",
               WIFEXITED(status) ? WEXITSTATUS(status) : -1, seconds, presents);
   if (!budget.empty()) std::printf("  %s\n", budget.c_str());
-  std::printf("screen %s %s: peak resident memory %.1f MiB (target at most %.0f MiB)%s\n", tag,
-              size.c_str(), rss, target, rss <= target ? "" : "  [over target]");
+  const double driver = child.watchedPeakMiB;
+  const double ours = rss - driver;
+  if (driver > 0)
+    std::printf(
+        "screen %s %s: peak resident memory %.1f MiB, of which the GL driver's own code %.1f MiB; "
+        "%.1f MiB without it (target at most %.0f MiB)%s\n",
+        tag, size.c_str(), rss, driver, ours, target, ours <= target ? "" : "  [over target]");
+  else
+    std::printf("screen %s %s: peak resident memory %.1f MiB (target at most %.0f MiB)%s\n", tag,
+                size.c_str(), rss, target, rss <= target ? "" : "  [over target]");
   std::printf("screen %s %s: peak texture bytes %.1f MiB, rasterizations %lld\n", tag, size.c_str(),
               static_cast<double>(peakBytes) / (1024.0 * 1024.0), rasterizations);
   std::printf(

@@ -8,14 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,13 +49,37 @@ struct ChildRun {
   double seconds = 0;
   /// The child's peak resident set.
   double peakRssMiB = 0;
+  /// The most of the watched libraries' mapped files seen resident at once.
+  double watchedPeakMiB = 0;
 };
+
+/// Resident kibibytes of `pid`'s mappings of files whose names contain any
+/// of `names`.
+inline long long ResidentOfFiles(pid_t pid, const std::vector<std::string>& names) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  long long kib = 0;
+  bool watched = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    // A mapping's first line starts with its address range; its fields
+    // start with a capitalised name.
+    if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+      watched = false;
+      for (const std::string& n : names) watched |= line.find(n) != std::string::npos;
+    } else if (watched && line.rfind("Rss:", 0) == 0) {
+      kib += std::atoll(line.c_str() + 4);
+    }
+  }
+  return kib;
+}
 
 /// Runs `args` (the program first) with its output and errors in `log` and
 /// `env` set in the child, and waits for it to end. A program that cannot be
-/// run ends with status 127 and says why in `log`.
+/// run ends with status 127 and says why in `log`. With `watched` library
+/// names, how much of those libraries is resident is sampled as it runs.
 inline ChildRun RunChild(std::vector<std::string> args, const std::filesystem::path& log,
-                         const std::vector<std::pair<std::string, std::string>>& env = {}) {
+                         const std::vector<std::pair<std::string, std::string>>& env = {},
+                         const std::vector<std::string>& watched = {}) {
   ChildRun run;
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
@@ -77,9 +105,15 @@ inline ChildRun RunChild(std::vector<std::string> args, const std::filesystem::p
   }
   rusage usage{};
   pid_t waited;
-  do {
-    waited = wait4(child, &run.status, 0, &usage);
-  } while (waited < 0 && errno == EINTR);
+  long long watchedKib = 0;
+  for (;;) {
+    waited = wait4(child, &run.status, watched.empty() ? 0 : WNOHANG, &usage);
+    if (waited < 0 && errno == EINTR) continue;
+    if (waited != 0) break;
+    watchedKib = std::max(watchedKib, ResidentOfFiles(child, watched));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  run.watchedPeakMiB = static_cast<double>(watchedKib) / 1024.0;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (waited < 0) {
     run.error = std::strerror(errno);

@@ -139,11 +139,11 @@ void Image::Populate(DrawListBuilder& builder, const GraphicContext& ctx) const 
   }
 
   if (_type == Type::Sliced && sprite && !sprite->border().IsZero())
-    PopulateSliced(builder, *sprite, r, m, color, ctx.pixelScale);
+    PopulateSliced(builder, *sprite, r, m, color, ctx.pixelScale * _detail);
   else if (_type == Type::Filled && _fillAmount < 1.0f)
-    PopulateFilled(builder, sprite, r, m, color, ctx.pixelScale);
+    PopulateFilled(builder, sprite, r, m, color, ctx.pixelScale * _detail);
   else
-    PopulateSimple(builder, sprite, r, m, color, ctx.pixelScale);
+    PopulateSimple(builder, sprite, r, m, color, ctx.pixelScale * _detail);
 }
 
 void Image::PopulateSliced(DrawListBuilder& builder, const Sprite& sprite, const Rect& r,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/render/Graphic.h"
 #include "engine/render/Sprite.h"
 
@@ -41,6 +43,12 @@ class Image : public Graphic {
 
   Type type() const { return _type; }
   void SetType(Type t) { _type = t; }
+  /// The share of its size on screen its vector art is rasterized at (1 by
+  /// default): soft art such as a glow or a stain looks the same drawn from
+  /// a raster a quarter the size, at a sixteenth of the memory.
+  void SetDetail(float share) { _detail = std::clamp(share, 0.05f, 1.0f); }
+  float detail() const { return _detail; }
+
   FillMethod fillMethod() const { return _fillMethod; }
   void SetFillMethod(FillMethod m) { _fillMethod = m; }
   float fillAmount() const { return _fillAmount; }
@@ -78,6 +86,7 @@ class Image : public Graphic {
   int _fillOrigin = 0;
   bool _fillClockwise = true;
   bool _preserveAspect = false;
+  float _detail = 1.0f;
   bool _fillCenter = true;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
@@ -24,6 +26,11 @@ class SpriteRenderer : public Renderer {
   bool flipY() const { return _flipY; }
   void SetFlipX(bool v) { _flipX = v; }
   void SetFlipY(bool v) { _flipY = v; }
+  /// The share of its size on screen its vector art is rasterized at (1 by
+  /// default): soft art such as a glow or a stain looks the same drawn from
+  /// a raster a quarter the size, at a sixteenth of the memory.
+  void SetDetail(float share) { _detail = std::clamp(share, 0.05f, 1.0f); }
+  float detail() const { return _detail; }
 
   /// World-space size of the sprite before the transform's scale.
   Vec2 size() const;
@@ -35,6 +42,7 @@ class SpriteRenderer : public Renderer {
   Color _color = Color::White();
   bool _flipX = false;
   bool _flipY = false;
+  float _detail = 1.0f;
 };
 
 }  // namespace engine

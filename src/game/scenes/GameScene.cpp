@@ -742,6 +742,9 @@ void LayDollShadow(DollManager& doll, const DollRecord& record) {
   picture->SetLocalScale(engine::Vec3(scale, scale, 1));
   renderer->SetColor(DOLL_SHADOW);
   renderer->SetSortingOrder(Order::DOLL_SHADOW);
+  // A stain has no detail to keep; at the close-ups its raster would
+  // otherwise be as large as the body's.
+  renderer->SetDetail(Theme::SOFT_ART_DETAIL);
 }
 
 void BuildEffects(GameSceneWiring& s) {

@@ -21,6 +21,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -299,6 +300,39 @@ TEST_F(TextureBudgetTest, FreedSpritesReleaseTheirRastersAndLoadedOnesAreMadeAhe
   sprite.reset();
   Step();
   EXPECT_EQ(_sdl->textures().bytes, empty);
+}
+
+// Soft art told to keep a quarter of its detail is rasterized at a quarter
+// of its size on screen, in the world and on a canvas alike, and still
+// covers the same pixels.
+TEST_F(TextureBudgetTest, SoftArtIsRasterizedAtTheShareOfItsSizeItIsToldToKeep) {
+  if (!Open(960, 540)) GTEST_SKIP() << "no SDL renderer on this machine";
+  auto smallest = [&] {
+    int w = 1 << 30;
+    for (const SDL_Point& s : _sdl->textureSizes()) w = std::min(w, s.x);
+    return w;
+  };
+  auto glow = LoadSprite(WriteQuadrants("Glow", 1920, 1080, 32));
+  auto* shown = Backdrop(glow);
+  shown->GetComponent<Image>()->SetDetail(0.25f);
+  Settle();
+  EXPECT_LE(smallest(), 960 / 4 + 8) << "a quarter of the 960 px it covers";
+  auto shot = Shot("soft");
+  ASSERT_TRUE(shot && shot->surface);
+  ExpectNear(shot->pixel(200, 100), {255, 0, 0}, "its top left");
+  ExpectNear(shot->pixel(760, 440), {255, 255, 32}, "its bottom right");
+  engine::Destroy(shown);
+  glow.reset();
+  Settle();
+
+  auto stain = LoadSprite(WriteQuadrants("Stain", 400, 300, 64));
+  auto* renderer = GameObject::Create("Stain")->AddComponent<SpriteRenderer>();
+  renderer->SetSprite(stain);
+  Settle();
+  const int full = smallest();
+  renderer->SetDetail(0.25f);
+  Settle(12);  // a change of size settles before its own raster is made
+  EXPECT_LE(smallest(), full / 4 + 4) << "the world sprite's raster, against " << full << " px";
 }
 
 // A scene loads a story's pictures together, more than the workers are

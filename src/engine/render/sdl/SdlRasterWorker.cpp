@@ -22,7 +22,8 @@ SdlRasterWorker::~SdlRasterWorker() {
 }
 
 bool SdlRasterWorker::Request(uint64_t spriteId, int width, int height, bool ahead,
-                              std::shared_ptr<const std::vector<uint8_t>> svg, uint64_t frame) {
+                              std::shared_ptr<const std::vector<uint8_t>> svg, uint64_t frame,
+                              bool urgent) {
   std::lock_guard<std::mutex> hold(_lock);
   auto same = [&](const Job& j) { return Same(j, spriteId, width, height); };
   bool known = false;
@@ -47,7 +48,9 @@ bool SdlRasterWorker::Request(uint64_t spriteId, int width, int height, bool ahe
   Job job{spriteId, width, height, ahead, frame, std::move(svg), nullptr};
   // A frame's work goes before everything asked for ahead of need, after
   // what other frames asked for.
-  if (ahead) {
+  if (urgent) {
+    _queue.push_front(std::move(job));
+  } else if (ahead) {
     _queue.push_back(std::move(job));
   } else {
     const auto firstAhead =

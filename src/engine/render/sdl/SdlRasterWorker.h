@@ -39,9 +39,11 @@ class SdlRasterWorker {
 
   /// Queues a job; false when the same sprite and size is queued, running
   /// or finished and not yet taken. A job asked for by a frame that was
-  /// queued ahead of need moves to the front.
+  /// queued ahead of need moves to the front; an urgent one (what a frame
+  /// is about to wait for) goes before everything.
   bool Request(uint64_t spriteId, int width, int height, bool ahead,
-               std::shared_ptr<const std::vector<uint8_t>> svg, uint64_t frame);
+               std::shared_ptr<const std::vector<uint8_t>> svg, uint64_t frame,
+               bool urgent = false);
   /// Drops queued work for frames that no frame since `frame` asked for
   /// again (a zoom that went past a size before it was made).
   void DropUnwanted(uint64_t frame);

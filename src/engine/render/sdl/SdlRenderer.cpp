@@ -653,7 +653,12 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     if (threads > 0 && !exact) {
       const SDL_Point small = StandInSize(size);
       if (small.x < size.x || small.y < size.y) {
-        worker->Request(sprite.id(), small.x, small.y, false, e.svg, frame);
+        TakeReady(sprite.id(), small);
+        if (Raster* r = e.Find(small)) {
+          Use(*r);
+          return r->texture;
+        }
+        worker->Request(sprite.id(), small.x, small.y, false, e.svg, frame, true);
         return MakeNow(sprite, e, small);
       }
     }
@@ -707,6 +712,12 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     if (e.warned) return;
     e.warned = true;
     Log::Warning("Sprite file '{}' is not a valid SVG image; drawing a placeholder", e.path);
+  }
+
+  bool ReadyHas(uint64_t id, SDL_Point size) const {
+    return std::any_of(ready.begin(), ready.end(), [&](const SdlRasterWorker::Job& j) {
+      return j.spriteId == id && j.width == size.x && j.height == size.y;
+    });
   }
 
   // A finished job for exactly this sprite and size, taken in now.
@@ -826,6 +837,13 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       SpriteRasters& e = Entry(*c.sprite);
       const SDL_Point size = RasterSize(*c.sprite, Need(*c.sprite, c.pixelSize));
       if (!e.Find(size) && !Held(e, size)) Ask(*c.sprite, e, size);
+      // The stand-ins this frame will wait for are made side by side, before
+      // anything else (a doll brought to the table shows all its parts).
+      if (e.rasters.empty() && !e.broken && !exact) {
+        const SDL_Point small = StandInSize(size);
+        if ((small.x < size.x || small.y < size.y) && !ReadyHas(c.sprite->id(), small))
+          worker->Request(c.sprite->id(), small.x, small.y, false, e.svg, frame, true);
+      }
     }
     // What this frame did not ask for again is a size passed by.
     worker->DropUnwanted(frame);

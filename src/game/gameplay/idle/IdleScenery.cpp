@@ -8,6 +8,7 @@
 #include "game/gameplay/roster/DollManager.h"
 #include "game/gameplay/sewing/DollPart.h"
 #include "game/ui/kit/Kit.h"
+#include "game/ui/kit/Theme.h"
 #include "game/ui/motion/IdleLife.h"
 
 #include <string>
@@ -98,7 +99,7 @@ void AddCanvasRoom(Transform* background, const IdleMotionData& data,
                                {room.LightCentre.x - room.Lamp.x, room.Lamp.y - room.LightCentre.y},
                                room.LightSize);
   if (auto art = IdleArt("LampGlow")) {
-    Show(glow, art);
+    Show(glow, art)->SetDetail(Velmo::Theme::SOFT_ART_DETAIL);
     AddFlicker(glow, data);
   }
 
@@ -168,6 +169,7 @@ void AddWorldRoom(Transform* roomObject, const IdleMotionData& data,
     // Over the table too: the light on its top wavers with the lamp.
     GameObject* glow =
         Sprite("Light", lamp->transform(), art, GLOW_SIZE, room.LightSize, tableOrder + 1);
+    glow->GetComponent<engine::SpriteRenderer>()->SetDetail(Velmo::Theme::SOFT_ART_DETAIL);
     glow->transform()->SetLocalPosition({(room.LightCentre.x - room.Lamp.x) / PIXELS_PER_UNIT,
                                          (room.Lamp.y - room.LightCentre.y) / PIXELS_PER_UNIT, 0});
     AddFlicker(glow, data);

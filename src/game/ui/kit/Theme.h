@@ -45,6 +45,10 @@ constexpr int BODY_SIZE = 36;
 constexpr int SMALL_SIZE = 30;
 constexpr int MIN_SIZE = 28;
 
+// Soft art (a glow, a stain) is rasterized at this share of its size on
+// screen: it shows no detail that a larger raster would keep.
+constexpr float SOFT_ART_DETAIL = 0.25f;
+
 /// Sorting orders, back to front. The world's sprites sort among
 /// themselves; the overlay canvases sort among themselves, above the world.
 namespace Order {
