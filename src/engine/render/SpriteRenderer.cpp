@@ -31,9 +31,9 @@ void SpriteRenderer::Populate(DrawListBuilder& builder) const {
   key.depth = transform()->position().z - builder.cameraZ();
   key.serial = serial();
   builder.SetSource(gameObject(), nullptr, nullptr, key);
-  const Vec2 pixelSize = Vec2{Vec2::Distance(corners[1], corners[2]),
-                              Vec2::Distance(corners[0], corners[1])} *
-                         _detail;
+  const Vec2 pixelSize =
+      Vec2{Vec2::Distance(corners[1], corners[2]), Vec2::Distance(corners[0], corners[1])} *
+      _detail;
   builder.AddQuad(DrawKind::Sprite, _sprite.get(), corners, uv, _color, pixelSize);
 }
 

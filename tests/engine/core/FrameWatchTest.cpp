@@ -68,11 +68,11 @@ TEST(FrameWatchDescribe, NamesThePhasesAndDetailsThatTookAMillisecondOrMore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FrameWatch::Describe(812, 92.0, 20.0, phases,
-                                   c.withDetails
-                                       ? details
-                                       : std::array<engine::FrameDetail, FrameWatch::MAX_DETAILS>{}),
-              c.want);
+    EXPECT_EQ(
+        FrameWatch::Describe(
+            812, 92.0, 20.0, phases,
+            c.withDetails ? details : std::array<engine::FrameDetail, FrameWatch::MAX_DETAILS>{}),
+        c.want);
   }
 }
 
