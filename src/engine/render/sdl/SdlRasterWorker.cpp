@@ -122,13 +122,16 @@ void SdlRasterWorker::WaitIdle() {
   }
 }
 
-size_t SdlRasterWorker::BytesOnTheWay() const {
+SdlRasterWorker::OnTheWay SdlRasterWorker::BytesOnTheWay() const {
   std::lock_guard<std::mutex> hold(_lock);
-  size_t bytes = 0;
+  OnTheWay out;
+  auto add = [&](const Job& j) {
+    (j.ahead ? out.ahead : out.forFrames) += static_cast<size_t>(j.width) * j.height * 4;
+  };
   for (const auto* list : {&_running, &_finished})
-    for (const Job& j : *list) bytes += static_cast<size_t>(j.width) * j.height * 4;
-  for (const Job& j : _queue) bytes += static_cast<size_t>(j.width) * j.height * 4;
-  return bytes;
+    for (const Job& j : *list) add(j);
+  for (const Job& j : _queue) add(j);
+  return out;
 }
 
 uint64_t SdlRasterWorker::rasterizations() const {

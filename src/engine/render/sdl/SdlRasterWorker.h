@@ -58,8 +58,12 @@ class SdlRasterWorker {
   void Forget(uint64_t spriteId);
   /// Waits until nothing is queued or running.
   void WaitIdle();
-  /// Bytes of the surfaces queued, being made or made and not yet taken.
-  size_t BytesOnTheWay() const;
+  /// Bytes of the surfaces queued, being made or made and not yet taken:
+  /// those for frames and those ahead of need.
+  struct OnTheWay {
+    size_t forFrames = 0, ahead = 0;
+  };
+  OnTheWay BytesOnTheWay() const;
   /// Rasterizations made so far.
   uint64_t rasterizations() const;
 

@@ -836,7 +836,15 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       if (!c.sprite || c.kind == DrawKind::Text || c.sprite->kind() != Sprite::Kind::Svg) continue;
       SpriteRasters& e = Entry(*c.sprite);
       const SDL_Point size = RasterSize(*c.sprite, Need(*c.sprite, c.pixelSize));
-      if (!e.Find(size) && !Held(e, size)) Ask(*c.sprite, e, size);
+      // What this frame will draw from is kept from the room made below.
+      if (Raster* r = e.Find(size)) {
+        r->lastUsed = frame;
+      } else if (Raster* held = Held(e, size)) {
+        held->lastUsed = frame;
+      } else {
+        Ask(*c.sprite, e, size);
+        if (Raster* near = e.Nearest(size)) near->lastUsed = frame;
+      }
       // The stand-ins this frame will wait for are made side by side, before
       // anything else (a doll brought to the table shows all its parts).
       if (e.rasters.empty() && !e.broken && !exact) {
@@ -848,11 +856,15 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     // What this frame did not ask for again is a size passed by.
     worker->DropUnwanted(frame);
     // Rasters on their way are memory as much as those held: room is made
-    // for them now from what this frame and the last did not draw.
-    size_t onTheWay = worker->BytesOnTheWay();
+    // for them now, for a frame's from what this frame and the last did not
+    // draw, for art made ahead only from what has not been drawn for a while.
+    SdlRasterWorker::OnTheWay onTheWay = worker->BytesOnTheWay();
     for (const auto& j : ready)
-      if (j.surface) onTheWay += BytesOf(j.surface->w, j.surface->h);
-    MakeRoom(onTheWay, KeepFrom());
+      if (j.surface)
+        (j.ahead ? onTheWay.ahead : onTheWay.forFrames) += BytesOf(j.surface->w, j.surface->h);
+    MakeRoom(onTheWay.forFrames, KeepFrom());
+    MakeRoom(onTheWay.forFrames + onTheWay.ahead,
+             frame > AHEAD_MAY_EVICT_AFTER ? frame - AHEAD_MAY_EVICT_AFTER : 0);
   }
 
   // A frame whose art would not fit in the budget has all of it made a
