@@ -235,6 +235,7 @@ class SdlAudioBackend final : public AudioBackend {
     _chunks.clear();
     if (_silence) Mix_FreeChunk(_silence);
     _silence = nullptr;
+    _silenceBytes.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -264,7 +265,14 @@ class SdlAudioBackend final : public AudioBackend {
     std::string musicError;
     if (_music.voice < 0 && StartMusic(voice, clip, volume, loop, musicError)) return true;
     std::string error = StartChannelStream(voice, clip, volume, loop);
-    if (error.empty()) return true;
+    if (error.empty()) {
+      if (!musicError.empty() && !_toldMusicFailed) {
+        _toldMusicFailed = true;
+        Log::Info("Audio: the music stream cannot play clip '{}' ({}); it streams on its channel",
+                  clip->name(), musicError);
+      }
+      return true;
+    }
     if (!musicError.empty()) error = musicError + "; " + error;
     Log::Warning("Audio: clip '{}' cannot be streamed ({}); it is decoded whole", clip->name(),
                  error);
@@ -404,6 +412,7 @@ class SdlAudioBackend final : public AudioBackend {
   int _channels;
   int _allocated = 0;
   bool _open = true;
+  bool _toldMusicFailed = false;
   Music _music;
   std::unordered_map<int, std::unique_ptr<ChannelStream>> _streams;
   std::vector<Uint8> _silenceBytes;
