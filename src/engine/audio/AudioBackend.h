@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 namespace engine::audio {
@@ -31,6 +32,9 @@ class AudioBackend {
   /// Whether a started, unpaused voice has played to its end. `position` is
   /// the seconds played as the engine counts them.
   virtual bool HasEnded(int voice, const AudioClip& clip, double position) = 0;
+  /// Bytes of decoded sound held for playing: clips converted for the device
+  /// (kept while the clip lives) and the working blocks of streams.
+  virtual size_t heldBytes() const = 0;
   /// Releases the device; later calls do nothing. Safe to call twice.
   virtual void Shutdown() = 0;
 };

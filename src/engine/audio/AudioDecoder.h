@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,39 @@ struct ProbedAudio {
 /// no valid stream, no channels or rate, chained streams with different
 /// formats, an unknown or too long length.
 ProbedAudio ProbeOggVorbis(const std::vector<uint8_t>& bytes);
+
+/// Decodes an Ogg Vorbis file held in memory a block at a time, for a voice
+/// that plays it as it is heard. `bytes` must outlive the reader. One thread
+/// at a time.
+class OggVorbisReader {
+ public:
+  explicit OggVorbisReader(const std::vector<uint8_t>& bytes);
+  ~OggVorbisReader();
+  OggVorbisReader(const OggVorbisReader&) = delete;
+  OggVorbisReader& operator=(const OggVorbisReader&) = delete;
+
+  /// Why the stream cannot be read (it did not open, or `Read` or `Rewind`
+  /// failed); empty while it can.
+  const std::string& error() const { return _error; }
+  int channels() const { return _channels; }
+  int frequency() const { return _frequency; }
+  /// Frames in the whole stream as its last page tells, -1 when unknown.
+  int64_t frames() const;
+  /// Decodes the next samples (interleaved, whole frames, at most `capacity`
+  /// samples, room for a frame at least) into `out`. Returns the samples
+  /// written, 0 at the end of the stream, -1 with `error()` set when the data
+  /// is corrupt or changes format. A gap in the data is skipped.
+  long Read(int16_t* out, size_t capacity);
+  /// Back to the first sample, so the next `Read` goes on from there with no
+  /// seam; false with `error()` set when the stream cannot seek.
+  bool Rewind();
+
+ private:
+  struct Stream;
+  std::unique_ptr<Stream> _stream;
+  std::string _error;
+  int _channels = 0;
+  int _frequency = 0;
+};
 
 }  // namespace engine::audio::detail

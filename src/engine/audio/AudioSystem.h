@@ -50,6 +50,9 @@ class AudioSystem final : public System {
 
   const char* backendName() const { return _backend->name(); }
   bool hasDevice() const { return _backend->hasDevice(); }
+  /// Bytes of decoded sound the backend holds for playing, beside the clips'
+  /// own (see `AudioClip::heldBytes`).
+  size_t heldBytes() const { return _backend->heldBytes(); }
 
   /// Scales every voice (0 to 1).
   float masterVolume() const { return _masterVolume; }

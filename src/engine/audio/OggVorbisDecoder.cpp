@@ -3,7 +3,9 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <iterator>
 
 namespace engine::audio::detail {
 namespace {
@@ -41,6 +43,11 @@ long Tell(void* source) {
   return static_cast<long>(static_cast<Reader*>(source)->at);
 }
 
+/// Frames the longest accepted clip has at `rate`.
+int64_t MaxFrames(long rate) {
+  return static_cast<int64_t>(MAX_CLIP_SECONDS * static_cast<double>(rate));
+}
+
 /// A stream opened from memory whose first header has channels and a rate;
 /// cleared when it goes. The reader stays in place for libvorbisfile, which
 /// keeps a pointer to it.
@@ -67,10 +74,6 @@ class OpenStream {
   OpenStream& operator=(const OpenStream&) = delete;
 
   OggVorbis_File* file() { return &_file; }
-  /// Frames the longest accepted clip has at this stream's rate.
-  ogg_int64_t maxFrames() const {
-    return static_cast<ogg_int64_t>(MAX_CLIP_SECONDS * static_cast<double>(info->rate));
-  }
 
   /// The first header; null with `error` set when the stream is unusable.
   const vorbis_info* info = nullptr;
@@ -109,7 +112,7 @@ ProbedAudio ProbeOggVorbis(const std::vector<uint8_t>& bytes) {
     out.error = "no length can be read";
     return out;
   }
-  if (total > stream.maxFrames()) {
+  if (total > MaxFrames(info->rate)) {
     out.error = "longer than the longest clip accepted";
     return out;
   }
@@ -117,19 +120,74 @@ ProbedAudio ProbeOggVorbis(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
+struct OggVorbisReader::Stream {
+  explicit Stream(const std::vector<uint8_t>& bytes) : open(bytes) {}
+  OpenStream open;
+  int section = 0;
+};
+
+OggVorbisReader::OggVorbisReader(const std::vector<uint8_t>& bytes)
+    : _stream(std::make_unique<Stream>(bytes)) {
+  const vorbis_info* info = _stream->open.info;
+  if (!info) {
+    _error = _stream->open.error;
+    return;
+  }
+  _channels = info->channels;
+  _frequency = static_cast<int>(info->rate);
+}
+
+OggVorbisReader::~OggVorbisReader() = default;
+
+int64_t OggVorbisReader::frames() const {
+  if (!_error.empty()) return -1;
+  const ogg_int64_t total = ov_pcm_total(_stream->open.file(), -1);
+  return total < 0 ? -1 : static_cast<int64_t>(total);
+}
+
+long OggVorbisReader::Read(int16_t* out, size_t capacity) {
+  if (!_error.empty()) return -1;
+  constexpr int BIG_ENDIAN_SAMPLES = std::endian::native == std::endian::big ? 1 : 0;
+  const size_t bytes = std::min<size_t>(capacity, 1u << 20) * sizeof(int16_t);
+  OggVorbis_File* file = _stream->open.file();
+  for (;;) {
+    const long got = ov_read(file, reinterpret_cast<char*>(out), static_cast<int>(bytes),
+                             BIG_ENDIAN_SAMPLES, 2, 1, &_stream->section);
+    if (got == OV_HOLE) continue;  // a gap in the data; decoding goes on after it
+    if (got < 0) {
+      _error = "corrupt Ogg Vorbis data";
+      return -1;
+    }
+    if (got == 0) return 0;
+    const vorbis_info* now = ov_info(file, _stream->section);
+    if (!now || now->channels != _channels || now->rate != _frequency) {
+      _error = "chained streams with different formats";
+      return -1;
+    }
+    return got / static_cast<long>(sizeof(int16_t));
+  }
+}
+
+bool OggVorbisReader::Rewind() {
+  if (!_error.empty()) return false;
+  if (ov_pcm_seek(_stream->open.file(), 0) != 0) {
+    _error = "the stream cannot go back to its start";
+    return false;
+  }
+  return true;
+}
+
 DecodedAudio DecodeOggVorbis(const std::vector<uint8_t>& bytes) {
   DecodedAudio out;
-  OpenStream stream(bytes);
-  const vorbis_info* info = stream.info;
-  if (!info) {
-    out.error = stream.error;
+  OggVorbisReader reader(bytes);
+  if (!reader.error().empty()) {
+    out.error = reader.error();
     return out;
   }
-  OggVorbis_File* file = stream.file();
-  out.channels = info->channels;
-  out.frequency = static_cast<int>(info->rate);
-  const ogg_int64_t maxFrames = stream.maxFrames();
-  const ogg_int64_t total = ov_pcm_total(file, -1);
+  out.channels = reader.channels();
+  out.frequency = reader.frequency();
+  const int64_t maxFrames = MaxFrames(out.frequency);
+  const int64_t total = reader.frames();
   if (total > maxFrames) {
     out.error = "longer than the longest clip accepted";
     return out;
@@ -137,29 +195,21 @@ DecodedAudio DecodeOggVorbis(const std::vector<uint8_t>& bytes) {
   if (total > 0)
     out.samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(out.channels));
 
-  char buffer[16384];
-  int section = 0;
+  int16_t buffer[8192];
   for (;;) {
-    const long got = ov_read(file, buffer, sizeof buffer, 0, 2, 1, &section);
+    const long got = reader.Read(buffer, std::size(buffer));
     if (got == 0) break;
-    if (got == OV_HOLE) continue;  // a gap in the data; decoding goes on after it
     if (got < 0) {
-      out.error = "corrupt Ogg Vorbis data";
+      out.error = reader.error();
       break;
     }
-    const vorbis_info* now = ov_info(file, section);
-    if (!now || now->channels != out.channels || now->rate != info->rate) {
-      out.error = "chained streams with different formats";
-      break;
-    }
-    const size_t count = static_cast<size_t>(got) / sizeof(int16_t);
+    const auto count = static_cast<size_t>(got);
     const size_t at = out.samples.size();
     if ((at + count) / static_cast<size_t>(out.channels) > static_cast<size_t>(maxFrames)) {
       out.error = "longer than the longest clip accepted";
       break;
     }
-    out.samples.resize(at + count);
-    std::memcpy(out.samples.data() + at, buffer, count * sizeof(int16_t));
+    out.samples.insert(out.samples.end(), buffer, buffer + count);
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #include "SoundFiles.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDecoder.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace audio_test {
 namespace {
@@ -123,6 +126,47 @@ TEST(AudioClipTest, LongOggVorbisIsStreamedAndShortIsDecoded) {
     EXPECT_GT(peak, 8000);
     EXPECT_LT(peak, 24000);
   }
+}
+
+// What a voice streaming a clip reads as it plays: block by block the very
+// samples of a whole decode, and after a rewind the same again from the first
+// sample, so a loop made by rewinding has no seam.
+TEST(AudioClipTest, OggVorbisReaderReadsInBlocksAndRewindsToTheFirstSample) {
+  ScratchFolder dir;
+  WriteOggTone(dir / "tone.ogg", 2, 8000, 9001);
+  std::ifstream in(dir / "tone.ogg", std::ios::binary);
+  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  const engine::audio::detail::DecodedAudio whole = engine::audio::detail::DecodeOggVorbis(file);
+  ASSERT_EQ(whole.error, "");
+  ASSERT_EQ(whole.samples.size(), 9001u * 2u);
+
+  engine::audio::detail::OggVorbisReader reader(file);
+  ASSERT_EQ(reader.error(), "");
+  EXPECT_EQ(reader.channels(), 2);
+  EXPECT_EQ(reader.frequency(), 8000);
+  EXPECT_EQ(reader.frames(), 9001);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    std::vector<int16_t> read;
+    int16_t block[300];
+    for (long got; (got = reader.Read(block, std::size(block))) != 0;) {
+      ASSERT_GT(got, 0);
+      ASSERT_EQ(got % 2, 0);  // whole frames
+      read.insert(read.end(), block, block + got);
+    }
+    EXPECT_EQ(read, whole.samples);
+    EXPECT_EQ(reader.Read(block, std::size(block)), 0);  // stays at the end
+    ASSERT_TRUE(reader.Rewind());
+  }
+
+  const std::vector<uint8_t> cut(file.begin(), file.begin() + 20);
+  engine::audio::detail::OggVorbisReader broken(cut);
+  EXPECT_EQ(broken.error(), "not a valid Ogg Vorbis stream");
+  int16_t block[16];
+  EXPECT_EQ(broken.Read(block, std::size(block)), -1);
+  EXPECT_FALSE(broken.Rewind());
+  EXPECT_EQ(broken.frames(), -1);
 }
 
 TEST(AudioClipTest, MissingFileWarnsAndGivesNothing) {

@@ -19,6 +19,7 @@ class NullAudioBackend final : public AudioBackend {
   void SetVolume(int, float) override {}
   void SetLoop(int, bool, const AudioClip&, double) override {}
   bool HasEnded(int voice, const AudioClip& clip, double position) override;
+  size_t heldBytes() const override { return 0; }
   void Shutdown() override {}
 };
 
