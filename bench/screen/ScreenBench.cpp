@@ -131,7 +131,11 @@ int Measure(const std::string& program, const std::string& probe, const Run& run
   std::sscanf(totals.c_str(), "probe: presents %lld, peak texture bytes %lld, rasterizations %lld",
               &presents, &peakBytes, &rasterizations);
   const size_t first = std::min(frames.size(), FIRST_SCREEN_FRAMES);
-  std::vector<long long> timed(frames.begin() + static_cast<std::ptrdiff_t>(first), frames.end());
+  // The last present is the screenshot's, which waits for every picture at
+  // its own size: not a frame the player sees the game take.
+  const size_t last = frames.size() > first ? frames.size() - 1 : first;
+  std::vector<long long> timed(frames.begin() + static_cast<std::ptrdiff_t>(first),
+                               frames.begin() + static_cast<std::ptrdiff_t>(last));
   const auto worstAt = std::max_element(timed.begin(), timed.end());
   const size_t worstFrame = worstAt == timed.end() ? 0 : first + (worstAt - timed.begin()) + 1;
   std::vector<long long> sorted = timed;
