@@ -128,6 +128,9 @@ struct Raster {
   uint64_t lastUsed = 0;
   /// Drawn at least once (not only made ahead of need).
   bool shown = false;
+  /// The frame last about to draw from it: room for what is on its way is
+  /// never made from it. Its own sprite's newer size may still replace it.
+  uint64_t wanted = 0;
 };
 
 /// What the renderer holds for one sprite.
@@ -444,7 +447,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       uint64_t oldest = keepFrom;
       for (auto& [id, e] : sprites)
         for (size_t i = 0; i < e.rasters.size(); ++i)
-          if (e.rasters[i].lastUsed < oldest) {
+          if (e.rasters[i].lastUsed < oldest && e.rasters[i].wanted != frame) {
             oldest = e.rasters[i].lastUsed;
             owner = &e;
             rasterAt = i;
@@ -566,7 +569,7 @@ struct SdlRenderer::Impl final : SpriteWatcher {
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    e.rasters.push_back({t, size.x, size.y, w, h, BytesOf(w, h), lastUsed, false});
+    e.rasters.push_back({t, size.x, size.y, w, h, BytesOf(w, h), lastUsed, false, 0});
     Count(static_cast<long long>(BytesOf(w, h)));
     Log::Debug("raster {} {}x{} ({} held), total {:.1f} MiB", e.path, w, h, e.rasters.size(),
                static_cast<double>(figures.bytes) / MIB);
@@ -838,12 +841,12 @@ struct SdlRenderer::Impl final : SpriteWatcher {
       const SDL_Point size = RasterSize(*c.sprite, Need(*c.sprite, c.pixelSize));
       // What this frame will draw from is kept from the room made below.
       if (Raster* r = e.Find(size)) {
-        r->lastUsed = frame;
+        r->wanted = frame;
       } else if (Raster* held = Held(e, size)) {
-        held->lastUsed = frame;
+        held->wanted = frame;
       } else {
         Ask(*c.sprite, e, size);
-        if (Raster* near = e.Nearest(size)) near->lastUsed = frame;
+        if (Raster* near = e.Nearest(size)) near->wanted = frame;
       }
       // The stand-ins this frame will wait for are made side by side, before
       // anything else (a doll brought to the table shows all its parts).
